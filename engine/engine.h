@@ -1,0 +1,317 @@
+#pragma once
+// The game engine: the one header game code includes.
+//
+// One Engine owns everything of a running game: the scene objects and their
+// components, time, the random source, the log, the scenes, the dispatcher and
+// every service (stores, input, audio, web, SDKs). There is no global state,
+// so two engines can run side by side in one process (tests do).
+//
+// Frame order: queued main-thread work; start of new components; fixed physics
+// steps (0.02 s of scaled time each, as many as the frame needs, routines
+// waiting for a physics step resume after each); frame calls; delayed calls;
+// routines; late frame calls; end of frame (destroys, scene loads).
+//
+// Threads: everything here is main-thread only, except Dispatcher::post and
+// Poster, which worker threads use to hand work to the main thread.
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/component_type.h"
+#include "engine/dispatcher.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/scenes.h"
+#include "engine/signal.h"
+#include "engine/time.h"
+
+namespace cc {
+
+struct EngineOptions {
+  std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/centocubi or ~/.local/share/centocubi
+  std::shared_ptr<Clock> clock;    // null: the system's steady clock
+  std::optional<uint64_t> seed;    // null: seeded from the system
+  bool headless = true;            // no window: the frontend says otherwise
+};
+
+// The data folder the game uses when none is given.
+std::filesystem::path defaultDataDir();
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;  // owns every object and service of one game
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame (see the frame order above).
+  void frame();
+
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Scenes& scenes() { return scenes_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  bool headless() const { return headless_; }
+
+  // Objects. A new node is active and sits at the roots (or under parent).
+  Node& createNode(std::string name, Node* parent = nullptr);
+  // Deep copy of a subtree: components copied by value, handles that point
+  // inside the subtree remapped to the copies. Placed under parent (null: roots).
+  Node& copy(const Node& source, Node* parent = nullptr);
+  // Destroyed at the end of the frame; handles are null from then on.
+  void destroy(Node& node);
+  void destroy(Component& component);
+  const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+
+  // Finding active objects. A name with '/' is a path from a root object.
+  Node* find(std::string_view nameOrPath) const;
+  Node* findWithTag(std::string_view tag) const;
+  std::vector<Node*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const;
+  template <class T>
+  std::vector<T*> findComponents() const;
+
+  // Routines not owned by a component (they stop only when done or stopped).
+  RoutineHandle startRoutine(Routine routine) { return start(nullptr, std::move(routine)); }
+
+  // Engine-scoped services and shared state, one per type, made on first use
+  // with T::createDefault(Engine&), T(Engine&) or T(), unless provided before.
+  template <class T>
+  T& service();
+  template <class T>
+  T* findService() const;
+  template <class T>
+  T& provide(std::unique_ptr<T> s);
+
+  // The description of a component type (described once per engine).
+  template <class T>
+  const ComponentType& typeOf();
+
+  // Runs fn, catching and logging what it throws as "<who>: <what>". Returns false on a throw.
+  bool guard(const std::string& who, const std::function<void()>& fn);
+  template <class F>
+  bool guard(Component& c, F&& fn) noexcept;
+
+  // Asks the frontend to stop after this frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class Component;
+  friend class Node;
+  friend class Scenes;
+  friend void detail::startRoutineOn(Component&, Routine);
+  friend struct detail::RoutinePromise;
+
+  struct DelayedCall {
+    Ref<Component> target;
+    std::string method;
+    double due;
+    uint64_t setFrame;
+  };
+  struct ServiceSlot {
+    std::type_index type;
+    std::shared_ptr<void> object;
+  };
+
+  void refreshLive(Component& c);
+  void refreshTree(Node& n);
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  RoutineHandle start(Component* owner, Routine routine);
+  void resume(detail::RoutineState& s);
+  void finish(detail::RoutineState& s);
+  void stopRoutinesOf(Component& c);
+  bool waitOver(const detail::Wait& w) const;
+  void runStarts();
+  void runPhysics();
+  template <class Fn>
+  void runList(std::vector<Component*>& list, Fn fn);
+  void runDelayedCalls();
+  void runRoutines(bool physics);
+  void endOfFrame();
+  void destroyNow(Node& n);
+  void destroyNow(Component& c);
+  void teardown(Node& n);
+  void unloadScene();
+  void buildScene(int index);
+  std::vector<std::unique_ptr<Node>>& siblingsOf(Node& n);
+  void reportError(const Component& c, const char* what);
+
+  std::filesystem::path dataDir_;
+  bool headless_;
+  std::shared_ptr<Clock> clock_;
+  double clockStart_ = 0, lastClock_ = 0;
+  Log log_;
+  Time time_;
+  Random random_;
+  Dispatcher dispatcher_;
+  Scenes scenes_{*this};
+
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> frameList_, lateList_, physicsList_, startList_;
+  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  std::vector<DelayedCall> calls_;
+  std::vector<Ref<Node>> destroyNodes_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types_;
+  std::vector<ServiceSlot> services_;  // in order of creation; destroyed in reverse
+  int holdLifecycle_ = 0;              // while > 0 (building, copying) components wait to be created
+  bool quitRequested_ = false;
+  bool listsDirty_ = false;
+};
+
+// ---- templates -------------------------------------------------------------
+
+template <class T>
+T* Component::get() const {
+  return node_->get<T>();
+}
+
+template <class T, class... A>
+T& Node::add(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "only components attach to nodes");
+  const ComponentType& type = engine_->typeOf<T>();
+  return static_cast<T&>(attach(std::make_unique<T>(std::forward<A>(args)...), type));
+}
+
+template <class T>
+T* Node::get() const {
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto p = dynamic_cast<T*>(c.get())) return p;
+  return nullptr;
+}
+
+template <class T>
+void Node::collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto p = dynamic_cast<T*>(c.get())) {
+        out.push_back(p);
+        if (firstOnly) return;
+      }
+  for (auto& ch : children_) {
+    ch->collect(out, includeInactive, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* Node::getInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  collect(out, includeInactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> Node::getAll(bool includeInactive) const {
+  std::vector<T*> out;
+  collect(out, includeInactive, false);
+  return out;
+}
+
+template <class T>
+T* Engine::findComponent() const {
+  for (auto& r : roots_)
+    if (T* p = r->getInChildren<T>(false)) return p;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findComponents() const {
+  std::vector<T*> out;
+  for (auto& r : roots_) r->collect(out, false, false);
+  return out;
+}
+
+namespace detail {
+template <class T>
+concept HasDescribe = requires(Describe<T>& d) { T::describe(d); };
+template <class T>
+concept HasCreateDefault = requires(Engine& e) {
+  { T::createDefault(e) } -> std::convertible_to<std::unique_ptr<T>>;
+};
+}  // namespace detail
+
+template <class T>
+const ComponentType& Engine::typeOf() {
+  auto it = types_.find(typeid(T));
+  if (it != types_.end()) return *it->second;
+  auto t = std::make_unique<ComponentType>();
+  t->name = detail::demangle(typeid(T).name());
+  Describe<T> d(*t);
+  if constexpr (detail::HasDescribe<T>) T::describe(d);
+  if constexpr (std::is_copy_constructible_v<T>)
+    t->clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+  // A callback counts as overridden when T (or a base below Component) declares it.
+  t->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+  t->hasFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+  t->hasLateFrame = !std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>;
+  auto& ref = *t;
+  types_.emplace(typeid(T), std::move(t));
+  return ref;
+}
+
+template <class T>
+T* Engine::findService() const {
+  for (auto& s : services_)
+    if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
+  return nullptr;
+}
+
+template <class T>
+T& Engine::provide(std::unique_ptr<T> s) {
+  T& ref = *s;
+  std::shared_ptr<void> p(std::move(s));
+  for (auto& slot : services_)
+    if (slot.type == typeid(T)) {
+      slot.object = std::move(p);
+      return ref;
+    }
+  services_.push_back({typeid(T), std::move(p)});
+  return ref;
+}
+
+template <class T>
+T& Engine::service() {
+  if (T* p = findService<T>()) return *p;
+  if constexpr (detail::HasCreateDefault<T>)
+    return provide<T>(T::createDefault(*this));
+  else if constexpr (std::is_constructible_v<T, Engine&>)
+    return provide<T>(std::make_unique<T>(*this));
+  else
+    return provide<T>(std::make_unique<T>());
+}
+
+template <class F>
+bool Engine::guard(Component& c, F&& fn) noexcept {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    reportError(c, e.what());
+  } catch (...) {
+    reportError(c, "unknown exception");
+  }
+  return false;
+}
+
+}  // namespace cc

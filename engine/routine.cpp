@@ -1,0 +1,46 @@
+#include "engine/routine.h"
+
+#include "engine/engine.h"
+
+namespace cc::detail {
+
+namespace {
+Wait waitFrom(RoutinePromise& p, WaitKind kind) {
+  Engine& e = *p.state->engine;
+  Wait w;
+  w.kind = kind;
+  w.setFrame = e.time().frameCount();
+  w.setPhysicsStep = e.time().physicsStepCount();
+  return w;
+}
+}  // namespace
+
+std::suspend_always RoutinePromise::await_transform(Seconds s) {
+  wait = waitFrom(*this, WaitKind::Seconds);
+  wait.until = state->engine->time().now() + s.seconds;
+  return {};
+}
+
+std::suspend_always RoutinePromise::await_transform(RealSeconds s) {
+  wait = waitFrom(*this, WaitKind::RealSeconds);
+  wait.until = state->engine->time().realNow() + s.seconds;
+  return {};
+}
+
+std::suspend_always RoutinePromise::await_transform(NextFrame) {
+  wait = waitFrom(*this, WaitKind::Frame);
+  return {};
+}
+
+std::suspend_always RoutinePromise::await_transform(NextPhysicsStep) {
+  wait = waitFrom(*this, WaitKind::Physics);
+  return {};
+}
+
+std::suspend_always RoutinePromise::await_transform(Until u) {
+  wait = waitFrom(*this, WaitKind::Condition);
+  wait.pred = std::move(u.pred);
+  return {};
+}
+
+}  // namespace cc::detail
