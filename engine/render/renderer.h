@@ -1,0 +1,51 @@
+#pragma once
+// The seam between the engine and whatever draws a frame. The UI canvas
+// (and later the 3D world) describe the frame as a list of draw commands in
+// screen pixels; a renderer draws them. The OpenGL renderer lives with the
+// desktop frontend; NullRenderer keeps the commands for tests.
+
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/media/media.h"
+
+namespace cc {
+
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;  // pixels, origin top-left, y down
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct DrawCommand {
+  enum class Kind { Quad, Text } kind = Kind::Quad;
+  ScreenRect rect;
+  Color color = Color::white();
+  Picture picture;                   // Quad: null draws a plain colour
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // Quad: picture area (fill amounts crop it)
+  std::string text;                  // Text
+  float fontSize = 14;               // Text, pixels
+  TextAlign align = TextAlign::UpperLeft;
+  ScreenRect clip;                   // width 0: no clip (scroll views clip their content)
+};
+
+struct FrameDrawList {
+  int width = 0, height = 0;  // screen pixels
+  std::vector<DrawCommand> commands;  // back to front
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void draw(const FrameDrawList& frame) = 0;
+};
+
+class NullRenderer : public Renderer {
+ public:
+  void draw(const FrameDrawList& frame) override { last = frame; ++frames; }
+  FrameDrawList last;
+  int frames = 0;
+};
+
+}  // namespace cc

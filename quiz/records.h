@@ -1,0 +1,64 @@
+#pragma once
+// The quiz records: questions with their answers, and the player slots.
+// Question lists are shared arrays of shared records: the controller, a
+// category, the question-file fetcher and a sender of "SetQuestions" can all
+// hold the very same array, and every change (a shuffle, an override, a
+// fetched sound) reaches every holder. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/media/media.h"
+#include "engine/object.h"
+
+namespace cc {
+
+class Node;
+class Image;
+
+struct Answer {
+  std::string answer;
+  Picture image;
+  std::string imageURL;
+  SoundClip sound;
+  std::string soundURL;
+  bool isCorrect = false;
+};
+
+struct Question {
+  std::string question;  // also the preference key that marks it asked
+  Picture image;
+  std::string imageURL;
+  SoundClip sound;
+  std::string soundURL;
+  std::string followup;
+  Picture followupImage;
+  std::string followupImageURL;
+  SoundClip followupSound;
+  std::string followupSoundURL;
+  float bonus = 0;
+  float time = 0;
+  std::vector<Answer> answers;
+};
+
+using QuestionRef = std::shared_ptr<Question>;
+using QuestionArray = std::vector<QuestionRef>;
+// The shared array itself: holders compare and keep this pointer.
+using QuestionList = std::shared_ptr<QuestionArray>;
+
+inline QuestionList makeQuestionList() { return std::make_shared<QuestionArray>(); }
+
+struct Player {
+  std::string name = "Player 1";
+  Ref<Node> nameText;
+  float score = 0;  // shown score; -1 marks a slot that is not playing
+  float scoreCount = 0;
+  Ref<Node> scoreText;
+  float lives = 3;
+  Ref<Node> livesBar;  // a UI image
+  Color color{0, 0, 0, 0};
+};
+
+}  // namespace cc
