@@ -112,20 +112,20 @@ struct FacadeGateGame : TestGame {
   explicit FacadeGateGame(double fill) {
     engine().service<RunningPlatform>().kind = DevicePlatform::Android;
     useAdNetwork(engine(), fill);
-    game_boot();
+    bootScenes();
     gate = loadScene("Gate", [](Engine& e) { e.createNode("Gate").add<GoogleComprato>(); });
     frames(1);
     engine().scenes().loaded.connect([this](int i) { order.push_back(i); }).release();
   }
-  void game_boot() {
+  void bootScenes() {
     engine().scenes().add("Boot", [](Engine& e) {
       e.createNode("Ads").add<Advertiser>().androidInterstitialId = "menu-interstitial";
     });
-    addBuildListAfterBoot();
+    addLoginAndMenu();
     engine().scenes().loadNow(0);
     frames(1);  // the facade starts in the first scene
   }
-  void addBuildListAfterBoot() {
+  void addLoginAndMenu() {
     engine().scenes().add("Login", [](Engine& e) { e.createNode("Root Login"); });
     engine().scenes().add("Menu", [](Engine& e) { e.createNode("Root Menu"); });
   }
