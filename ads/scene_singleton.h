@@ -37,7 +37,7 @@ class SceneSingleton : public Component {
 
   // True when this component is the one that serves.
   bool serving() const {
-    Component* c = engine().service<SingletonSlots>().slot(typeid(T)).get();
+    Component* c = engine().template service<SingletonSlots>().slot(typeid(T)).get();
     return c == this;
   }
 
@@ -45,7 +45,7 @@ class SceneSingleton : public Component {
   // The creation step: registers this instance, or, when another one already
   // serves, destroys this component's own object. Subtypes extend it.
   void onCreate() override {
-    Ref<Component>& slot = engine().service<SingletonSlots>().slot(typeid(T));
+    Ref<Component>& slot = engine().template service<SingletonSlots>().slot(typeid(T));
     if (slot && slot.get() != this) {
       engine().destroy(node());
       return;
