@@ -12,7 +12,9 @@ namespace {
 Routine answerLater(FakeResponse response, FetchDone done, std::shared_ptr<bool> released) {
   for (int i = 0; i < std::max(1, response.frames); ++i) co_await NextFrame{};
   if (response.seconds > 0) co_await RealSeconds{response.seconds};
-  if (released) co_await Until{[released] { return *released; }};
+  // Polled rather than `co_await Until{...}`: g++ 12 frees that temporary's
+  // function twice when the routine resumes.
+  while (released && !*released) co_await NextFrame{};
   FetchResult r;
   r.status = response.status;
   r.body = std::move(response.body);
