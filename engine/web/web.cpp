@@ -82,7 +82,8 @@ void complete(detail::WebCore& core, uint64_t id, Outcome o) {
     core.log->warning("download " + forLog(state->address) + ": " + state->error +
                       (state->detail.empty() ? "" : " (" + state->detail + ")"));
   auto callbacks = std::move(state->callbacks);
-  for (auto& cb : callbacks) cb();
+  Download handle(std::move(state));
+  for (auto& cb : callbacks) cb(handle);
 }
 
 bool hasScheme(const std::string& a, std::string_view scheme) {
@@ -126,6 +127,8 @@ Web::~Web() {
   // Workers stop first, so nothing reaches the core while it goes.
   transport_.reset();
   files_.reset();
+  // A callback may hold its own handle; unfinished ones would keep each other alive.
+  for (auto& [id, state] : core_->pending) state->callbacks.clear();
 }
 
 size_t Web::inFlight() const { return core_->pending.size(); }
@@ -145,7 +148,7 @@ Download Web::download(std::string address, DownloadKind kind, DownloadCallback 
   state->address = address;
   state->kind = kind;
   Download handle(state);
-  if (onDone) state->callbacks.push_back([handle, cb = std::move(onDone)] { cb(handle); });
+  if (onDone) state->callbacks.push_back(std::move(onDone));
   uint64_t id = core_->nextId++;
   core_->pending.emplace(id, state);
 

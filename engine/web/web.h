@@ -40,6 +40,9 @@ struct WebSettings {
 
 enum class DownloadKind { Text, Image, Sound };  // a text, a picture, a sound clip
 
+class Download;
+using DownloadCallback = std::function<void(const Download&)>;
+
 namespace detail {
 struct DownloadState {
   std::string address;
@@ -51,7 +54,7 @@ struct DownloadState {
   std::string text;     // the body of a text download (also of an HTTP error answer)
   Picture picture;
   SoundClip soundClip;
-  std::vector<std::function<void()>> callbacks;
+  std::vector<DownloadCallback> callbacks;  // they get a handle made at the end, not kept here
 };
 }  // namespace detail
 
@@ -76,8 +79,6 @@ class Download {
  private:
   std::shared_ptr<detail::DownloadState> s_;
 };
-
-using DownloadCallback = std::function<void(const Download&)>;
 
 namespace detail {
 struct WebCore;
