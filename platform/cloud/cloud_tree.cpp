@@ -158,15 +158,15 @@ Snapshot CloudTree::read(const CloudPath& path) {
       if (std::string rest = s.text(1); !rest.empty()) at += "/" + rest;
       place(out, at, rowValue(s, 2));
     }
+  } else if (std::string rest = path.rest(); rest.empty()) {
+    out = recordValue(path.record());
   } else {
-    std::string rest = path.rest();
     auto s = db_.prepare(
         "SELECT rest, kind, num, txt FROM tree WHERE record = ?1 AND (rest = ?2 OR (rest >= ?3 AND rest < ?4))");
     s.bind(1, path.record()).bind(2, rest).bind(3, belowLow(rest)).bind(4, belowHigh(rest));
     while (s.step()) {
       std::string r = s.text(0);
-      place(out, r.size() > rest.size() ? std::string_view(r).substr(rest.empty() ? 0 : rest.size() + 1) : "",
-            rowValue(s, 1));
+      place(out, r.size() > rest.size() ? std::string_view(r).substr(rest.size() + 1) : "", rowValue(s, 1));
     }
   }
   t.commit();
