@@ -51,17 +51,17 @@ std::string Statement::text(int column) const {
 
 void Database::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
+void Database::ConnectionDeleter::operator()(sqlite3* db) const { sqlite3_close(db); }
+
 Database::Database(const std::filesystem::path& file, int busyTimeoutMs) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw SqlError(rc, "cannot open " + file.string() + ": " + what);
-  }
-  sqlite3_extended_result_codes(db_, 1);
+  sqlite3* opened = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  db_.reset(opened);
+  if (rc != SQLITE_OK)
+    throw SqlError(rc, "cannot open " + file.string() + ": " + (opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc)));
+  sqlite3_extended_result_codes(db_.get(), 1);
   ::chmod(file.c_str(), 0600);  // the file holds the accounts and the session
-  if (rc = sqlite3_busy_timeout(db_, busyTimeoutMs); rc != SQLITE_OK) fail(rc, "busy timeout");
+  if (rc = sqlite3_busy_timeout(db_.get(), busyTimeoutMs); rc != SQLITE_OK) fail(rc, "busy timeout");
   {
     Statement wal = prepare("PRAGMA journal_mode=WAL");
     if (!wal.step() || wal.text(0) != "wal") throw SqlError(SQLITE_ERROR, "the database cannot use write-ahead logging");
@@ -71,14 +71,9 @@ Database::Database(const std::filesystem::path& file, int busyTimeoutMs) {
   exec("PRAGMA synchronous=NORMAL");
 }
 
-Database::~Database() {
-  cache_.clear();
-  sqlite3_close(db_);
-}
-
 void Database::exec(const char* sql) {
   char* message = nullptr;
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
     std::string what = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
@@ -90,7 +85,7 @@ Statement Database::prepare(const char* sql) {
   auto& slot = cache_[sql];
   if (!slot) {
     sqlite3_stmt* s = nullptr;
-    if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr); rc != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr); rc != SQLITE_OK) {
       cache_.erase(sql);
       fail(rc, sql);
     }
@@ -100,7 +95,7 @@ Statement Database::prepare(const char* sql) {
 }
 
 void Database::fail(int code, std::string_view doing) const {
-  throw SqlError(code, std::string(doing) + ": " + sqlite3_errmsg(db_));
+  throw SqlError(code, std::string(doing) + ": " + sqlite3_errmsg(db_.get()));
 }
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {

@@ -57,7 +57,6 @@ class Database {
  public:
   // Opens (creating when missing) with WAL, a busy timeout and owner-only permissions.
   Database(const std::filesystem::path& file, int busyTimeoutMs);
-  ~Database();
   Database(const Database&) = delete;  // owns the connection
   Database& operator=(const Database&) = delete;
 
@@ -66,13 +65,18 @@ class Database {
   // The statement for `sql`, prepared once per connection.
   Statement prepare(const char* sql);
   [[noreturn]] void fail(int code, std::string_view doing) const;
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return db_.get(); }
 
  private:
   struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const;
   };
-  sqlite3* db_ = nullptr;
+  struct ConnectionDeleter {
+    void operator()(sqlite3* db) const;
+  };
+  // Members, not a destructor, close things: a constructor that throws half-way
+  // still finalises the statements, then closes the connection.
+  std::unique_ptr<sqlite3, ConnectionDeleter> db_;
   std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, StatementDeleter>> cache_;
 };
 
