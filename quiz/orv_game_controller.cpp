@@ -31,6 +31,22 @@ Component* listHolderOn(Node& node, const Component& self) {
 
 }  // namespace
 
+Node* findByPath(Engine& e, std::string_view path) {
+  auto slash = path.find('/');
+  Node* first = e.find(path.substr(0, slash));
+  if (!first || slash == std::string_view::npos) return first;
+  Node* n = first->find(path.substr(slash + 1));
+  return n && n->activeInHierarchy() ? n : nullptr;
+}
+
+Node* OrvGameController::progressTabFor(int count) const {
+  Node* tab = progressTabObject.get();
+  Node* bar = progressObject.get();
+  if (!tab || !bar || tab->parent() != bar || count < 0) return nullptr;
+  size_t index = tab->siblingIndex() + size_t(count);
+  return index < bar->childCount() ? &bar->child(index) : nullptr;
+}
+
 void OrvGameController::describe(Describe<OrvGameController>& d) {
   d.name("OrvGameController")
       .field("players", &OrvGameController::players)
@@ -278,11 +294,14 @@ Routine OrvGameController::StartGame() {
   questionLimit = std::clamp(questionLimit, 0, int(questions->size()));
 
   if (Node* bar = e.find("ProgressObject")) progressObject = bar;
-  if (Node* tab = e.find("ProgressObject/Tab")) {
+  if (Node* tab = findByPath(e, "ProgressObject/Tab")) {
     progressTabObject = tab;
     Node* bar = tab->parent();
+    // Copies go right after the template, so child (template + n) is the tab of
+    // question n even when the bar holds other children, such as its counter.
     for (int i = 0; i < questionLimit; ++i) {
       Node& copy = e.copy(*tab, bar);
+      copy.setSiblingIndex(tab->siblingIndex() + 1 + size_t(i));
       copy.transform.scale = glm::vec3(1);
       copy.transform.position = glm::vec3(1);
       setText(childText(&copy), std::to_string(i + 1));
@@ -290,7 +309,7 @@ Routine OrvGameController::StartGame() {
     if (auto* grid = bar->get<GridLayout>()) progressTabSize = grid->cellSize.x;
     tab->setActive(false);
   }
-  if (Node* counter = e.find("ProgressObject/Text")) {
+  if (Node* counter = findByPath(e, "ProgressObject/Text")) {
     progressTextObject = counter;
     questionLimitCount = 0;
     setText(textOn(counter), std::to_string(questionLimitCount) + "/" + std::to_string(questionLimit));

@@ -29,6 +29,10 @@ class Button;
 class EventSystem;
 class Text;
 
+// An active object by a path whose first name is found anywhere in the scene
+// ("ProgressObject/Tab"); null when any part is missing or inactive.
+Node* findByPath(Engine& e, std::string_view path);
+
 class OrvGameController : public Component {
  public:
   // ---- configuration, set on the scene ----
@@ -162,6 +166,8 @@ class OrvGameController : public Component {
   Node* questionText() const;
   Node* bonusLabel() const;
   void setBonusLabel();
+  // The progress bar's tab of the question counted `count`; null when there is none.
+  Node* progressTabFor(int count) const;
 
   bool setUp_ = false;           // the set-up found every required object
   bool questionShown_ = false;   // the open question was shown and not yet judged closed

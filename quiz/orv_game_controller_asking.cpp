@@ -206,9 +206,8 @@ void OrvGameController::ChooseAnswer(Ref<Node> slot) {
     ++questionCount;
     ++correctAnswers;
     if (animationCorrect) playClip(*slot, animationCorrect);
-    if (progressObject && progressTabObject && questionLimitCount >= 0 &&
-        size_t(questionLimitCount) < progressObject->childCount())
-      if (auto* g = progressObject->child(size_t(questionLimitCount)).get<Graphic>()) g->color = Color::green();
+    if (Node* tab = progressTabFor(questionLimitCount))
+      if (auto* g = tab->get<Graphic>()) g->color = Color::green();
     if (bonusObject && hasClipAnimation(*bonusObject)) playDefaultClip(*bonusObject, 1);
     player.scoreCount += bonus;
     if (globalTime > 0) {
@@ -229,9 +228,8 @@ void OrvGameController::ChooseAnswer(Ref<Node> slot) {
         break;
       }
   }
-  if (progressTabObject && progressObject && questionLimitCount >= 0 &&
-      size_t(questionLimitCount) < progressObject->childCount())
-    if (auto* g = progressObject->child(size_t(questionLimitCount)).get<Graphic>()) g->color = Color::red();
+  if (Node* tab = progressTabFor(questionLimitCount))
+    if (auto* g = tab->get<Graphic>()) g->color = Color::red();
   bonus *= bonusLoss;
   timeLeft -= timeLoss;
   if (bonusObject) setBonusLabel();
