@@ -78,13 +78,14 @@ class Component : public Object {
   friend class Node;
   Node* node_ = nullptr;
   const ComponentType* type_ = nullptr;
+  int frameSlot_ = -1, lateSlot_ = -1, physicsSlot_ = -1, startSlot_ = -1;  // places in the engine's call lists
+  int routineCount_ = 0;
   bool enabled_ = true;
   bool live_ = false;
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
-  int routineCount_ = 0;
 };
 
 }  // namespace cc

@@ -49,7 +49,9 @@ struct ComponentType {
   std::string name;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, MethodInfo> methods;
-  std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty: not copyable
+  size_t size = 0;  // sizeof the component type
+  // Copy-constructs into `memory` (size bytes); empty when the type is not copyable.
+  std::function<Component*(const Component&, void* memory)> clone;
   bool hasPhysicsStep = false, hasFrame = false, hasLateFrame = false;
 
   const MethodInfo* method(const std::string& n) const {

@@ -86,15 +86,33 @@ void Engine::frame() {
 
 void Engine::runStarts() {
   // Only those waiting when the phase began: components made now start next frame.
+  // Only components that are live wait here; one disabled meanwhile re-enlists when live again.
   size_t n = startList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = startList_[i];
-    if (!c || c->started_ || !c->live_) continue;
-    c->started_ = true;
+    if (!c) continue;
     startList_[i] = nullptr;
+    c->startSlot_ = -1;
+    if (c->started_ || !c->live_) continue;
+    c->started_ = true;
+    // Only started components are in the per-frame lists: the loops need not ask.
+    const ComponentType& t = *c->type_;
+    auto enlist = [c](std::vector<Component*>& list, int& slot) {
+      slot = int(list.size());
+      list.push_back(c);
+    };
+    if (t.hasFrame) enlist(frameList_, c->frameSlot_);
+    if (t.hasLateFrame) enlist(lateList_, c->lateSlot_);
+    if (t.hasPhysicsStep) enlist(physicsList_, c->physicsSlot_);
     guard(*c, [c] { c->onStart(); });
   }
-  std::erase_if(startList_, [](Component* c) { return c == nullptr || c->started_; });
+  size_t out = 0;
+  for (Component* c : startList_)
+    if (c) {
+      c->startSlot_ = int(out);
+      startList_[out++] = c;
+    }
+  startList_.resize(out);
 }
 
 void Engine::runPhysics() {
@@ -121,7 +139,8 @@ void Engine::runList(std::vector<Component*>& list, Fn fn) {
   // Indexing, not iterators: callbacks may add components (and so grow the list).
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (c && c->live_ && c->started_) {
+    if (i + 8 < list.size() && list[i + 8]) __builtin_prefetch(list[i + 8]);
+    if (c && c->live_) {
       try {
         fn(*c);
       } catch (const std::exception& e) {
@@ -269,34 +288,34 @@ void Engine::endOfFrame() {
   scenes_.endOfFrame();
   if (listsDirty_) {
     listsDirty_ = false;
-    auto isNull = [](Component* c) { return c == nullptr; };
-    std::erase_if(frameList_, isNull);
-    std::erase_if(lateList_, isNull);
-    std::erase_if(physicsList_, isNull);
-    std::erase_if(startList_, isNull);
+    // Compacts a list and tells each component its new place in it.
+    auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+      size_t out = 0;
+      for (Component* c : list)
+        if (c) {
+          c->*slot = int(out);
+          list[out++] = c;
+        }
+      list.resize(out);
+    };
+    compact(frameList_, &Component::frameSlot_);
+    compact(lateList_, &Component::lateSlot_);
+    compact(physicsList_, &Component::physicsSlot_);
+
   }
 }
 
 // ---- lifecycle -------------------------------------------------------------
 
-void Engine::registerComponent(Component& c) {
-  const ComponentType& t = *c.type_;
-  if (t.hasFrame) frameList_.push_back(&c);
-  if (t.hasLateFrame) lateList_.push_back(&c);
-  if (t.hasPhysicsStep) physicsList_.push_back(&c);
-  startList_.push_back(&c);
-}
-
 void Engine::unregisterComponent(Component& c) {
-  auto drop = [&](std::vector<Component*>& list) {
-    for (auto& p : list)
-      if (p == &c) p = nullptr;
+  auto drop = [&](std::vector<Component*>& list, int& slot) {
+    if (slot >= 0) list[size_t(slot)] = nullptr;
+    slot = -1;
   };
-  const ComponentType& t = *c.type_;
-  if (t.hasFrame) drop(frameList_);
-  if (t.hasLateFrame) drop(lateList_);
-  if (t.hasPhysicsStep) drop(physicsList_);
-  if (!c.started_) drop(startList_);
+  drop(frameList_, c.frameSlot_);
+  drop(lateList_, c.lateSlot_);
+  drop(physicsList_, c.physicsSlot_);
+  drop(startList_, c.startSlot_);
   listsDirty_ = true;
   std::erase_if(calls_, [&](const DelayedCall& d) { return d.target.get() == &c; });
 }
@@ -313,6 +332,10 @@ void Engine::refreshLive(Component& c) {
   if (live == c.live_) return;
   c.live_ = live;
   if (live) {
+    if (!c.started_ && c.startSlot_ < 0) {
+      c.startSlot_ = int(startList_.size());
+      startList_.push_back(&c);
+    }
     guard(c, [&] { c.onEnable(); });
   } else {
     stopRoutinesOf(c);
@@ -415,7 +438,15 @@ Node& Engine::copy(const Node& source, Node* parent) {
         log_.error(c->label() + ": this component type cannot be copied");
         continue;
       }
-      Component& nc = n.attach(c->type_->clone(*c), *c->type_);
+      void* memory = componentPool_.allocate(c->type_->size);
+      Component* made;
+      try {
+        made = c->type_->clone(*c, memory);
+      } catch (...) {
+        componentPool_.release(memory, c->type_->size);
+        throw;
+      }
+      Component& nc = n.attach(ComponentPtr(made, {&componentPool_}), *c->type_);
       map[c.get()] = &nc;
       comps.emplace_back(c.get(), &nc);
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_pool.h"
 #include "engine/component_type.h"
 #include "engine/dispatcher.h"
 #include "engine/log.h"
@@ -130,7 +131,6 @@ class Engine {
 
   void refreshLive(Component& c);
   void refreshTree(Node& n);
-  void registerComponent(Component& c);
   void unregisterComponent(Component& c);
   RoutineHandle start(Component* owner, Routine routine);
   void resume(detail::RoutineState& s);
@@ -154,6 +154,7 @@ class Engine {
 
   std::filesystem::path dataDir_;
   bool headless_;
+  detail::ComponentPool componentPool_;  // before every object: outlives them all
   std::shared_ptr<Clock> clock_;
   double clockStart_ = 0, lastClock_ = 0;
   Log log_;
@@ -185,8 +186,18 @@ T* Component::get() const {
 template <class T, class... A>
 T& Node::add(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components attach to nodes");
+  static_assert(alignof(T) <= detail::ComponentPool::kGranule, "component types align to at most 16 bytes");
   const ComponentType& type = engine_->typeOf<T>();
-  return static_cast<T&>(attach(std::make_unique<T>(std::forward<A>(args)...), type));
+  auto& pool = engine_->componentPool_;
+  void* memory = pool.allocate(sizeof(T));
+  T* c;
+  try {
+    c = new (memory) T(std::forward<A>(args)...);
+  } catch (...) {
+    pool.release(memory, sizeof(T));
+    throw;
+  }
+  return static_cast<T&>(attach(ComponentPtr(c, {&pool}), type));
 }
 
 template <class T>
@@ -257,9 +268,10 @@ const ComponentType& Engine::typeOf() {
   t->name = detail::demangle(typeid(T).name());
   Describe<T> d(*t);
   if constexpr (detail::HasDescribe<T>) T::describe(d);
+  t->size = sizeof(T);
   if constexpr (std::is_copy_constructible_v<T>)
-    t->clone = [](const Component& c) -> std::unique_ptr<Component> {
-      return std::make_unique<T>(static_cast<const T&>(c));
+    t->clone = [](const Component& c, void* memory) -> Component* {
+      return new (memory) T(static_cast<const T&>(c));
     };
   // A callback counts as overridden when T (or a base below Component) declares it.
   t->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;

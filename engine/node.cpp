@@ -103,12 +103,11 @@ void Node::setActive(bool active) {
   }
 }
 
-Component& Node::attach(std::unique_ptr<Component> c, const ComponentType& type) {
+Component& Node::attach(ComponentPtr c, const ComponentType& type) {
   Component& ref = *c;
   ref.node_ = this;
   ref.type_ = &type;
   components_.push_back(std::move(c));
-  engine_->registerComponent(ref);
   engine_->refreshLive(ref);
   return ref;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_pool.h"
 #include "engine/object.h"
 
 namespace cc {
@@ -74,7 +75,7 @@ class Node : public Object {
   // Every component of type T on this node and below (depth first).
   template <class T>
   std::vector<T*> getAll(bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
 
   // Runs the named method on every component of this node that has it;
   // returns how many ran. Exceptions are logged, one component at a time.
@@ -87,7 +88,7 @@ class Node : public Object {
 
  private:
   friend class Engine;
-  Component& attach(std::unique_ptr<Component> c, const ComponentType& type);
+  Component& attach(ComponentPtr c, const ComponentType& type);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -95,7 +96,7 @@ class Node : public Object {
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentPtr> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keep_ = false;

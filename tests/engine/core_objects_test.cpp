@@ -1,0 +1,92 @@
+// Finding objects, copying subtrees, handles, and two engines side by side.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/testing/test_game.h"
+
+using namespace cc;
+using cc::testing::TestGame;
+
+namespace {
+struct Pointer : Component {
+  Ref<Node> target;
+  std::vector<Ref<Node>> list;
+  int value = 0;
+  static void describe(Describe<Pointer>& d) {
+    d.field("target", &Pointer::target).field("list", &Pointer::list).field("value", &Pointer::value);
+  }
+};
+}  // namespace
+
+TEST(Objects, FindByNamePathAndTag) {
+  TestGame g;
+  g.loadScene("s", [](Engine& e) {
+    Node& panel = e.createNode("Panel");
+    Node& text = e.createNode("Text", &panel);
+    text.tag = "Label";
+    Node& hidden = e.createNode("Hidden", &panel);
+    hidden.setActive(false);
+    e.createNode("Deep", &hidden);
+  });
+  ASSERT_NE(g->find("Text"), nullptr);
+  EXPECT_EQ(g->find("Panel/Text"), g->find("Text"));
+  EXPECT_EQ(g->findWithTag("Label"), g->find("Text"));
+  EXPECT_EQ(g->find("Hidden"), nullptr);        // the engine finds active objects only
+  EXPECT_EQ(g->find("Panel/Hidden/Deep"), nullptr);
+  Node* panel = g->find("Panel");
+  EXPECT_NE(panel->find("Hidden/Deep"), nullptr);  // a path below an object finds inactive ones too
+  EXPECT_EQ(panel->find("Nope/Deep"), nullptr);
+  EXPECT_EQ(panel->find("Hidden/Deep")->path(), "Panel/Hidden/Deep");
+}
+
+TEST(Objects, CopyRemapsHandlesInsideTheSubtree) {
+  TestGame g;
+  Node *outside = nullptr, *source = nullptr;
+  g.loadScene("s", [&](Engine& e) {
+    outside = &e.createNode("Outside");
+    source = &e.createNode("Template");
+    Node& inner = e.createNode("Inner", source);
+    auto& p = source->add<Pointer>();
+    p.target = inner;
+    p.list = {Ref<Node>(inner), Ref<Node>(outside)};
+    p.value = 7;
+  });
+  Node& copy = g->copy(*source, outside);
+  auto* p = copy.get<Pointer>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->value, 7);
+  EXPECT_EQ(p->target.get(), copy.child("Inner"));
+  EXPECT_EQ(p->list[0].get(), copy.child("Inner"));
+  EXPECT_EQ(p->list[1].get(), outside);  // outside the subtree: kept
+  EXPECT_EQ(copy.parent(), outside);
+  EXPECT_NE(source->get<Pointer>()->target.get(), copy.child("Inner"));
+}
+
+TEST(Objects, TwoEnginesShareNoState) {
+  TestGame a, b;
+  struct Shared {
+    int n = 0;
+  };
+  a->service<Shared>().n = 5;
+  EXPECT_EQ(b->service<Shared>().n, 0);
+  a.loadScene("s", [](Engine& e) { e.createNode("OnlyInA"); });
+  EXPECT_EQ(b->find("OnlyInA"), nullptr);
+  a->random().seed(1);
+  b->random().seed(1);
+  EXPECT_EQ(a->random().intBetween(0, 1000000), b->random().intBetween(0, 1000000));
+  a->time().setScale(0);
+  EXPECT_EQ(b->time().scale(), 1.0);
+}
+
+TEST(Objects, RandomDrawsStayInTheStatedRange) {
+  Random r(42);
+  for (int i = 0; i < 1000; ++i) {
+    int v = r.intBetween(3, 5);
+    EXPECT_GE(v, 3);
+    EXPECT_LE(v, 5);
+    float f = r.floatBetween(-1.0f, 1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LT(f, 1.0f);
+  }
+  EXPECT_EQ(r.intBetween(4, 4), 4);
+}
