@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/node.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 
 namespace cc::quiz {
