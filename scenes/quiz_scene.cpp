@@ -236,11 +236,6 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     panel(handle, kGold, false);
     label(e, &handle, "Text", {{0.5f, 1}, {0, 40}, {300, 60}}, "", 36, kPaper);
     Ref<OrvGameController> self(&c);
-    slider.onValueChanged
-        .connect([self](float v) {
-          if (self) self->SetNumberOfPlayers(v);
-        })
-        .release();  // lives as long as the slider
     Ref<Node> startRef(&start);
     button(e, &start, "ButtonStart", {{0.5f, 0.25f}, {0, 0}, {420, 120}}, "Gioca", kGold).addListener([self, startRef] {
       if (startRef) startRef->setActive(false);
@@ -251,9 +246,18 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   if (o.questions) c.questions = o.questions;
   if (o.configure) o.configure(c);
-  if (c.startCanvas)
-    if (auto* slider = c.startCanvas->find("NumberOfPlayers") ? c.startCanvas->find("NumberOfPlayers")->get<Slider>() : nullptr)
+  // The slider shows the configured count first, and only then reports changes:
+  // the controller reads its group size at its set-up, not before.
+  if (Node* count = c.startCanvas ? c.startCanvas->find("NumberOfPlayers") : nullptr)
+    if (auto* slider = count->get<Slider>()) {
       slider->setValue(float(std::min(c.numberOfPlayers, o.playerSlots)));
+      Ref<OrvGameController> self(&c);
+      slider->onValueChanged
+          .connect([self](float v) {
+            if (self) self->SetNumberOfPlayers(v);
+          })
+          .release();  // lives as long as the slider
+    }
   return c;
 }
 

@@ -115,10 +115,12 @@ TEST(ControllerLives, TheContinueNeverTrimsPastTheStartOfTheLabel) {
     QuizGame g({{"A"}});
     ASSERT_TRUE(g.untilAsking());
     g.player().score = 120;
-    quiz::textOn(g.node("GameOverCanvas/ScoreTexts/TextScore"))->text = label;
+    Text* score = quiz::textOn(g.c().gameOverCanvas->find("ScoreTexts/TextScore"));
+    ASSERT_NE(score, nullptr);
+    score->text = label;
     g.c().ExtraLife();
     std::string expect = std::string(label).size() >= 3 ? std::string(label).substr(0, std::string(label).size() - 3) : "";
-    EXPECT_EQ(quiz::textOn(g.c().gameOverCanvas->find("ScoreTexts/TextScore"))->text, expect);
+    EXPECT_EQ(score->text, expect);
   }
 }
 
@@ -181,6 +183,7 @@ TEST(ControllerPlayers, FourPlayersTakeTurnsAndKeepTheirOwnScoresAndLives) {
   g.tapAnswer(1);
   turns.push_back(g.c().currentPlayer);
   EXPECT_TRUE(g.c().askingQuestion);
+  g.game.frames(1);
   g.tapAnswer(0);
   ASSERT_TRUE(g.untilAsking());
   turns.push_back(g.c().currentPlayer);
