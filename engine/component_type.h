@@ -122,6 +122,17 @@ class Describe {
     return *this;
   }
 
+  // Takes in the fields and methods a base component type describes.
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  Describe& inherit() {
+    std::string keep = t_.name;
+    Describe<B> base(t_);
+    B::describe(base);
+    t_.name = keep;
+    return *this;
+  }
+
   template <class F>
   Describe& field(std::string n, F T::*member) {
     FieldInfo f{n, std::type_index(typeid(F)),

@@ -23,7 +23,9 @@ struct DrawCommand {
   ScreenRect rect;
   Color color = Color::white();
   Picture picture;                   // Quad: null draws a plain colour
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // Quad: picture area (fill amounts crop it)
+  // Quad: the picture area drawn, 0 to 1 across and down the picture (v = 0 is its
+  // top row, as stored); fill amounts crop it.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   std::string text;                  // Text
   float fontSize = 14;               // Text, pixels
   TextAlign align = TextAlign::UpperLeft;

@@ -90,3 +90,23 @@ TEST(Objects, RandomDrawsStayInTheStatedRange) {
   }
   EXPECT_EQ(r.intBetween(4, 4), 4);
 }
+
+namespace {
+struct BaseView : Component {
+  int clicks = 0;
+  void Click() { ++clicks; }
+  static void describe(Describe<BaseView>& d) { d.name("BaseView").method("Click", &BaseView::Click); }
+};
+struct RowView : BaseView {
+  static void describe(Describe<RowView>& d) { d.name("RowView").inherit<BaseView>(); }
+};
+}  // namespace
+
+TEST(Objects, ADerivedTypeCanTakeInItsBaseDescription) {
+  TestGame g;
+  RowView* v = nullptr;
+  g.loadScene("s", [&](Engine& e) { v = &e.createNode("Row").add<RowView>(); });
+  EXPECT_EQ(v->node().send("Click"), 1u);
+  EXPECT_EQ(v->clicks, 1);
+  EXPECT_EQ(v->type().name, "RowView");
+}

@@ -1,0 +1,168 @@
+#include "app/centocubi/desktop.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/ui.h"
+
+namespace cc {
+
+namespace {
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct SdlVideo {
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  ~SdlVideo() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+  void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+};
+
+bool savePng(const std::string& path, int w, int h, std::vector<uint8_t>& rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+// Window points to drawable pixels (they differ on high-DPI screens).
+glm::vec2 toPixels(SDL_Window* w, int x, int y) {
+  int ww, wh, dw, dh;
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  return {float(x) * float(dw) / float(std::max(1, ww)), float(y) * float(dh) / float(std::max(1, wh))};
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
+  // Without any display SDL would fail slowly or pick a driver that cannot show a window.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return -1;
+  double sdlStart = steadySeconds();
+  SdlVideo video;
+  if (!video.ok) return -1;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("Cento Cubi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) {
+    std::fprintf(stderr, "centocubi: no window: %s\n", SDL_GetError());
+    return -1;
+  }
+  std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window.get()));
+  if (!context) {
+    std::fprintf(stderr, "centocubi: no OpenGL 3.3 context: %s\n", SDL_GetError());
+    return -1;
+  }
+  bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  double sdlTime = steadySeconds() - sdlStart;
+
+  std::string error;
+  auto renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS_DIR), &error);
+  if (!renderer) {
+    std::fprintf(stderr, "centocubi: %s\n", error.c_str());
+    return 1;
+  }
+
+  EngineOptions eo;
+  eo.dataDir = o.dataDir;
+  eo.headless = false;
+  Engine engine(eo);
+  engine.log().addSink(std::make_shared<ConsoleSink>());
+  setup(engine);
+
+  auto& screen = engine.service<UIScreen>();
+  int frames = 0;
+  bool firstPresented = false;
+  const double frameBudget = 1.0 / 60.0;
+  while (!engine.quitRequested()) {
+    double frameStart = steadySeconds();
+    int dw, dh;
+    SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
+    screen.size = {dw, dh};
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      EventSystem* es = EventSystem::current(engine);
+      switch (ev.type) {
+        case SDL_QUIT: engine.quit(); break;
+        case SDL_MOUSEMOTION:
+          if (es) es->pointerMove(toPixels(window.get(), ev.motion.x, ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (es) es->pointerDown(toPixels(window.get(), ev.button.x, ev.button.y), ev.button.button - 1);
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (es) es->pointerUp(toPixels(window.get(), ev.button.x, ev.button.y), ev.button.button - 1);
+          break;
+        case SDL_FINGERDOWN:
+          if (es) es->pointerDown({ev.tfinger.x * float(dw), ev.tfinger.y * float(dh)});
+          break;
+        case SDL_FINGERUP:
+          if (es) es->pointerUp({ev.tfinger.x * float(dw), ev.tfinger.y * float(dh)});
+          break;
+        case SDL_KEYDOWN:
+          if (!es) break;
+          switch (ev.key.keysym.sym) {
+            case SDLK_ESCAPE: engine.quit(); break;
+            case SDLK_LEFT: es->navigate({-1, 0}); break;
+            case SDLK_RIGHT: es->navigate({1, 0}); break;
+            case SDLK_UP: es->navigate({0, 1}); break;
+            case SDLK_DOWN: es->navigate({0, -1}); break;
+            case SDLK_TAB: es->navigate({(ev.key.keysym.mod & KMOD_SHIFT) ? -1 : 1, 0}); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE: es->submit(); break;
+            default: break;
+          }
+          break;
+        default: break;
+      }
+    }
+    engine.frame();
+    renderer->draw(screen.buildDrawList(engine));
+    SDL_GL_SwapWindow(window.get());
+    ++frames;
+    if (!firstPresented) {
+      firstPresented = true;
+      if (o.timing)
+        std::printf("timing: first frame presented %.1f ms after start; SDL video init and window %.1f ms\n",
+                    (steadySeconds() - o.processStart) * 1000.0, sdlTime * 1000.0);
+    }
+    if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
+      auto pixels = renderer->readPixels(dw, dh);
+      if (!savePng(o.screenshot, dw, dh, pixels)) {
+        std::fprintf(stderr, "centocubi: cannot write %s: %s\n", o.screenshot.c_str(), IMG_GetError());
+        return 1;
+      }
+      break;
+    }
+    if (o.frames > 0 && frames >= o.frames) break;
+    if (!vsync) {  // no vsync here: cap at 60 frames a second
+      double left = frameBudget - (steadySeconds() - frameStart);
+      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+  }
+  return 0;
+}
+
+}  // namespace cc

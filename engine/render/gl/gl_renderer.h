@@ -1,0 +1,39 @@
+#pragma once
+// The OpenGL 3.3 renderer of the desktop game: draws a frame's draw list as
+// batched textured quads, texts rendered with a TrueType font and cached as
+// textures. Pictures are uploaded once and dropped when the last handle to
+// them goes. Needs a current OpenGL 3.3 core context (functions through
+// libepoxy); main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace cc {
+
+class GlRenderer : public Renderer {
+ public:
+  // Null with the reason in *error when the shaders or the font cannot be made.
+  static std::unique_ptr<GlRenderer> create(const std::string& fontPath, std::string* error);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;  // owns GL objects of one context
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void draw(const FrameDrawList& frame) override;
+  // The last drawn frame's pixels, RGBA, top row first.
+  std::vector<uint8_t> readPixels(int width, int height) const;
+
+  struct Impl;
+
+ private:
+  explicit GlRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The first DejaVu Sans found among the system's fonts and assets/fonts/; empty when none.
+std::string findDefaultFont(const std::string& assetsDir);
+
+}  // namespace cc
