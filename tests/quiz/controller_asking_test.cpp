@@ -132,7 +132,9 @@ TEST(ControllerAsking, OneJudgementPerQuestionWhateverTheTaps) {
     for (int slot : k.tapsInOneFrame) g.c().ChooseAnswer(g.c().answerObjects[size_t(slot)]);
     EXPECT_EQ(g.c().correctAnswers, k.correct);
     EXPECT_EQ(g.player().scoreCount, 10.0f * float(k.correct));
-    if (k.correct == 0) EXPECT_EQ(g.c().mistakeCount, k.mistakes);
+    if (k.correct == 0) {
+      EXPECT_EQ(g.c().mistakeCount, k.mistakes);
+    }
   }
 }
 

@@ -94,7 +94,9 @@ TEST(ControllerStart, FirstQuestionAndGlobalOverrides) {
     EXPECT_EQ(g.panelText(), k.firstAsked);
     for (auto& q : *g.c().questions) {
       EXPECT_EQ(q->time, 7);
-      if (k.bonusOfAll > 0) EXPECT_EQ(q->bonus, k.bonusOfAll);
+      if (k.bonusOfAll > 0) {
+        EXPECT_EQ(q->bonus, k.bonusOfAll);
+      }
     }
   }
 }

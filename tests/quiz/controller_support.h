@@ -15,10 +15,13 @@
 namespace cc::testing {
 
 struct Q {
+  using Answers = std::vector<std::pair<std::string, bool>>;
+  Q(std::string t, float b = 10, float s = 30, Answers a = {{"Right", true}, {"Wrong", false}}, std::string f = {})
+      : text(std::move(t)), bonus(b), time(s), answers(std::move(a)), followup(std::move(f)) {}
   std::string text;
-  float bonus = 10;
-  float time = 30;
-  std::vector<std::pair<std::string, bool>> answers = {{"Right", true}, {"Wrong", false}};
+  float bonus;
+  float time;
+  Answers answers;
   std::string followup;
 };
 
