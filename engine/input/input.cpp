@@ -169,7 +169,10 @@ void Input::applyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
   if (e.phase == TouchPhase::Began) {
     if (it != touches_.end()) touches_.erase(it);  // a lost end: the id starts over
-    if (!multiTouch_ && !touches_.empty()) {
+    bool fingerDown = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+      return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    if (!multiTouch_ && fingerDown) {
       ignoredTouches_.push_back(e.touchId);
       return;
     }
