@@ -53,7 +53,7 @@ TEST_F(SdlAudioTest, VoicePlaysOnTheDummyDeviceAndEnds) {
 }
 
 TEST_F(SdlAudioTest, PausedAndLoopingVoicesStayUntilStopped) {
-  VoiceId paused = backend->play(tone(0.05, 44100, 2), {});
+  VoiceId paused = backend->play(tone(0.4, 44100, 2), {});  // longer than the device's first buffers
   VoiceId looping = backend->play(tone(0.05), {0.5f, 2.0f, true, 0.02});
   ASSERT_NE(paused, 0u);
   ASSERT_NE(looping, 0u);
