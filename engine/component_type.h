@@ -93,8 +93,9 @@ void remapRef(Ref<T>& r, const RemapFn& map) {
 
 // Converts a message argument to the parameter type: exact type first, then
 // the usual numeric conversions (int, float, double, bool) and C strings.
+// Returns a value, never a reference: a converted argument is a temporary.
 template <class A>
-A convertArgument(const std::any& a, const std::string& method) {
+std::decay_t<A> convertArgument(const std::any& a, const std::string& method) {
   using D = std::decay_t<A>;
   if (auto p = std::any_cast<D>(&a)) return *p;
   if constexpr (std::is_arithmetic_v<D>) {

@@ -202,7 +202,12 @@ TEST_F(WebTest, AwaitedFromARoutineOrCalledBackOnTheMainThread) {
     EXPECT_EQ(done.text(), "ciao mondo");
   });
   ASSERT_TRUE(finish(game_, d));
-  game_.frames(2);  // the routine resumes in the frame after the completion
+  // The routine's own download is a separate transfer that may finish later.
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (awaited.empty() && std::chrono::steady_clock::now() < deadline) {
+    game_.frames(1);
+    std::this_thread::sleep_for(1ms);
+  }
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(calledOn, std::this_thread::get_id());
   EXPECT_EQ(awaited, "ciao mondo");
