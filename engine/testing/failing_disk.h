@@ -1,9 +1,11 @@
 #pragma once
 // A disk for tests that fails its N-th call (1-based: create, write, sync, link,
-// rename, sync folder each count) and passes every other call to the real disk.
+// rename, sync folder each count), or the first call of one name, and passes
+// every other call to the real disk.
 // A failing write first writes half of its bytes, as a full disk does.
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,13 @@ class FailingDisk : public Disk {
  public:
   explicit FailingDisk(int failAt = 0, std::errc error = std::errc::io_error) : failAt_(failAt), error_(error) {}
 
-  void failAt(int n) {
-    failAt_ = n;
-    calls_ = 0;
+  // Fails the first call named `name` ("create", "write", "sync", "link", "rename", "sync folder").
+  static std::shared_ptr<FailingDisk> on(std::string name, std::errc error = std::errc::io_error) {
+    auto d = std::make_shared<FailingDisk>(0, error);
+    d->failName_ = std::move(name);
+    return d;
   }
+
   int calls() const { return calls_; }
   const std::vector<std::string>& log() const { return log_; }  // the calls made, by name
 
@@ -49,6 +54,10 @@ class FailingDisk : public Disk {
  private:
   bool fails(const char* name) {
     log_.emplace_back(name);
+    if (!failName_.empty() && failName_ == name) {
+      failName_.clear();
+      return true;
+    }
     return ++calls_ == failAt_;
   }
   std::error_code failure() const { return std::make_error_code(error_); }
@@ -57,6 +66,7 @@ class FailingDisk : public Disk {
   int failAt_;
   std::errc error_;
   int calls_ = 0;
+  std::string failName_;
   std::vector<std::string> log_;
 };
 
