@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,15 +43,15 @@ void BM_SaveStoreInitialJourneyState(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreInitialJourneyState)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainWriteSyncRename(benchmark::State& state) {
-  // The same files, with the same bytes, taken from a store that wrote them.
-  testing::TempDir dir;
-  const auto folder = dir.path() / "save";
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The same files, with the same bytes, taken from a store that wrote them.
+Files filesOfInitialJourneyState(const std::filesystem::path& folder) {
   {
     SaveStore store(folder);
     writeInitialJourneyState(store);
   }
-  std::vector<std::pair<std::string, std::string>> files;
+  Files files;
   for (auto& e : std::filesystem::directory_iterator(folder)) {
     int fd = ::open(e.path().c_str(), O_RDONLY);
     char buf[256];
@@ -58,19 +59,53 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
     ::close(fd);
     files.emplace_back(e.path().string(), std::string(buf, static_cast<size_t>(n)));
   }
-  for (auto _ : state) {
-    for (auto& [path, bytes] : files) {
-      const std::string temporary = path + ".tmp";
-      int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write");
-      ::fsync(fd);
-      ::close(fd);
-      ::rename(temporary.c_str(), path.c_str());
-    }
+  return files;
+}
+
+bool writePlainly(const Files& files) {
+  bool ok = true;
+  for (auto& [path, bytes] : files) {
+    const std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ok &= ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok &= ::fsync(fd) == 0;
+    ::close(fd);
+    ok &= ::rename(temporary.c_str(), path.c_str()) == 0;
   }
+  return ok;
+}
+
+void BM_PlainWriteSyncRename(benchmark::State& state) {
+  testing::TempDir dir;
+  const Files files = filesOfInitialJourneyState(dir.path() / "save");
+  for (auto _ : state)
+    if (!writePlainly(files)) state.SkipWithError("plain write failed");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));
 }
 BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both, alternating within each iteration, so a busy disk weighs on both sides alike.
+void BM_StoreOverPlainRatio(benchmark::State& state) {
+  testing::TempDir storeDir, plainDir;
+  SaveStore store(storeDir.path() / "save");
+  const Files files = filesOfInitialJourneyState(plainDir.path() / "save");
+  double storeSeconds = 0, plainSeconds = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    writeInitialJourneyState(store);
+    auto t1 = Clock::now();
+    if (!writePlainly(files)) state.SkipWithError("plain write failed");
+    auto t2 = Clock::now();
+    storeSeconds += std::chrono::duration<double>(t1 - t0).count();
+    plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["store_ms"] = 1000 * storeSeconds / n;
+  state.counters["plain_ms"] = 1000 * plainSeconds / n;
+  state.counters["ratio"] = storeSeconds / plainSeconds;
+}
+BENCHMARK(BM_StoreOverPlainRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 }  // namespace
 }  // namespace cc

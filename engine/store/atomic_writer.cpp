@@ -35,7 +35,7 @@ AtomicWriter::AtomicWriter(Disk& disk, std::filesystem::path folder)
     : disk_(disk), folder_(std::move(folder)), tag_(std::to_string(::getpid())) {}
 
 WriteResult AtomicWriter::ensureFolder() {
-  if (folderReady_) return {};
+  // Asked every time (one stat when it exists): the folder may be removed while the game runs.
   std::error_code ec;
   if (std::filesystem::create_directories(folder_, ec)) {
     // A new folder is only durable once its parent's entries are.
@@ -43,7 +43,6 @@ WriteResult AtomicWriter::ensureFolder() {
   } else if (ec) {
     return {WriteStep::CreateFolder, ec};
   }
-  folderReady_ = true;
   return {};
 }
 

@@ -49,7 +49,6 @@ class AtomicWriter {
   std::filesystem::path folder_;
   std::string tag_;  // keeps temporary names of two processes apart
   uint64_t counter_ = 0;
-  bool folderReady_ = false;
 };
 
 }  // namespace cc

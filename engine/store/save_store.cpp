@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/engine.h"
 #include "engine/store/stored_number.h"
@@ -25,6 +27,37 @@ void checkRootName(std::string_view root) {
   std::string shown;
   for (char c : root) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
   throw StoreError("Invalid root name \"" + shown + "\": a root name is a plain file name");
+}
+
+enum class ReadOutcome { Read, Absent, Failed };
+
+// Reads a root file whole. Without touching its access time where the system
+// allows: an access-time update is a journal write that would wait for the
+// commits of other roots.
+ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // not our file
+  if (fd < 0) return errno == ENOENT ? ReadOutcome::Absent : ReadOutcome::Failed;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) return ReadOutcome::Failed;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ReadOutcome::Failed;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return ReadOutcome::Read;
 }
 
 std::string fileNameOf(std::string_view root) { return std::string(root) + ".json"; }
@@ -113,13 +146,12 @@ SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk)
 SaveStore::Load SaveStore::load(std::string_view root, SaveRoot& into) const {
   checkRootName(root);
   const auto path = folder() / fileNameOf(root);
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return Load::Absent;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || status.type() != std::filesystem::file_type::regular) fail(store_error::kDeserialisationFailed);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(store_error::kDeserialisationFailed);
+  std::string bytes;
+  switch (readWhole(path, bytes)) {
+    case ReadOutcome::Absent: return Load::Absent;
+    case ReadOutcome::Failed: fail(store_error::kDeserialisationFailed);
+    case ReadOutcome::Read: break;
+  }
   if (bytes.empty()) return Load::Absent;
 
   Json doc = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
