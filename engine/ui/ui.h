@@ -207,6 +207,9 @@ class Selectable : public Component, public PointerHandler {
 
 class Button : public Selectable {
  public:
+  Button() = default;
+  // A copy keeps the scene's bindings; listeners added by code stay with the original.
+  Button(const Button& o) : Selectable(o), bindings(o.bindings) {}
   // Bindings made in the scene (a target object and a method by name).
   std::vector<MethodBinding> bindings;
   // Listeners added by code; removeAllListeners() clears these, not the bindings.
@@ -256,6 +259,7 @@ class Slider : public Selectable, public DragHandler {
   void onDrag(PointerEvent& e) override;
   bool onMove(glm::ivec2 direction) override;  // a tenth of the range (one for whole numbers)
   void onEnable() override;  // places the fill and the handle
+  void onStart() override;   // and again once the scene has set the range
   static void describe(Describe<Slider>& d);
 
  private:

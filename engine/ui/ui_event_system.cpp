@@ -113,6 +113,7 @@ void EventSystem::pointerMove(glm::vec2 screen) {
     }
     PointerEvent e = eventAt(drag, pressScreen_, pressButton_);
     deliver<DragHandler>(drag, [&](DragHandler& h) { h.onBeginDrag(e); });
+    lastScreen_ = pressScreen_;  // the first drag step covers the threshold too
   }
   if (drag && dragging_) {
     PointerEvent e = eventAt(drag, screen, pressButton_);

@@ -222,6 +222,7 @@ bool Slider::onMove(glm::ivec2 dir) {
 }
 
 void Slider::onEnable() { setValueWithoutNotify(value_); }
+void Slider::onStart() { setValueWithoutNotify(value_); }
 
 void Slider::describe(Describe<Slider>& d) {
   d.name("Slider");
