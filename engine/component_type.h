@@ -85,6 +85,14 @@ struct IsRefVector : std::false_type {};
 template <class T>
 struct IsRefVector<std::vector<Ref<T>>> : std::true_type {};
 
+// A value that holds handles of its own (a method binding) remaps them itself.
+template <class T>
+concept RemapsHandles = requires(T& t, const RemapFn& map) { t.remapHandles(map); };
+template <class T>
+struct IsVectorOfRemapping : std::false_type {};
+template <RemapsHandles T>
+struct IsVectorOfRemapping<std::vector<T>> : std::true_type {};
+
 template <class T>
 void remapRef(Ref<T>& r, const RemapFn& map) {
   if (T* p = r.get())
@@ -143,6 +151,12 @@ class Describe {
     } else if constexpr (detail::IsRefVector<F>::value) {
       f.remap = [member](Component& c, const RemapFn& map) {
         for (auto& r : static_cast<T&>(c).*member) detail::remapRef(r, map);
+      };
+    } else if constexpr (detail::RemapsHandles<F>) {
+      f.remap = [member](Component& c, const RemapFn& map) { (static_cast<T&>(c).*member).remapHandles(map); };
+    } else if constexpr (detail::IsVectorOfRemapping<F>::value) {
+      f.remap = [member](Component& c, const RemapFn& map) {
+        for (auto& x : static_cast<T&>(c).*member) x.remapHandles(map);
       };
     }
     t_.fields.push_back(std::move(f));
