@@ -28,7 +28,9 @@ namespace cc {
 class Log;
 
 // Built-in resources by path ("Images/<name>", "Sounds/<name>"). A missing
-// function, or a null result, means there is no such resource.
+// function, or a null result, means there is no such resource. The resource
+// found must carry <name> (without the folder) as its name: the writer writes
+// that name back, and reading it finds the same resource again.
 struct QuestionResources {
   std::function<Picture(const std::string& path)> picture;
   std::function<SoundClip(const std::string& path)> sound;

@@ -52,39 +52,36 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute) {
 void appendNumber(std::string& out, float v) {
   char buf[64];
   std::to_chars_result r;
-  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e18f)
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-  else
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e18f) {
+    long long n = static_cast<long long>(v);
+    // 2147483647 read as a float is 2^31, which a reader refuses as beyond 32
+    // bits; the largest 32-bit number reads back as that very float.
+    if (n == 2147483648LL) n = 2147483647LL;
+    r = std::to_chars(buf, buf + sizeof buf, n);
+  } else {
     r = std::to_chars(buf, buf + sizeof buf, v);
+  }
   out.append(buf, r.ptr);
-}
-
-// A resource's name as a file refers to it: without its folder.
-std::string_view resourceName(const std::string& name, std::string_view folder) {
-  std::string_view n = name;
-  if (n.substr(0, folder.size()) == folder) n.remove_prefix(folder.size());
-  return n;
 }
 
 // The web address when there is one, else the resource's name; empty: none.
 template <class Resource>
-bool reference(const std::string& url, const Resource& resource, std::string_view folder, std::string_view& out) {
+bool reference(const std::string& url, const Resource& resource, std::string_view& out) {
   if (!url.empty()) {
     out = url;
     return true;
   }
   if (resource) {
-    out = resourceName(resource->name, folder);
+    out = resource->name;
     return true;
   }
   return false;
 }
 
 template <class Resource>
-void appendMediaAttribute(std::string& out, const char* attribute, const std::string& url, const Resource& resource,
-                          std::string_view folder) {
+void appendMediaAttribute(std::string& out, const char* attribute, const std::string& url, const Resource& resource) {
   std::string_view value;
-  if (!reference(url, resource, folder, value)) return;
+  if (!reference(url, resource, value)) return;
   out += ' ';
   out += attribute;
   out += "=\"";
@@ -93,10 +90,9 @@ void appendMediaAttribute(std::string& out, const char* attribute, const std::st
 }
 
 template <class Resource>
-void appendMediaLine(std::string& out, const char* element, const std::string& url, const Resource& resource,
-                     std::string_view folder) {
+void appendMediaLine(std::string& out, const char* element, const std::string& url, const Resource& resource) {
   std::string_view value;
-  if (!reference(url, resource, folder, value)) return;
+  if (!reference(url, resource, value)) return;
   out += "    <";
   out += element;
   out += '>';
@@ -110,8 +106,8 @@ void appendQuestion(std::string& out, const Question& q) {
   out += "  <record>\n    <Question>";
   appendEscaped(out, q.question, false);
   out += "</Question>\n";
-  appendMediaLine(out, "Image", q.imageURL, q.image, "Images/");
-  appendMediaLine(out, "Sound", q.soundURL, q.sound, "Sounds/");
+  appendMediaLine(out, "Image", q.imageURL, q.image);
+  appendMediaLine(out, "Sound", q.soundURL, q.sound);
   out += "    <Answers>\n";
   char number[16];
   for (size_t n = 1; n <= q.answers.size(); ++n) {
@@ -119,8 +115,8 @@ void appendQuestion(std::string& out, const Question& q) {
     const std::string_view digits(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
     out += "      <Answer";
     out += digits;
-    appendMediaAttribute(out, "image", a.imageURL, a.image, "Images/");
-    appendMediaAttribute(out, "sound", a.soundURL, a.sound, "Sounds/");
+    appendMediaAttribute(out, "image", a.imageURL, a.image);
+    appendMediaAttribute(out, "sound", a.soundURL, a.sound);
     out += a.isCorrect ? " correct=\"true\">" : " correct=\"false\">";
     appendEscaped(out, a.answer, false);
     out += "</Answer";
@@ -128,8 +124,8 @@ void appendQuestion(std::string& out, const Question& q) {
     out += ">\n";
   }
   out += "    </Answers>\n    <Followup";
-  appendMediaAttribute(out, "image", q.followupImageURL, q.followupImage, "Images/");
-  appendMediaAttribute(out, "sound", q.followupSoundURL, q.followupSound, "Sounds/");
+  appendMediaAttribute(out, "image", q.followupImageURL, q.followupImage);
+  appendMediaAttribute(out, "sound", q.followupSoundURL, q.followupSound);
   out += '>';
   appendEscaped(out, q.followup, false);
   out += "</Followup>\n    <Bonus>";

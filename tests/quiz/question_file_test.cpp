@@ -23,7 +23,7 @@ QuestionFileSettings withResources() {
   s.resources.sound = [](const std::string& path) -> SoundClip {
     if (!known.count(path)) return nullptr;
     auto c = std::make_shared<SoundClipData>();
-    c->name = path;  // with its folder: the writer still writes the bare name
+    c->name = path.substr(path.find('/') + 1);
     return c;
   };
   return s;
@@ -266,7 +266,7 @@ TEST(QuestionFileWrite, ExactLines) {
   m->question = "a<b & \"c\"";
   m->imageURL = "http://x/i.png";
   auto clip = std::make_shared<SoundClipData>();
-  clip->name = "Sounds/ding";
+  clip->name = "ding";
   m->sound = clip;
   m->followupSound = clip;
   m->followupImageURL = "http://x/?a=1&b=\"2\"";
