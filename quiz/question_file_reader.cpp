@@ -1,18 +1,14 @@
 // Reads a question file into a fresh array of shared Question records.
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "quiz/question_file.h"
+#include "quiz/question_file_internal.h"
 #include "quiz/text_position.h"
 
 namespace cc {
 namespace {
-
-// Comments and processing instructions stay in the tree: they count as
-// child nodes when answer positions are numbered.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -54,16 +50,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
 
 bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
 
-// The element's whole text: every text and CDATA node below it, in order.
+// The element's whole text: its own leading text, then every text and CDATA
+// node below it, in order.
 void collectText(pugi::xml_node element, std::string& out) {
+  out.assign(element.value());
   pugi::xml_node first = element.first_child();
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
-    out.assign(first.value());
-    return;
-  }
-  out.clear();
   for (pugi::xml_node n = first; n && n != element;) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out.append(n.value());
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out.append(n.value());
     if (pugi::xml_node c = n.first_child()) {
       n = c;
       continue;
@@ -73,6 +67,10 @@ void collectText(pugi::xml_node element, std::string& out) {
   }
 }
 
+bool named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+
+bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+
 class RecordReader {
  public:
   RecordReader(std::string_view text, const QuestionFileSettings& settings, const QuestionFileReadOptions& options,
@@ -81,27 +79,43 @@ class RecordReader {
 
   // False once an error stops the read (never with collectProblems).
   bool read(pugi::xml_node record, Question& q) {
-    for (pugi::xml_node child : record.children()) {
-      if (child.type() != pugi::node_element) continue;
-      const std::string_view name = child.name();
-      if (name == "Question") {
-        collectText(child, q.question);
-      } else if (name == "Image") {
-        collectText(child, scratch_);
-        picture(child, scratch_, q.image, q.imageURL);
-      } else if (name == "Sound") {
-        collectText(child, scratch_);
-        sound(child, scratch_, q.sound, q.soundURL);
-      } else if (name == "Followup") {
-        collectText(child, q.followup);
-        if (pugi::xml_attribute a = child.attribute("image")) picture(child, a.value(), q.followupImage, q.followupImageURL);
-        if (pugi::xml_attribute a = child.attribute("sound")) sound(child, a.value(), q.followupSound, q.followupSoundURL);
-      } else if (name == "Bonus") {
-        if (!number(child, q.bonus)) return false;
-      } else if (name == "Time") {
-        if (!number(child, q.time)) return false;
-      } else if (name == "Answers") {
-        if (!answers(child, q.answers)) return false;
+    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
+      // Only elements have these names, but processing instructions have names too.
+      const char* name = child.name();
+      switch (name[0]) {
+        case 'Q':
+          if (named(name, "Question") && isElement(child)) collectText(child, q.question);
+          break;
+        case 'I':
+          if (named(name, "Image") && isElement(child)) {
+            collectText(child, scratch_);
+            picture(child, scratch_, q.image, q.imageURL);
+          }
+          break;
+        case 'S':
+          if (named(name, "Sound") && isElement(child)) {
+            collectText(child, scratch_);
+            sound(child, scratch_, q.sound, q.soundURL);
+          }
+          break;
+        case 'F':
+          if (named(name, "Followup") && isElement(child)) {
+            collectText(child, q.followup);
+            if (pugi::xml_attribute a = child.attribute("image")) picture(child, a.value(), q.followupImage, q.followupImageURL);
+            if (pugi::xml_attribute a = child.attribute("sound")) sound(child, a.value(), q.followupSound, q.followupSoundURL);
+          }
+          break;
+        case 'B':
+          if (named(name, "Bonus") && isElement(child) && !number(child, q.bonus)) return false;
+          break;
+        case 'T':
+          if (named(name, "Time") && isElement(child) && !number(child, q.time)) return false;
+          break;
+        case 'A':
+          if (named(name, "Answers") && isElement(child) && !answers(child, q.answers)) return false;
+          break;
+        default:
+          break;
       }
     }
     if (options_.collectProblems &&
@@ -169,33 +183,46 @@ class RecordReader {
   }
 
   bool answers(pugi::xml_node element, std::vector<Answer>& out) {
-    size_t count = 0;
+    // Leading text is the element's value, yet it is a child node of its own.
+    const int leadingText = element.value()[0] != 0 ? 1 : 0;
+    size_t count = static_cast<size_t>(leadingText);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++count;
-    out.assign(count, Answer{});
-    int i = 0;
+    out.clear();
+    out.resize(count);
+    int i = leadingText;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++i) {
-      if (child.type() != pugi::node_element) continue;
-      if (std::string_view(child.name()).find("Answer") == std::string_view::npos) continue;
+      if (!std::strstr(child.name(), "Answer") || !isElement(child)) continue;
       Answer& a = out[static_cast<size_t>(i)];
       collectText(child, a.answer);
-      if (pugi::xml_attribute c = child.attribute("correct")) {
-        const std::string_view v = trim(c.value());
-        if (equalsIgnoringCase(v, "true")) {
-          a.isCorrect = true;
-        } else if (!equalsIgnoringCase(v, "false")) {
-          if (!fail(QuestionFileStatus::BadCorrect, child,
-                    "correct is neither true nor false: \"" + std::string(c.value()) + "\""))
-            return false;
+      for (pugi::xml_attribute at = child.first_attribute(); at; at = at.next_attribute()) {
+        const char* name = at.name();
+        if (named(name, "correct")) {
+          if (!correct(child, at.value(), a.isCorrect)) return false;
+        } else if (named(name, "image")) {
+          picture(child, at.value(), a.image, a.imageURL);
+        } else if (named(name, "sound")) {
+          sound(child, at.value(), a.sound, a.soundURL);
         }
       }
-      if (pugi::xml_attribute im = child.attribute("image")) picture(child, im.value(), a.image, a.imageURL);
-      if (pugi::xml_attribute so = child.attribute("sound")) sound(child, so.value(), a.sound, a.soundURL);
       if (options_.answerSlots >= 0 && i >= options_.answerSlots) {
         result_.largestOverflow = std::max(result_.largestOverflow, i);
         if (options_.collectProblems)
           warn(child, "answer at position " + std::to_string(i + 1) + " has no answer slot (the game has " +
                           std::to_string(options_.answerSlots) + ")");
       }
+    }
+    return true;
+  }
+
+  // Repeated attributes are applied in order: the last one wins.
+  bool correct(pugi::xml_node at, const char* value, bool& out) {
+    const std::string_view v = trim(value);
+    if (equalsIgnoringCase(v, "true")) {
+      out = true;
+    } else if (equalsIgnoringCase(v, "false")) {
+      out = false;
+    } else {
+      return fail(QuestionFileStatus::BadCorrect, at, "correct is neither true nor false: \"" + std::string(value) + "\"");
     }
     return true;
   }
@@ -207,32 +234,28 @@ class RecordReader {
   std::string scratch_;
 };
 
-// Every element named "record", in document order; false when nesting is too deep.
-bool findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<pugi::xml_node>& records,
-                 pugi::xml_node& tooDeep) {
-  int depth = 1;
-  for (pugi::xml_node n = doc.first_child(); n;) {
-    if (n.type() == pugi::node_element) {
-      if (depth > maxDepth) {
-        tooDeep = n;
-        return false;
-      }
-      if (std::string_view(n.name()) == "record") records.push_back(n);
+// Every element named "record", in document order, unless elements nest
+// deeper than the limit.
+class RecordFinder : public pugi::xml_tree_walker {
+ public:
+  explicit RecordFinder(int maxDepth) : maxDepth_(maxDepth) {}
+  std::vector<pugi::xml_node> records;
+  pugi::xml_node tooDeep;
+
+  bool for_each(pugi::xml_node& n) override {
+    const char* name = n.name();  // empty for text and comments
+    if (name[0] == 0) return true;
+    if (depth() >= maxDepth_) {  // the root element has depth 0
+      tooDeep = n;
+      return false;
     }
-    if (pugi::xml_node c = n.first_child()) {
-      n = c;
-      ++depth;
-      continue;
-    }
-    while (n && !n.next_sibling()) {
-      n = n.parent();
-      --depth;
-      if (n == doc) n = {};
-    }
-    if (n) n = n.next_sibling();
+    if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
+    return true;
   }
-  return true;
-}
+
+ private:
+  int maxDepth_;
+};
 
 }  // namespace
 
@@ -257,16 +280,17 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   // text is ever fetched: the parser knows only the five predefined escapes
   // and character references.
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size(), kParseFlags);
+  const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size(), detail::questionFileParseFlags);
   if (!parsed) {
     TextPositions positions(xmlText);
     return refuse(QuestionFileStatus::NotWellFormed, positions.at(static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))),
                   std::string("not well-formed XML: ") + parsed.description());
   }
 
-  std::vector<pugi::xml_node> records;
-  pugi::xml_node tooDeep;
-  if (!findRecords(doc, settings.maxDepth, records, tooDeep)) {
+  RecordFinder finder(settings.maxDepth);
+  const std::vector<pugi::xml_node>& records = finder.records;
+  if (!doc.traverse(finder)) {
+    const pugi::xml_node tooDeep = finder.tooDeep;
     TextPositions positions(xmlText);
     ptrdiff_t offset = tooDeep.offset_debug();
     return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
