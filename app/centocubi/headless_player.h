@@ -15,17 +15,14 @@ class HeadlessPlayer : public Component {
  public:
   float rightAnswerChance = 0.7f;
   float thinkSeconds = 0.8f;  // before each tap
-  float quitAfterEnd = 2.0f;
+  float quitAfterEnd = 2.5f;
 
   void onStart() override;
-  void onFrame() override;
 
  private:
   Routine play();
   OrvGameController* controller() const;
   void tapNode(const std::string& path);
-  std::string lastAsked_;
-  int lastLives_ = -1;
 };
 
 }  // namespace cc

@@ -9,6 +9,7 @@
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
+#include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 
 namespace {
@@ -70,6 +71,7 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
   player.add<cc::HeadlessPlayer>();
+  player.add<cc::QuizEventLog>();
   const int maxFrames = 60 * 60 * 20;  // twenty minutes of game time at most
   int frame = 0;
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
@@ -93,7 +95,12 @@ int main(int argc, char** argv) {
   cc::GameOptions game;
   game.assetsDir = CENTOCUBI_ASSETS_DIR;
   if (!o.headless) {
-    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) { cc::setupGame(e, game); });
+    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      cc::setupGame(e, game);
+      cc::Node& events = e.createNode("QuizEventLog");
+      events.keepAcrossLoads();
+      events.add<cc::QuizEventLog>();
+    });
     if (rc >= 0) return rc;
     std::fprintf(stderr, "centocubi: no display, playing headless\n");
   }
