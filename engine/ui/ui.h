@@ -89,6 +89,8 @@ class Canvas : public Component {
   glm::vec2 canvasToScreen(glm::vec2 canvas) const;
   // The outermost canvas above (or on) a node; null outside every canvas.
   static Canvas* of(const Node& node);
+  void onEnable() override;
+  void onDisable() override;
 
   static void describe(Describe<Canvas>& d);
 };
@@ -302,6 +304,8 @@ class ScrollView : public Component, public PointerHandler, public DragHandler {
   void onDrag(PointerEvent& e) override;
   void onEndDrag(PointerEvent&) override;
   void onLateFrame() override;  // inertia
+  void onEnable() override;
+  void onDisable() override;
   static void describe(Describe<ScrollView>& d);
 
  private:
@@ -399,10 +403,17 @@ class UIScreen {
   static std::vector<Canvas*> canvases(Engine& e);
   // Runs every live layout now, parents first (layouts otherwise run each late frame).
   static void updateLayout(Engine& e);
+  // Every live scroll view.
+  static const std::vector<ScrollView*>& scrollViews(Engine& e);
 
  private:
+  friend class Canvas;
   friend class EventSystem;
-  std::vector<EventSystem*> eventSystems_;  // live ones, in the order they came alive
+  friend class ScrollView;
+  // Live ones, in the order they came alive.
+  std::vector<EventSystem*> eventSystems_;
+  std::vector<Canvas*> canvases_;
+  std::vector<ScrollView*> scrollViews_;
 };
 
 // The centre of a node's rectangle in screen pixels (for taps in tests).
