@@ -121,6 +121,7 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
   FrameDrawList out;
   out.width = size.x;
   out.height = size.y;
+  out.commands.reserve(lastCommandCount_);
   for (Canvas* c : canvases(e)) {
     ToScreen to{c->scaleFactor(), float(size.y)};
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
@@ -130,6 +131,7 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
       }
     });
   }
+  lastCommandCount_ = out.commands.size();
   return out;
 }
 

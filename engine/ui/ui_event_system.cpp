@@ -99,6 +99,28 @@ Node* EventSystem::hitTest(glm::vec2 screen) const {
   return nullptr;
 }
 
+std::vector<Node*> EventSystem::hitTestAll(glm::vec2 screen, const Canvas* only) const {
+  std::vector<Node*> out;
+  auto canvases = UIScreen::canvases(engine());
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (only && *it != only) continue;
+    glm::vec2 p = (*it)->screenToCanvas(screen);
+    std::vector<Node*> onCanvas;
+    ui::walkCanvas((*it)->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
+      if (!s.blocksRaycasts) return;
+      for (auto& c : n.components())
+        if (kinds.of(*c) & ui::kGraphic) {
+          auto* g = static_cast<const Graphic*>(c.get());
+          if (!g->raycastTarget || !g->isLive()) continue;
+          if (ui::hits(s, p)) onCanvas.push_back(const_cast<Node*>(&n));
+          return;
+        }
+    });
+    out.insert(out.end(), onCanvas.rbegin(), onCanvas.rend());
+  }
+  return out;
+}
+
 // ---- pointer ---------------------------------------------------------------
 
 PointerEvent EventSystem::eventAt(const Node* target, glm::vec2 screen, int button) const {
@@ -199,6 +221,16 @@ void EventSystem::pointerUp(glm::vec2 screen, int button) {
   pressed_.reset();
   dragTarget_.reset();
   dragging_ = eligibleForClick_ = false;
+}
+
+void EventSystem::scroll(glm::vec2 screen, glm::vec2 wheel) {
+  if (!pointerInput || !isLive()) return;
+  for (Node* n = hitTest(screen); n; n = n->parent())
+    if (ScrollView* s = n->get<ScrollView>(); s && s->isLive()) {
+      // The wheel moves the view over the content: the content goes the other way.
+      engine().guard(*s, [&] { s->dragBy(-wheel * s->scrollSensitivity); });
+      return;
+    }
 }
 
 // ---- selection and keyboard ------------------------------------------------

@@ -124,6 +124,7 @@ void ScrollView::describe(Describe<ScrollView>& d) {
       .field("decelerationRate", &ScrollView::decelerationRate)
       .field("velocity", &ScrollView::velocity)
       .field("unscaledTime", &ScrollView::unscaledTime)
+      .field("scrollSensitivity", &ScrollView::scrollSensitivity)
       .method("setNormalizedPosition", &ScrollView::setNormalizedPosition)
       .method("setHorizontalNormalizedPosition", &ScrollView::setHorizontalNormalizedPosition)
       .method("setVerticalNormalizedPosition", &ScrollView::setVerticalNormalizedPosition)
