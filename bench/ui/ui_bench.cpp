@@ -63,3 +63,12 @@ void BM_DrawList1000Buttons(benchmark::State& state) {
 BENCHMARK(BM_DrawList1000Buttons);
 
 }  // namespace
+
+namespace {
+// A whole frame: every button tints itself in the late frame.
+void BM_Frame1000Buttons(benchmark::State& state) {
+  ButtonWall wall;
+  for (auto _ : state) wall.g.frames(1);
+}
+BENCHMARK(BM_Frame1000Buttons);
+}  // namespace
