@@ -55,7 +55,7 @@ class UIRect : public Component {
   void setOffsetMin(glm::vec2 v);
   void setOffsetMax(glm::vec2 v);
 
-  // This rectangle in its parent's local space, and in canvas space.
+  // This rectangle in its parent's local space (origin at the parent's pivot), and in canvas space.
   Rect localRect() const;
   Rect canvasRect() const;
   glm::vec2 size() const { return {localRect().width, localRect().height}; }
