@@ -70,13 +70,13 @@ class QuizGame {
   }
   std::string panelText() { return text("QuestionPanel/Text"); }
   std::string slotText(int i) { return text("Answers/Answer" + std::to_string(i + 1) + "/Text"); }
-  // A tap on a button as the event system delivers it.
+  // A tap at the centre of the object, through the event system's hit testing:
+  // it fails when something covers the object or it is off screen.
   void tap(std::string_view path) {
     Node* n = node(path);
     ASSERT_NE(n, nullptr) << path;
     ASSERT_TRUE(n->activeInHierarchy()) << path;
-    ASSERT_NE(n->get<Button>(), nullptr) << path;
-    n->get<Button>()->click();
+    ASSERT_TRUE(tapPath(engine(), n->path())) << path << ": the tap hit something else";
   }
   void tapAnswer(int i) { tap("Answers/Answer" + std::to_string(i + 1)); }
   void tapPanel() { tap("QuestionPanel"); }
