@@ -42,7 +42,9 @@ inline QuestionList questionList(const std::vector<Q>& qs) {
 // A game whose quiz plays in a fixed order: no shuffles, one player unless said.
 class QuizGame {
  public:
-  explicit QuizGame(QuizSceneOptions options, std::function<void(OrvGameController&)> configure = {}) {
+  explicit QuizGame(QuizSceneOptions options, std::function<void(OrvGameController&)> configure = {},
+                    TestGameOptions gameOptions = {})
+      : game(std::move(gameOptions)) {
     auto user = options.configure;
     options.configure = [configure, user](OrvGameController& c) {
       c.randomizeQuestions = false;
@@ -53,8 +55,9 @@ class QuizGame {
     };
     game.loadScene("Quiz", [this, options](Engine& e) { controller = &buildQuizScene(e, options); });
   }
-  explicit QuizGame(std::vector<Q> qs, std::function<void(OrvGameController&)> configure = {})
-      : QuizGame(withQuestions(std::move(qs)), std::move(configure)) {}
+  explicit QuizGame(std::vector<Q> qs, std::function<void(OrvGameController&)> configure = {},
+                    TestGameOptions gameOptions = {})
+      : QuizGame(withQuestions(std::move(qs)), std::move(configure), std::move(gameOptions)) {}
 
   Engine& engine() { return game.engine(); }
   OrvGameController& c() { return *controller; }
