@@ -39,9 +39,12 @@ void stopAudio(Node& source) {
 
 bool hasClipAnimation(const Node& node) { return animationOf(node) != nullptr; }
 
+// A node switched on this frame gets its first late-frame call only next
+// frame: pose it now, so the clip's first pose (a slot faded out) shows at once
+// instead of one frame of the end pose.
 void playClip(Node& node, const AnimationClipRef& clip) {
   if (Animation* anim = animationOf(node))
-    if (AnimationState* s = stateFor(*anim, clip)) anim->play(s->name());
+    if (AnimationState* s = stateFor(*anim, clip); s && anim->play(s->name())) anim->sample();
 }
 
 void queueClip(Node& node, const AnimationClipRef& clip) {
@@ -54,7 +57,7 @@ void playDefaultClip(Node& node, float speed) {
   if (!anim || !anim->clip) return;
   // The speed is the state's: set it before playing, so a backwards play starts at the end.
   stateFor(*anim, anim->clip)->speed = speed;
-  anim->play();
+  if (anim->play()) anim->sample();
 }
 
 double defaultClipLength(const Node& node) {
