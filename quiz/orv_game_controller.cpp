@@ -8,6 +8,7 @@
 
 #include "engine/ui/ui.h"
 #include "quiz/ui_text.h"
+#include "world/keys.h"
 
 namespace cc {
 
@@ -188,7 +189,7 @@ void OrvGameController::onStart() {
   for (Node* screen : {gameOverCanvas.get(), victoryCanvas.get(), largerImageCanvas.get()})
     if (screen) screen->setActive(false);
 
-  highScore = prefFloat(e, e.scenes().activeName() + "HighScore", 0);
+  highScore = prefFloat(e, keys::highScoreKey(e.scenes().activeName()), 0);
 
   if (Node* icon = e.find("TimerIcon")) {
     timerIcon = icon;

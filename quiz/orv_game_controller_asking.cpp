@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "quiz/orv_game_controller.h"
 #include "quiz/ui_text.h"
+#include "world/keys.h"
 
 namespace cc {
 
@@ -41,7 +42,7 @@ Routine OrvGameController::AskQuestion() {
     bool questionIsUsed = false;
     askingQuestion = true;
     questionShown_ = false;
-    auto asked = [&](int i) { return dontRepeatQuestions && i >= 0 && i < n && hasPref(e, questionAt(i)->question); };
+    auto asked = [&](int i) { return dontRepeatQuestions && i >= 0 && i < n && hasPref(e, keys::askedKey(questionAt(i)->question)); };
 
     if (questionCount >= questionsPerGroup) {
       // Move on to the first question of the next bonus group.
@@ -61,7 +62,7 @@ Routine OrvGameController::AskQuestion() {
     } else {
       ++currentQuestion;
       if (dontRepeatQuestions && currentQuestion >= n) {
-        for (auto& q : *questions) deletePref(e, q->question);
+        for (auto& q : *questions) deletePref(e, keys::askedKey(q->question));
         setText(textOn(questionText()), kWaitingText);
         co_await Seconds{2.0};
         currentQuestion = 0;
@@ -93,7 +94,7 @@ void OrvGameController::showQuestion(Question& q) {
   Engine& e = engine();
   Node* panel = questionObject.get();
   setText(textOn(questionText()), q.question);
-  setPrefInt(e, q.question, 1);
+  setPrefInt(e, keys::askedKey(q.question), keys::questionAsked);
 
   if (globalTime <= 0) timeLeft = q.time;
   timerRunning = true;

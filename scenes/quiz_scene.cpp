@@ -1,5 +1,7 @@
 #include "scenes/quiz_scene.h"
 
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
 
 namespace cc {
@@ -65,6 +67,27 @@ Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::s
   return n.add<Button>();
 }
 
+// The answer slots' clips play on the slot's own image: they fade and tint it,
+// never move or scale it, so a slot takes taps while it animates.
+AnimationClip slotClip(const char* name, Color from, Color to, float length) {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = name;
+  c->animate("", "Image", "color.r", {{0, from.r}, {length, to.r}});
+  c->animate("", "Image", "color.g", {{0, from.g}, {length, to.g}});
+  c->animate("", "Image", "color.b", {{0, from.b}, {length, to.b}});
+  c->animate("", "Image", "color.a", {{0, from.a}, {length, to.a}});
+  return c;
+}
+
+// A pulse of the bonus display; it looks the same played backwards (a question
+// shown) or forwards (a bonus won).
+AnimationClip bonusPulse() {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "BonusPulse";
+  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {0.15f, 1.25f}, {0.3f, 1}});
+  return c;
+}
+
 MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }
 
 // A full-screen overlay canvas drawn over the quiz.
@@ -98,7 +121,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   Node& sound = e.createNode("Sound");
   sound.tag = "Sound";
-  // The audio source joins this object once the engine's audio lands.
+  sound.add<AudioSource>();
 
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
@@ -108,6 +131,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -50}, {260, 70}});
   panel(bonus, kGold, false);
   label(e, &bonus, "Text", kStretch, "", 44);
+  bonus.add<Animation>().addClip(bonusPulse());
   c.bonusObject = &bonus;
 
   Node& strip = uiNode(e, "PlayersObject", &canvas, {{0.5f, 1}, {-100, -95}, {200.0f * float(o.playerSlots), 90}, {0, 1}});
@@ -142,6 +166,11 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   // Answer slots, two by two.
   if (o.withAnswers) {
+    const Color clear{kSlot.r, kSlot.g, kSlot.b, 0};
+    c.animationShow = slotClip("AnswerShow", clear, kSlot, 0.2f);
+    c.animationHide = slotClip("AnswerHide", kSlot, clear, 0.25f);
+    c.animationCorrect = slotClip("AnswerCorrect", kSlot, {0.30f, 0.85f, 0.40f, 1}, 0.2f);
+    c.animationWrong = slotClip("AnswerWrong", kSlot, {0.90f, 0.30f, 0.30f, 1}, 0.2f);
     Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, 330}, {1560, 340}});
     auto& grid = answers.add<GridLayout>();
     grid.cellSize = {760, 150};
@@ -152,6 +181,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {760, 150}});
       panel(slot, kSlot);
       slot.add<Button>();
+      slot.add<Animation>();
       label(e, &slot, "Text", {{0.5f, 0.5f}, {40, 0}, {560, 140}}, "", 36);
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
       panel(img, Color::white(), false);

@@ -42,7 +42,9 @@ inline QuestionList questionList(const std::vector<Q>& qs) {
 // A game whose quiz plays in a fixed order: no shuffles, one player unless said.
 class QuizGame {
  public:
-  explicit QuizGame(QuizSceneOptions options, std::function<void(OrvGameController&)> configure = {}) {
+  explicit QuizGame(QuizSceneOptions options, std::function<void(OrvGameController&)> configure = {},
+                    TestGameOptions gameOptions = {})
+      : game(std::move(gameOptions)) {
     auto user = options.configure;
     options.configure = [configure, user](OrvGameController& c) {
       c.randomizeQuestions = false;
@@ -53,8 +55,9 @@ class QuizGame {
     };
     game.loadScene("Quiz", [this, options](Engine& e) { controller = &buildQuizScene(e, options); });
   }
-  explicit QuizGame(std::vector<Q> qs, std::function<void(OrvGameController&)> configure = {})
-      : QuizGame(withQuestions(std::move(qs)), std::move(configure)) {}
+  explicit QuizGame(std::vector<Q> qs, std::function<void(OrvGameController&)> configure = {},
+                    TestGameOptions gameOptions = {})
+      : QuizGame(withQuestions(std::move(qs)), std::move(configure), std::move(gameOptions)) {}
 
   Engine& engine() { return game.engine(); }
   OrvGameController& c() { return *controller; }
@@ -70,13 +73,13 @@ class QuizGame {
   }
   std::string panelText() { return text("QuestionPanel/Text"); }
   std::string slotText(int i) { return text("Answers/Answer" + std::to_string(i + 1) + "/Text"); }
-  // A tap on a button as the event system delivers it.
+  // A tap at the centre of the object, through the event system's hit testing:
+  // it fails when something covers the object or it is off screen.
   void tap(std::string_view path) {
     Node* n = node(path);
     ASSERT_NE(n, nullptr) << path;
     ASSERT_TRUE(n->activeInHierarchy()) << path;
-    ASSERT_NE(n->get<Button>(), nullptr) << path;
-    n->get<Button>()->click();
+    ASSERT_TRUE(tapPath(engine(), n->path())) << path << ": the tap hit something else";
   }
   void tapAnswer(int i) { tap("Answers/Answer" + std::to_string(i + 1)); }
   void tapPanel() { tap("QuestionPanel"); }
