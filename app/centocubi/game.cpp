@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "quiz/question_file.h"
 #include "scenes/quiz_scene.h"
+#include "world/journey_state.h"
 
 namespace cc {
 
@@ -32,6 +33,7 @@ QuestionList readQuestions(Engine& e, const std::filesystem::path& path) {
 void setupGame(Engine& engine, const GameOptions& options) {
   auto file = options.assetsDir / options.questionFile;
   engine.scenes().add("CS_Quiz", [file](Engine& e) {
+    e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
     QuizSceneOptions o;
     o.questions = readQuestions(e, file);
     o.playerSlots = 1;

@@ -1,0 +1,25 @@
+#pragma once
+// The state of a new journey in the save store: the character at the origin,
+// no points yet, every block present. Written by the first start, the reset
+// and the end of the journey. Throws the store's errors (engine/store/).
+// Main thread only.
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/store/save_store.h"
+
+namespace cc {
+
+// The roots of a new journey, opened for writing with its values written, in the
+// order the first start opens them: positions, the running total, blocks 0 to 100.
+std::vector<SaveRoot> newJourneyRoots(const SaveStore& store);
+
+// The first start on a device: once the marker "PrimoLogin" holds 1 it does nothing.
+class PrimoLogin : public Component {
+ public:
+  void onCreate() override;
+  static void describe(Describe<PrimoLogin>& d);
+};
+
+}  // namespace cc
