@@ -1,5 +1,6 @@
 #include "scenes/quiz_scene.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
 
 namespace cc {
@@ -98,7 +99,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   Node& sound = e.createNode("Sound");
   sound.tag = "Sound";
-  // The audio source joins this object once the engine's audio lands.
+  sound.add<AudioSource>();
 
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
@@ -242,6 +243,15 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       if (self) self->node().send("StartGame");
     });
     c.startCanvas = &start;
+  }
+
+  if (o.fetcher) {
+    Node& panelNode = overlay(e, "XmlLoadErrorCanvas", 30);
+    label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", 48, kPaper);
+    panelNode.setActive(false);
+    auto& fetcher = e.createNode("QuestionFile").add<OrvDynamicXML>();
+    fetcher.xmlLoadErrorCanvas = &panelNode;
+    o.fetcher(fetcher);
   }
 
   if (o.questions) c.questions = o.questions;
