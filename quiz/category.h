@@ -43,4 +43,10 @@ class Category : public Component {
   std::string SaveXml();  // not const: methods reached by name are non-const
 };
 
+// A category with a lock, for content that unlocks categories; nothing in the quiz reads it.
+struct Unlockable {
+  Ref<Category> category;
+  bool isLocked = false;
+};
+
 }  // namespace cc

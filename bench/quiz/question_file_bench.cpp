@@ -58,6 +58,10 @@ void BM_ReadIntoRecords(benchmark::State& state) {
     auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
     if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r);
+    // The records outlive the read in a game; freeing them is not part of reading.
+    state.PauseTiming();
+    r = {};
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

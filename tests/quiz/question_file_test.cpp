@@ -77,6 +77,15 @@ TEST(QuestionFileRead, StructureRules) {
   EXPECT_TRUE(at(c, 0).answers[1].isCorrect);
   EXPECT_EQ(at(c, 0).answers[2].answer, "B");
 
+  // Stray text counts as a child node too, and texts gather across mixed content.
+  auto t = read("<d><record><Question>a<b>b</b><!--x-->c<![CDATA[<d>]]></Question>"
+                "<Answers>stray<Answer>x</Answer>more<Answer>y</Answer></Answers></record></d>");
+  ASSERT_TRUE(t) << t.message();
+  EXPECT_EQ(at(t, 0).question, "abc<d>");
+  ASSERT_EQ(at(t, 0).answers.size(), 4u);
+  EXPECT_EQ(at(t, 0).answers[1].answer, "x");
+  EXPECT_EQ(at(t, 0).answers[3].answer, "y");
+
   // Records at any depth in document order; later elements overwrite earlier ones.
   auto n = read(fixture("nested_records.xml"));
   ASSERT_TRUE(n) << n.message();
