@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
+#include "quiz/question_file_source.h"
 #include "quiz/ui_text.h"
 #include "world/keys.h"
 
@@ -324,12 +325,13 @@ Routine OrvGameController::StartGame() {
 
   co_await NextPhysicsStep{};
 
-  // The question-file fetcher: sent "GetXMLFromAddress" with its address type,
-  // then waited for its xmlLoadTimeout. Stand-in until the fetcher component
-  // exists: a scene has none, so this step neither sends nor waits.
-  if (dynamicXML) {
-    dynamicXML->node().send("GetXMLFromAddress", std::string("Online"));
-    co_await Seconds{1.0};
+  // The question-file fetcher: asked for its file, then given its time to deliver it.
+  if (!dynamicXML)
+    if (auto* found = e.findComponent<QuestionFileSource>()) dynamicXML = dynamic_cast<Component*>(found);
+  if (auto* source = dynamic_cast<QuestionFileSource*>(dynamicXML.get())) {
+    const double wait = source->loadTimeout();
+    dynamicXML->node().send("GetXMLFromAddress", source->addressTypeName());
+    co_await Seconds{wait};
   }
 
   for (auto& q : *questions) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "quiz/question_file.h"
 #include "quiz/quiz_services.h"
 #include "quiz/records.h"
 
@@ -146,7 +147,8 @@ class OrvGameController : public Component {
   void PlayAnswerSound(int answerIndex);
 
   // ---- question files ----
-  void LoadXml(const std::string& xmlText, bool append);
+  // A file that cannot be read leaves the list as it was; the result says why.
+  QuestionFileResult LoadXml(const std::string& xmlText, bool append);
   std::string SaveXml() const;
 
   static void describe(Describe<OrvGameController>& d);

@@ -1,20 +1,27 @@
-// The controller's question-file reader and writer.
-//
-// Stub until the question-file reader lands in quiz/question_file*: LoadXml
-// then reads xmlText into a fresh array and makes it `questions` (after the
-// current list when `append`), warning when answers overflow the slots;
-// SaveXml writes `questions` back as question-file text.
+// The controller's question-file reader and writer, over the shared reader:
+// answers are counted against the answer slots, and a file that cannot be
+// read leaves the list as it was.
 
 #include "quiz/orv_game_controller.h"
 
 namespace cc {
 
-void OrvGameController::LoadXml(const std::string& xmlText, bool append) {
-  (void)xmlText;
-  (void)append;
-  engine().log().error("OrvGameController: this build cannot read question files yet");
+QuestionFileResult OrvGameController::LoadXml(const std::string& xmlText, bool append) {
+  Engine& e = engine();
+  QuestionFileReadOptions options;
+  // In a running game the slots found at the set-up count; before it, those the scene holds.
+  if (setUp_) {
+    options.answerSlots = int(answerObjects.size());
+  } else {
+    Node* answers = e.find("Answers");
+    options.answerSlots = answers ? int(answers->childCount()) : 0;
+  }
+  QuestionFileResult result =
+      cc::LoadXml(questions, questionsTemp, xmlText, append, e.service<QuestionFileSettings>(), options);
+  logQuestionFileResult(e.log(), result, "OrvGameController");
+  return result;
 }
 
-std::string OrvGameController::SaveXml() const { return {}; }
+std::string OrvGameController::SaveXml() const { return cc::SaveXml(questions); }
 
 }  // namespace cc

@@ -1,37 +1,94 @@
-// Question media: pictures and sounds of questions, answers and follow-ups,
-// the close-up reveal, the enlarged picture and the sound guard.
+// Question media: pictures and sounds of questions, answers and follow-ups
+// fetched from web addresses, the close-up reveal, the enlarged picture and
+// the guard that keeps question and answer sounds from overlapping.
 //
-// The two fetches are stubs until the engine's web downloads land: they pause
-// and restart the countdown as the real ones will, but fetch nothing.
+// A fetch pauses the countdown while it loads and restarts it when a question
+// is still open. A picture or sound that cannot be downloaded or decoded
+// leaves its slot empty with a warning; the question stays playable. A
+// picture that arrives after the next question was shown is not put on that
+// question's screen.
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
+#include "engine/web/web.h"
 #include "quiz/orv_game_controller.h"
 
 namespace cc {
 
 using namespace quiz;
 
+namespace {
+
+void warnFailed(Engine& e, const char* what, const Download& d) {
+  e.log().warning("OrvGameController: the " + std::string(what) + " at " + d.address() +
+                  " could not be loaded (" + d.error() + "); it is left out");
+}
+
+}  // namespace
+
 Routine OrvGameController::LoadImageFromURL(std::string imageURL, Ref<Node> targetImage, bool enlargeButton) {
-  // Stub: the download of imageURL into targetImage (and the enlarge handler) comes here.
-  (void)imageURL;
-  (void)targetImage;
-  (void)enlargeButton;
+  timerRunning = false;
+  if (targetImage) targetImage->setActive(false);
+  const Question* askedFor = questionAt(currentQuestion);
+
+  Download picture = engine().service<Web>().picture(imageURL);
+  co_await picture;
+
+  if (questionAt(currentQuestion) != askedFor) co_return;  // its question is gone from the screen
+  if (!picture.ok()) {
+    warnFailed(engine(), "picture", picture);
+  } else if (Node* target = targetImage.get()) {
+    if (auto* image = target->get<Image>()) image->picture = picture.picture();
+    target->setActive(true);
+    if (enlargeButton)
+      if (Node* panel = questionObject.get()) {
+        Button* b = panel->get<Button>();
+        if (!b) b = &panel->add<Button>();
+        Ref<OrvGameController> self(this);
+        b->addListener([self] {
+          if (auto* c = self.get()) c->ShowLargerImage(c->largerImageCanvas);
+        });
+        b->interactable = true;
+      }
+  }
   if (askingQuestion) timerRunning = true;
-  co_return;
 }
 
 Routine OrvGameController::LoadSoundFromURL(std::string soundURL, QuestionRef targetQuestion, Ref<Node> answerObject,
                                             int targetAnswer, bool forFollowup) {
-  // Stub: the download of soundURL into the record and its play-sound button comes here.
-  (void)soundURL;
-  (void)targetQuestion;
-  (void)answerObject;
-  (void)targetAnswer;
-  (void)forFollowup;
+  timerRunning = false;
+  Node* panel = questionObject.get();
+  Node* panelButton = panel ? panel->child("ButtonPlaySound") : nullptr;
+  if (targetQuestion && panelButton) panelButton->setActive(false);
+  if (answerObject)
+    if (Node* b = answerObject->child("ButtonPlaySound")) b->setActive(false);
+  // The record the answer belongs to: answers are reordered in place between askings.
+  const QuestionRef owner = targetQuestion        ? targetQuestion
+                            : questionAt(currentQuestion) ? (*questions)[size_t(currentQuestion)]
+                                                          : nullptr;
+
+  Download sound = engine().service<Web>().soundClip(soundURL);
+  co_await sound;
+
+  if (!sound.ok()) {
+    warnFailed(engine(), "sound", sound);
+  } else if (targetQuestion) {
+    (forFollowup ? targetQuestion->followupSound : targetQuestion->sound) = sound.soundClip();
+    if (panel && (panelButton = panel->child("ButtonPlaySound"))) panelButton->setActive(true);
+    if (questionLimitCount < questionLimit || questionLimit == 0) PlayQuestionSound();
+  } else if (owner && targetAnswer >= 0) {
+    auto& answers = owner->answers;
+    auto it = std::find_if(answers.begin(), answers.end(),
+                           [&](const Answer& a) { return a.soundURL == soundURL && !a.sound; });
+    if (it == answers.end() && size_t(targetAnswer) < answers.size()) it = answers.begin() + targetAnswer;
+    if (it != answers.end()) it->sound = sound.soundClip();
+    if (Node* slot = answerObject.get())
+      if (Node* b = slot->child("ButtonPlaySound")) b->setActive(true);
+  }
   if (askingQuestion) timerRunning = true;
-  co_return;
 }
 
 Routine OrvGameController::RevealImage(float revealTime) {
@@ -68,13 +125,18 @@ void OrvGameController::ShowLargerImage(Ref<Node> canvas) {
 }
 
 namespace {
-// Plays a question or answer sound unless one is still playing.
+// Plays a question or answer sound unless one is still playing. It takes the
+// source's own clip voice, so a sound started later replaces an earlier one
+// instead of sounding over it; the effects play as one-shots beside it.
 void playGuarded(OrvGameController& c, const SoundClip& clip) {
   if (c.soundPlayTime > 0 || c.soundSourceTag.empty() || !clip) return;
-  if (Node* source = c.engine().findWithTag(c.soundSourceTag)) {
-    playOnce(*source, clip);
-    c.soundPlayTime = float(clip->length());
-  }
+  Node* source = c.engine().findWithTag(c.soundSourceTag);
+  auto* audio = source ? source->get<AudioSource>() : nullptr;
+  if (!audio) return;
+  audio->clip = clip;
+  audio->loop = false;
+  audio->play();
+  c.soundPlayTime = float(clip->length());
 }
 }  // namespace
 

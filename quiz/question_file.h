@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 
 namespace cc {
 
+class Engine;
 class Log;
 
 // Built-in resources by path ("Images/<name>", "Sounds/<name>"). A missing
@@ -41,6 +43,9 @@ struct QuestionFileSettings {
   size_t maxBytes = 16u * 1024 * 1024;  // larger texts are refused before parsing
   int maxDepth = 64;                    // deeper element nesting is refused before the walk
   QuestionResources resources;
+
+  // An engine's settings: resources from its built-in resources (in cc_quiz, with the engine).
+  static std::unique_ptr<QuestionFileSettings> createDefault(Engine& engine);
 };
 
 struct QuestionFileReadOptions {

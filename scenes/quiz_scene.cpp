@@ -274,6 +274,15 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     c.startCanvas = &start;
   }
 
+  if (o.fetcher) {
+    Node& panelNode = overlay(e, "XmlLoadErrorCanvas", 30);
+    label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", 48, kPaper);
+    panelNode.setActive(false);
+    auto& fetcher = e.createNode("QuestionFile").add<OrvDynamicXML>();
+    fetcher.xmlLoadErrorCanvas = &panelNode;
+    o.fetcher(fetcher);
+  }
+
   if (o.questions) c.questions = o.questions;
   if (o.configure) o.configure(c);
   // The slider shows the configured count first, and only then reports changes:

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "content/orv_dynamic_xml.h"
 #include "quiz/orv_game_controller.h"
 
 namespace cc {
@@ -21,6 +22,9 @@ struct QuizSceneOptions {
   // Leave out required content (to show what the controller does without it).
   bool withAnswers = true;
   bool withQuestionText = true;
+  // When set, the scene gets a question-file fetcher ("QuestionFile") with its
+  // error panel ("XmlLoadErrorCanvas", hidden), configured by this function.
+  std::function<void(OrvDynamicXML&)> fetcher;
   // Sets the controller's fields once everything is wired (before it starts).
   std::function<void(OrvGameController&)> configure;
 };
