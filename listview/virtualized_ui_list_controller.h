@@ -1,0 +1,232 @@
+#pragma once
+// A very long list with only the views in sight alive: as many as fit in the
+// viewport (`container`) plus two. The controller's own rectangle is the
+// scrolled content and keeps the length of every item, so the scroll view
+// behaves as if all items existed; a view that leaves the viewport on one side
+// moves to the other side and shows the next model. Several such steps run in
+// one frame when the content jumps. Main thread only.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <list>
+#include <stdexcept>
+
+#include "engine/ui/ui.h"
+#include "listview/abstract_ui_list_controller.h"
+#include "listview/list_geometry.h"
+
+namespace cc {
+
+// The settings' types of a virtualized list.
+struct VirtualizedListTypes {
+  enum class Direction { Horizontal = 0, Vertical = 1 };
+  enum class HorizontalAlign { Left = 0, Middle = 1, Right = 2 };
+  enum class VerticalAlign { Top = 0, Middle = 1, Bottom = 2 };
+};
+
+template <class ItemModel, class ItemView>
+class VirtualizedUIListController : public AbstractUIListController<ItemModel, ItemView, std::list<Ref<ItemView>>>,
+                                    public VirtualizedListTypes {
+  using Base = AbstractUIListController<ItemModel, ItemView, std::list<Ref<ItemView>>>;
+
+ public:
+  using Base::itemModels;
+  using Base::itemViews;
+  using Base::SetData;
+
+  // Settings, from the scene. itemSize + gap must be positive.
+  int itemSize = 100;
+  int gap = 10;
+  Ref<UIRect> container;  // the viewport whose edges decide when views leave
+  Direction direction = Direction::Vertical;
+  HorizontalAlign horizontalAlign = HorizontalAlign::Left;
+  VerticalAlign verticalAlign = VerticalAlign::Top;
+
+  Ref<UIRect> rectTransform;  // the content: this object's own rectangle
+  int startIndex = 0;         // the model the first view shows
+  std::array<glm::vec2, 4> containerCorners{};  // bottom-left, top-left, top-right, bottom-right
+  float lastCoordinate = 0;   // the content's coordinate along the list at the previous frame
+  glm::vec2 spacing{0.0f};    // from one item to the next
+
+  VirtualizedUIListController() = default;
+  VirtualizedUIListController(const VirtualizedUIListController& o)
+      : Base(o),
+        itemSize(o.itemSize),
+        gap(o.gap),
+        container(o.container),
+        direction(o.direction),
+        horizontalAlign(o.horizontalAlign),
+        verticalAlign(o.verticalAlign) {}
+
+  void onCreate() override { rectTransform = Ref<UIRect>(this->template get<UIRect>()); }
+  void onStart() override {
+    Base::onStart();
+    updateSpacing();
+  }
+
+  void AddItem(ItemModel model) override {
+    Base::AddItem(std::move(model));
+    BuildViews();
+  }
+  // Removes the first equal model.
+  bool RemoveItem(const ItemModel& model) override {
+    int at = this->IndexOf(model);
+    if (at < 0) return false;
+    itemModels.erase(itemModels.begin() + at);
+    BuildViews();
+    return true;
+  }
+  void RemoveItemAt(int index) override {
+    Base::RemoveItemAt(index);
+    BuildViews();
+  }
+  void SetData(std::span<const ItemModel> models) override {
+    startIndex = 0;
+    Base::SetData(models);
+  }
+  void Clear() override {
+    startIndex = 0;
+    Base::Clear();
+  }
+
+  void BuildViews() override {
+    if (!this->node().activeInHierarchy()) return;  // skipped, not repeated: the next change or scroll builds
+    const int step = itemSize + gap;
+    if (step <= 0) throw std::logic_error(this->label() + ": itemSize + gap must be positive");
+    updateSpacing();
+    if (!container) throw std::logic_error(this->label() + ": no container");
+    glm::vec2 viewport = container->size();
+    float length = direction == Direction::Horizontal ? viewport.x : viewport.y;
+    const int window = int(std::floor(length / float(step))) + 2;
+    const int count = this->Count();
+    // After removals near the end the window moves back, so the last models keep their views.
+    startIndex = std::clamp(startIndex, 0, std::max(0, count - window));
+
+    UIRect& content = *rectTransform;
+    content.sizeDelta = spacing * (float(count) + 0.5f);
+    const glm::vec2 contentPivot = detail::pivotInCanvas(content);
+
+    auto it = itemViews.begin();
+    for (int index = startIndex; index < count && index - startIndex < window; ++index) {
+      while (it != itemViews.end() && !it->get()) it = itemViews.erase(it);  // destroyed behind the list's back
+      if (it == itemViews.end()) it = itemViews.insert(it, Ref<ItemView>(&this->ItemViewFactory()));
+      ItemView& view = **it;
+      view.SetModel(itemModels[size_t(index)]);
+      place(view, contentPivot, index);
+      ++it;
+    }
+    PruneViews();
+  }
+
+  void PruneViews() override {
+    if (itemViews.empty() || !itemViews.front()) return;
+    while (!itemViews.empty() && this->Count() < startIndex + int(itemViews.size()))
+      RemoveItemView(int(itemViews.size()) - 1);
+  }
+
+  void RemoveItemView(int index) override {
+    detail::checkItemIndex(index, int64_t(itemViews.size()));
+    auto it = std::next(itemViews.begin(), index);
+    if (ItemView* v = it->get()) this->RecycleItemView(*v);
+    itemViews.erase(it);
+  }
+
+  // Moves views from the side the content left to the side it goes to.
+  void onFrame() override {
+    if (itemViews.empty() || !container || !rectTransform) return;
+    Rect box = container->canvasRect();
+    containerCorners = {glm::vec2{box.x, box.y}, glm::vec2{box.x, box.y + box.height},
+                        glm::vec2{box.x + box.width, box.y + box.height}, glm::vec2{box.x + box.width, box.y}};
+    const bool vertical = direction == Direction::Vertical;
+    const glm::vec2 at = detail::pivotInCanvas(*rectTransform);
+    const float p = vertical ? at.y : at.x;
+    // Each step moves the window by one; the bound only guards against a scene that never settles.
+    for (int steps = 0; steps <= this->Count(); ++steps) {
+      if (itemViews.empty()) break;
+      const Rect first = edgesOf(itemViews.front());
+      const Rect last = edgesOf(itemViews.back());
+      const bool more = startIndex + int(itemViews.size()) < this->Count();
+      if (vertical) {
+        if (more && p > lastCoordinate && first.y > containerCorners[1].y)
+          increaseStartIndex();
+        else if (p < lastCoordinate && startIndex > 0 && last.y + last.height < containerCorners[0].y)
+          decreaseStartIndex();
+        else
+          break;
+      } else {
+        if (more && p < lastCoordinate && first.x + first.width < containerCorners[0].x)
+          increaseStartIndex();
+        else if (p > lastCoordinate && startIndex > 0 && last.x > containerCorners[2].x)
+          decreaseStartIndex();
+        else
+          break;
+      }
+    }
+    lastCoordinate = p;
+  }
+
+  static void describe(Describe<VirtualizedUIListController>& d) {
+    d.inherit<Base>()
+        .name("VirtualizedUIListController")
+        .field("itemSize", &VirtualizedUIListController::itemSize)
+        .field("gap", &VirtualizedUIListController::gap)
+        .field("container", &VirtualizedUIListController::container)
+        .field("direction", &VirtualizedUIListController::direction)
+        .field("horizontalAlign", &VirtualizedUIListController::horizontalAlign)
+        .field("verticalAlign", &VirtualizedUIListController::verticalAlign);
+  }
+
+ protected:
+  virtual void increaseStartIndex() {
+    ++startIndex;
+    itemViews.splice(itemViews.end(), itemViews, itemViews.begin());
+    BuildViews();
+  }
+  virtual void decreaseStartIndex() {
+    --startIndex;
+    itemViews.splice(itemViews.begin(), itemViews, std::prev(itemViews.end()));
+    BuildViews();
+  }
+
+ private:
+  void updateSpacing() {
+    float step = float(itemSize + gap);
+    spacing = direction == Direction::Horizontal ? glm::vec2{step, 0.0f} : glm::vec2{0.0f, step};
+  }
+
+  // A view's rectangle in canvas units; a destroyed view counts as inside the viewport.
+  Rect edgesOf(const Ref<ItemView>& view) const {
+    if (ItemView* v = view.get())
+      if (auto* r = v->template get<UIRect>()) return r->canvasRect();
+    return container->canvasRect();
+  }
+
+  // Puts the view of model `index` at its place along the list and aligns it across.
+  void place(ItemView& view, glm::vec2 contentPivot, int index) {
+    auto* r = view.template get<UIRect>();
+    if (!r) return;
+    const float step = float(itemSize + gap), half = float(itemSize) / 2;
+    const bool vertical = direction == Direction::Vertical;
+    glm::vec2 pivot = r->pivot;
+    pivot.x = horizontalAlign == HorizontalAlign::Left ? 0.0f : horizontalAlign == HorizontalAlign::Middle ? 0.5f : 1.0f;
+    pivot.y = verticalAlign == VerticalAlign::Top ? 1.0f : verticalAlign == VerticalAlign::Middle ? 0.5f : 0.0f;
+    r->pivot = pivot;
+    // Across the list, Left and Top keep the template's anchors; the others pin the view to that side.
+    bool pinnedAcross = vertical ? horizontalAlign != HorizontalAlign::Left : verticalAlign != VerticalAlign::Top;
+    if (pinnedAcross) {
+      if (vertical) {
+        r->anchorMin.x = r->anchorMax.x = pivot.x;
+        r->anchoredPosition.x = 0;
+      } else {
+        r->anchorMin.y = r->anchorMax.y = pivot.y;
+        r->anchoredPosition.y = 0;
+      }
+    }
+    glm::vec2 local = vertical ? glm::vec2{0.0f, -float(index) * step - half} : glm::vec2{half + float(index) * step, 0.0f};
+    detail::placePivot(*r, contentPivot, local, !vertical || !pinnedAcross, vertical || !pinnedAcross);
+  }
+};
+
+}  // namespace cc
