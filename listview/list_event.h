@@ -63,10 +63,13 @@ class ListEvent {
     for (const MethodBinding& b : bindings) {
       Node* target = b.target.get();
       if (!target) continue;
-      if (b.argument.has_value() || sizeof...(Args) == 0)
-        target->send(b.method, b.argument);
-      else
-        target->send(b.method, asArgument(args...));
+      if constexpr (sizeof...(Args) == 1) {
+        if (!b.argument.has_value()) {
+          target->send(b.method, asArgument<Args...>(args...));
+          continue;
+        }
+      }
+      target->send(b.method, b.argument);
     }
     if (listeners_.empty()) return;
     auto snapshot = listeners_;
@@ -80,10 +83,11 @@ class ListEvent {
     Fn fn;
     bool live;
   };
+  // The event's declared type decides: a reference travels as a pointer, a value as itself.
   template <class A>
-  static std::any asArgument(A&& a) {
-    if constexpr (std::is_lvalue_reference_v<A> && std::is_class_v<std::remove_reference_t<A>>)
-      return std::any(&a);
+  static std::any asArgument(const std::remove_reference_t<A>& a) {
+    if constexpr (std::is_lvalue_reference_v<A>)
+      return std::any(const_cast<std::remove_reference_t<A>*>(&a));
     else
       return std::any(std::decay_t<A>(a));
   }

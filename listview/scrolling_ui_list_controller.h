@@ -51,7 +51,7 @@ class ScrollingUIListController : public UIListController<ItemModel, ItemView> {
   }
 
   static void describe(Describe<ScrollingUIListController>& d) {
-    d.inherit<Base>()
+    d.template inherit<Base>()
         .name("ScrollingUIListController")
         .field("autoScrollDuration", &ScrollingUIListController::autoScrollDuration)
         .method("ScrollTo", static_cast<void (ScrollingUIListController::*)(int)>(&ScrollingUIListController::ScrollTo));

@@ -60,7 +60,7 @@ class UIListController : public AbstractUIListController<ItemModel, ItemView, st
     return *itemViews[size_t(index)];
   }
 
-  static void describe(Describe<UIListController>& d) { d.inherit<Base>().name("UIListController"); }
+  static void describe(Describe<UIListController>& d) { d.template inherit<Base>().name("UIListController"); }
 };
 
 }  // namespace cc

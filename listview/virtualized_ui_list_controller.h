@@ -168,7 +168,7 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
   }
 
   static void describe(Describe<VirtualizedUIListController>& d) {
-    d.inherit<Base>()
+    d.template inherit<Base>()
         .name("VirtualizedUIListController")
         .field("itemSize", &VirtualizedUIListController::itemSize)
         .field("gap", &VirtualizedUIListController::gap)
