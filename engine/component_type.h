@@ -85,6 +85,14 @@ struct IsRefVector : std::false_type {};
 template <class T>
 struct IsRefVector<std::vector<Ref<T>>> : std::true_type {};
 
+// A value that holds handles of its own (a method binding) remaps them itself.
+template <class T>
+concept RemapsHandles = requires(T& t, const RemapFn& map) { t.remapHandles(map); };
+template <class T>
+struct IsVectorOfRemapping : std::false_type {};
+template <RemapsHandles T>
+struct IsVectorOfRemapping<std::vector<T>> : std::true_type {};
+
 template <class T>
 void remapRef(Ref<T>& r, const RemapFn& map) {
   if (T* p = r.get())
@@ -93,8 +101,9 @@ void remapRef(Ref<T>& r, const RemapFn& map) {
 
 // Converts a message argument to the parameter type: exact type first, then
 // the usual numeric conversions (int, float, double, bool) and C strings.
+// Returns a value, never a reference: a converted argument is a temporary.
 template <class A>
-A convertArgument(const std::any& a, const std::string& method) {
+std::decay_t<A> convertArgument(const std::any& a, const std::string& method) {
   using D = std::decay_t<A>;
   if (auto p = std::any_cast<D>(&a)) return *p;
   if constexpr (std::is_arithmetic_v<D>) {
@@ -142,6 +151,12 @@ class Describe {
     } else if constexpr (detail::IsRefVector<F>::value) {
       f.remap = [member](Component& c, const RemapFn& map) {
         for (auto& r : static_cast<T&>(c).*member) detail::remapRef(r, map);
+      };
+    } else if constexpr (detail::RemapsHandles<F>) {
+      f.remap = [member](Component& c, const RemapFn& map) { (static_cast<T&>(c).*member).remapHandles(map); };
+    } else if constexpr (detail::IsVectorOfRemapping<F>::value) {
+      f.remap = [member](Component& c, const RemapFn& map) {
+        for (auto& x : static_cast<T&>(c).*member) x.remapHandles(map);
       };
     }
     t_.fields.push_back(std::move(f));

@@ -74,6 +74,7 @@ void Engine::frame() {
   time_.delta_ = std::min(real, Time::kMaxDelta) * time_.scale_;
   time_.now_ += time_.delta_;
 
+  guard("frame start", [this] { frameStarted_.emit(); });
   dispatcher_.runPending([this](const char* what) { log_.error(std::string("main-thread work: ") + what); });
   runStarts();
   runPhysics();

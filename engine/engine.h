@@ -6,9 +6,10 @@
 // every service (stores, input, audio, web, SDKs). There is no global state,
 // so two engines can run side by side in one process (tests do).
 //
-// Frame order: queued main-thread work; start of new components; fixed physics
-// steps (0.02 s of scaled time each, as many as the frame needs, routines
-// waiting for a physics step resume after each); frame calls; delayed calls;
+// Frame order: the frame-started signal (input and audio update there);
+// queued main-thread work; start of new components; fixed physics steps
+// (0.02 s of scaled time each, as many as the frame needs, routines waiting
+// for a physics step resume after each); frame calls; delayed calls;
 // routines; late frame calls; end of frame (destroys, scene loads).
 //
 // Threads: everything here is main-thread only, except Dispatcher::post and
@@ -58,6 +59,9 @@ class Engine {
 
   // Runs one frame (see the frame order above).
   void frame();
+  // Emitted at the start of every frame, once time has advanced and before any
+  // component runs: services that sample the outside world (input) update here.
+  Signal<>& frameStarted() { return frameStarted_; }
 
   Log& log() { return log_; }
   Time& time() { return time_; }
@@ -162,6 +166,7 @@ class Engine {
   Random random_;
   Dispatcher dispatcher_;
   Scenes scenes_{*this};
+  Signal<> frameStarted_;
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> frameList_, lateList_, physicsList_, startList_;

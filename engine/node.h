@@ -111,6 +111,8 @@ struct MethodBinding {
   std::any argument;
   // Sends the message; false when the target is gone or nothing had the method.
   bool invoke() const;
+  // Copies of a subtree point their bindings at the copied target.
+  void remapHandles(const RemapFn& map) { detail::remapRef(target, map); }
 };
 
 }  // namespace cc

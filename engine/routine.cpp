@@ -15,32 +15,36 @@ Wait waitFrom(RoutinePromise& p, WaitKind kind) {
 }
 }  // namespace
 
-std::suspend_always RoutinePromise::await_transform(Seconds s) {
+std::suspend_always RoutinePromise::await_transform(const Seconds& s) {
   wait = waitFrom(*this, WaitKind::Seconds);
   wait.until = state->engine->time().now() + s.seconds;
   return {};
 }
 
-std::suspend_always RoutinePromise::await_transform(RealSeconds s) {
+std::suspend_always RoutinePromise::await_transform(const RealSeconds& s) {
   wait = waitFrom(*this, WaitKind::RealSeconds);
   wait.until = state->engine->time().realNow() + s.seconds;
   return {};
 }
 
-std::suspend_always RoutinePromise::await_transform(NextFrame) {
+std::suspend_always RoutinePromise::await_transform(const NextFrame&) {
   wait = waitFrom(*this, WaitKind::Frame);
   return {};
 }
 
-std::suspend_always RoutinePromise::await_transform(NextPhysicsStep) {
+std::suspend_always RoutinePromise::await_transform(const NextPhysicsStep&) {
   wait = waitFrom(*this, WaitKind::Physics);
   return {};
 }
 
-std::suspend_always RoutinePromise::await_transform(Until u) {
-  wait = waitFrom(*this, WaitKind::Condition);
-  wait.pred = std::move(u.pred);
+std::suspend_always RoutinePromise::await_transform(const Until& u) {
+  setCondition(u.pred);
   return {};
+}
+
+void RoutinePromise::setCondition(std::function<bool()> pred) {
+  wait = waitFrom(*this, WaitKind::Condition);
+  wait.pred = std::move(pred);
 }
 
 }  // namespace cc::detail

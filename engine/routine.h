@@ -35,7 +35,11 @@ struct NextFrame {};
 // co_await NextPhysicsStep{}: resume right after the next physics step.
 struct NextPhysicsStep {};
 // co_await Until{pred}: resume in the first later frame where pred() holds.
+// (A class with a constructor, not an aggregate: g++ 12 destroys the members of an
+// aggregate temporary in a co_await operand twice.)
 struct Until {
+  template <class F>
+  explicit Until(F f) : pred(std::move(f)) {}
   std::function<bool()> pred;
 };
 
@@ -72,23 +76,25 @@ struct RoutinePromise {
   auto get_return_object();
 
   // Each wait records itself; the scheduler decides when it is over.
-  std::suspend_always await_transform(Seconds s);
-  std::suspend_always await_transform(RealSeconds s);
-  std::suspend_always await_transform(NextFrame);
-  std::suspend_always await_transform(NextPhysicsStep);
-  std::suspend_always await_transform(Until u);
+  // Operands are taken by reference and copied, never moved from.
+  std::suspend_always await_transform(const Seconds& s);
+  std::suspend_always await_transform(const RealSeconds& s);
+  std::suspend_always await_transform(const NextFrame&);
+  std::suspend_always await_transform(const NextPhysicsStep&);
+  std::suspend_always await_transform(const Until& u);
 
   template <Awaitable T>
-  auto await_transform(T t) {
+  auto await_transform(const T& t) {
     struct Awaiter {
       T t;
       bool await_ready() const noexcept { return false; }
       void await_suspend(std::coroutine_handle<>) const noexcept {}
-      T await_resume() { return std::move(t); }
+      T await_resume() { return t; }
     };
-    await_transform(Until{[t] { return bool(t.done()); }});
-    return Awaiter{std::move(t)};
+    setCondition([t] { return bool(t.done()); });
+    return Awaiter{t};
   }
+  void setCondition(std::function<bool()> pred);
 };
 
 // What the scheduler keeps of a started routine; handles share it.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace cc {
@@ -44,6 +45,17 @@ class Signal {
  public:
   using Fn = std::function<void(Args...)>;
 
+  Signal() = default;
+  // A copy (of a component that holds the signal) starts without listeners:
+  // they connected to the original, and sharing one list would call them for both.
+  Signal(const Signal&) {}
+  Signal& operator=(const Signal&) { return *this; }
+  Signal(Signal&& o) : slots_(std::exchange(o.slots_, freshList())) {}
+  Signal& operator=(Signal&& o) {
+    slots_ = std::exchange(o.slots_, freshList());
+    return *this;
+  }
+
   [[nodiscard]] Connection connect(Fn fn) {
     auto slot = std::make_shared<Slot>(Slot{std::move(fn), true});
     slots_->push_back(slot);
@@ -68,8 +80,9 @@ class Signal {
     Fn fn;
     bool live;
   };
-  std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ =
-      std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+  using List = std::vector<std::shared_ptr<Slot>>;
+  static std::shared_ptr<List> freshList() { return std::make_shared<List>(); }
+  std::shared_ptr<List> slots_ = freshList();
 };
 
 }  // namespace cc

@@ -30,6 +30,10 @@ struct DrawCommand {
   float fontSize = 14;               // Text, pixels
   TextAlign align = TextAlign::UpperLeft;
   ScreenRect clip;                   // width 0: no clip (scroll views clip their content)
+  float angle = 0;                   // radians, counter-clockwise on screen, about the rect's centre
+  // Quad: the part inside this sector about the centre is drawn (radial fill). Radians,
+  // counter-clockwise from the quad's right, before `angle`; 0 to 2 pi draws it whole.
+  float wedgeFrom = 0, wedgeTo = 6.28318531f;
 };
 
 struct FrameDrawList {

@@ -5,8 +5,13 @@
 // scaled to the screen. Pointer input reaches the top-most interactable element
 // under the pointer. Main thread only.
 //
+// Not for the 3D world: a UI node's placement comes from its UIRect (its
+// transform position is not read; its rotation and scale are, about the pivot).
+// A node without a UIRect inside a canvas takes its parent's rectangle.
+//
 // This header is the contract the game codes against; ui_*.cpp hold the work.
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -28,6 +33,9 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   glm::vec2 center() const { return {x + width / 2, y + height / 2}; }
+  glm::vec2 min() const { return {x, y}; }
+  glm::vec2 max() const { return {x + width, y + height}; }
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // The placement of a UI node inside its parent's rectangle. The node's
@@ -51,6 +59,17 @@ class UIRect : public Component {
   Rect canvasRect() const;
   glm::vec2 size() const { return {localRect().width, localRect().height}; }
   void setSize(glm::vec2 size);  // keeps anchors and pivot: changes sizeDelta
+  // Places the rectangle at r (parent's local space), keeping anchors and pivot.
+  void setLocalRect(Rect r);
+  // The pivot in the parent's local space (whose origin is the parent's pivot).
+  glm::vec2 localPosition() const;
+  void setLocalPosition(glm::vec2 p);  // moves anchoredPosition
+  // Where the element sits on its canvas: its pivot, and its four corners
+  // (bottom-left, top-left, top-right, bottom-right), in canvas units.
+  glm::vec2 canvasPosition() const;
+  std::array<glm::vec2, 4> canvasCorners() const;
+  // From this rectangle's own space (origin at the pivot) to canvas space.
+  glm::mat3 canvasMatrix() const;
 
   static void describe(Describe<UIRect>& d);
 };
@@ -59,11 +78,17 @@ class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
   int sortOrder = 0;  // higher draws over lower, and is hit first
+  bool scaleWithScreen = true;  // false: one canvas unit is one pixel
 
   // Canvas units to screen pixels (scales to fit the screen, keeping the aspect).
   float scaleFactor() const;
+  // The canvas in canvas units: the whole screen, so at least the reference resolution.
+  glm::vec2 size() const;
   // Converts a screen pixel position (origin top-left, y down) to canvas units.
   glm::vec2 screenToCanvas(glm::vec2 screen) const;
+  glm::vec2 canvasToScreen(glm::vec2 canvas) const;
+  // The outermost canvas above (or on) a node; null outside every canvas.
+  static Canvas* of(const Node& node);
 
   static void describe(Describe<Canvas>& d);
 };
@@ -73,6 +98,7 @@ class Graphic : public Component {
  public:
   Color color = Color::white();
   bool raycastTarget = true;
+  Color tint = Color::white();  // the state colour a selectable lays over it; multiplies color
   static void describe(Describe<Graphic>& d);
 };
 
@@ -90,6 +116,10 @@ class Image : public Graphic {
   Picture picture;
   float fillAmount = 1;  // 0 to 1; crops the picture along fillMethod
   FillMethod fillMethod = FillMethod::Horizontal;
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom,
+  // 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  bool fillClockwise = true;  // Radial360
   bool filled = false;   // fillAmount applies only to filled images
   bool preserveAspect = false;
   static void describe(Describe<Image>& d);
@@ -98,6 +128,7 @@ class Image : public Graphic {
 class RawImage : public Graphic {
  public:
   Picture texture;
+  Rect uvRect{0, 0, 1, 1};  // the part of the texture shown (u, v from the top-left)
   static void describe(Describe<RawImage>& d);
 };
 
@@ -105,6 +136,8 @@ struct PointerEvent {
   glm::vec2 position{0.0f};  // canvas units
   int button = 0;
   bool used = false;
+  glm::vec2 screen{0.0f};    // pixels
+  glm::vec2 delta{0.0f};     // drags: movement since the last event, canvas units
 };
 
 // A component that wants pointer events on its node derives from this too.
@@ -118,6 +151,26 @@ class PointerHandler {
   virtual void onPointerClick(PointerEvent&) {}
 };
 
+// A component that follows drags (the pointer moving while pressed) derives from this.
+class DragHandler {
+ public:
+  virtual ~DragHandler() = default;
+  virtual void onInitializeDrag(PointerEvent&) {}  // the pointer went down: a drag may follow
+  virtual void onBeginDrag(PointerEvent&) {}
+  virtual void onDrag(PointerEvent&) {}
+  virtual void onEndDrag(PointerEvent&) {}
+};
+
+// Fades and locks a subtree: its alpha multiplies every colour below, and a
+// non-interactable group makes every selectable below non-interactable.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  static void describe(Describe<CanvasGroup>& d);
+};
+
 // Something that can be interactable and selected (buttons, toggles, sliders).
 class Selectable : public Component, public PointerHandler {
  public:
@@ -127,15 +180,25 @@ class Selectable : public Component, public PointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color selectedColor{0.96f, 0.96f, 0.96f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  Ref<Graphic> targetGraphic;  // tinted by the state; null: the graphic on this node
   // Interactable, enabled and under no non-interactable group.
   bool isInteractable() const;
   bool hovered() const { return hovered_; }
   bool pressed() const { return pressed_; }
+  bool selected() const;  // the event system's current selection
   void select();  // becomes the event system's selection
-  void onPointerEnter(PointerEvent&) override { hovered_ = true; }
-  void onPointerExit(PointerEvent&) override { hovered_ = false; pressed_ = false; }
-  void onPointerDown(PointerEvent&) override { pressed_ = true; }
-  void onPointerUp(PointerEvent&) override { pressed_ = false; }
+  // The state colour: disabled, pressed, selected, highlighted or normal.
+  Color stateColor() const;
+  void onPointerEnter(PointerEvent&) override;
+  void onPointerExit(PointerEvent&) override;
+  void onPointerDown(PointerEvent&) override;  // also selects, when interactable
+  void onPointerUp(PointerEvent&) override;
+  // Keyboard: the submit key on the selection; a move that the control uses
+  // itself (a slider along its axis) returns true.
+  virtual void onSubmit() {}
+  virtual bool onMove(glm::ivec2) { return false; }
+  void onLateFrame() override;  // tints the target graphic
+  void onDisable() override;
   static void describe(Describe<Selectable>& d);
 
  private:
@@ -144,6 +207,9 @@ class Selectable : public Component, public PointerHandler {
 
 class Button : public Selectable {
  public:
+  Button() = default;
+  // A copy keeps the scene's bindings; listeners added by code stay with the original.
+  Button(const Button& o) : Selectable(o), bindings(o.bindings) {}
   // Bindings made in the scene (a target object and a method by name).
   std::vector<MethodBinding> bindings;
   // Listeners added by code; removeAllListeners() clears these, not the bindings.
@@ -152,7 +218,8 @@ class Button : public Selectable {
   size_t listenerCount() const { return listeners_.size(); }
   // What a click does: bindings, then listeners. Ignored when not interactable.
   void click();
-  void onPointerClick(PointerEvent&) override { click(); }
+  void onPointerClick(PointerEvent& e) override;  // the primary button clicks
+  void onSubmit() override { click(); }
   static void describe(Describe<Button>& d);
 
  private:
@@ -164,38 +231,63 @@ class Toggle : public Selectable {
   bool isOn = true;
   Ref<Node> graphic;  // shown while on
   Signal<bool> onValueChanged;
+  std::vector<MethodBinding> bindings;  // run with the new state when it changes
   void setIsOn(bool on);  // notifies when it changes
+  void setIsOnWithoutNotify(bool on);
   void onPointerClick(PointerEvent&) override;
+  void onSubmit() override;
+  void onEnable() override;  // shows or hides the graphic
   static void describe(Describe<Toggle>& d);
 };
 
-class Slider : public Selectable {
+class Slider : public Selectable, public DragHandler {
  public:
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
+  Direction direction = Direction::LeftToRight;
+  Ref<Node> fillRect;    // stretched from the start to the value
+  Ref<Node> handleRect;  // placed at the value; its parent is the area the pointer moves over
   Signal<float> onValueChanged;
+  std::vector<MethodBinding> bindings;  // run with the new value (a float) when it changes
   float value() const { return value_; }
   void setValue(float v);  // clamped (and rounded for whole numbers); notifies when it changes
+  void setValueWithoutNotify(float v);
   float normalizedValue() const;
   void setNormalizedValue(float t);
   void onPointerDown(PointerEvent& e) override;
+  void onDrag(PointerEvent& e) override;
+  bool onMove(glm::ivec2 direction) override;  // a tenth of the range (one for whole numbers)
+  void onEnable() override;  // places the fill and the handle
+  void onStart() override;   // and again once the scene has set the range
   static void describe(Describe<Slider>& d);
 
  private:
+  float clampValue(float v) const;
+  void placeVisuals();
+  void setFromPointer(const PointerEvent& e);
   float value_ = 0;
 };
 
 // A viewport that shows part of a larger content rectangle. Positions are
 // normalised: 0 is the left / bottom end, 1 the right / top end.
-class ScrollView : public Component, public PointerHandler {
+class ScrollView : public Component, public PointerHandler, public DragHandler {
  public:
   Ref<Node> content;
-  Ref<Node> viewport;  // null: this node's own rectangle
+  Ref<Node> viewport;  // null: this node's own rectangle; clips the content when drawn and hit
   bool horizontal = true, vertical = true;
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   glm::vec2 velocity{0.0f};         // canvas units per second
+  bool unscaledTime = false;        // inertia runs on real time (goes on while the game is paused)
   Signal<glm::vec2> onValueChanged;
+
+  // The rectangles that decide the position, in canvas units.
+  Rect viewRect() const;
+  Rect contentRect() const;
+  Node& viewportNode() const { return viewport ? *viewport : node(); }
+  bool dragging() const { return dragging_; }
+  void stopMovement() { velocity = glm::vec2(0.0f); }
 
   glm::vec2 normalizedPosition() const;
   void setNormalizedPosition(glm::vec2 p);  // clamped to 0 … 1
@@ -205,8 +297,18 @@ class ScrollView : public Component, public PointerHandler {
   void setVerticalNormalizedPosition(float y);
   // Drags the content by a pointer delta in canvas units (clamped to the ends).
   void dragBy(glm::vec2 delta);
+  void onInitializeDrag(PointerEvent&) override { stopMovement(); }
+  void onBeginDrag(PointerEvent&) override;
+  void onDrag(PointerEvent& e) override;
+  void onEndDrag(PointerEvent&) override;
   void onLateFrame() override;  // inertia
   static void describe(Describe<ScrollView>& d);
+
+ private:
+  glm::vec2 clampDrag(glm::vec2 delta) const;  // keeps the position within 0 … 1
+  glm::vec2 moveContent(glm::vec2 delta);     // canvas units, as given
+  bool dragging_ = false;
+  glm::vec2 dragMoved_{0.0f};  // dragged since the last late frame
 };
 
 // Lays out the active children of its node.
@@ -218,7 +320,11 @@ class GridLayout : public Component {
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
   glm::vec4 padding{0.0f};  // left, right, top, bottom
+  // Also sizes this node to its cells: the height, and the width unless flexible.
+  bool resizeToFit = false;
+  // Children are placed in rows from the upper left, in sibling order.
   void layout();            // also runs every late frame
+  int columns() const;      // for the current children and width
   void onLateFrame() override { layout(); }
   static void describe(Describe<GridLayout>& d);
 };
@@ -230,6 +336,8 @@ class LinearLayout : public Component {
   float spacing = 0;
   glm::vec4 padding{0.0f};  // left, right, top, bottom
   bool controlChildSize = false;  // stretch children across the layout's width (height)
+  bool resizeToFit = false;       // also sizes this node along the list to its children
+  // Children are stacked from the top (vertical) or the left (horizontal).
   void layout();
   void onLateFrame() override { layout(); }
   static void describe(Describe<LinearLayout>& d);
@@ -242,6 +350,7 @@ class EventSystem : public Component {
   Ref<Node> firstSelected;  // configured first selection; may be null
   bool sendNavigationEvents = true;
   bool pointerInput = true;  // the keyboard-and-mouse input module
+  float dragThreshold = 10;  // pixels the pointer moves while pressed before a drag begins
 
   Node* selected() const { return selected_.get(); }
   void setSelected(Node* node);
@@ -255,17 +364,29 @@ class EventSystem : public Component {
   void pointerUp(glm::vec2 screen, int button = 0);
   // Down and up at one place: a tap.
   void tap(glm::vec2 screen) { pointerDown(screen); pointerUp(screen); }
-  // Keyboard navigation: move the selection, press the selected control.
+  // Keyboard navigation: move the selection (x right, y up), press the selected control.
   void navigate(glm::ivec2 direction);
   void submit();
 
+  Node* hovered() const { return hovered_.empty() ? nullptr : hovered_.front().get(); }
+  Node* pressedNode() const { return pressed_.get(); }
+
+  void onEnable() override;
+  void onStart() override;  // selects firstSelected when nothing is selected
+  void onDisable() override;
   static EventSystem* current(Engine& e);
   static void describe(Describe<EventSystem>& d);
 
  private:
+  PointerEvent eventAt(const Node* target, glm::vec2 screen, int button) const;
+  void updateHover(glm::vec2 screen, Node* hit);
   Ref<Node> selected_;
-  Ref<Node> hovered_;
+  std::vector<Ref<Node>> hovered_;  // the hovered handler nodes, innermost first
   Ref<Node> pressed_;
+  Ref<Node> dragTarget_;
+  glm::vec2 pressScreen_{0.0f}, lastScreen_{0.0f};
+  int pressButton_ = 0;
+  bool dragging_ = false, eligibleForClick_ = false;
 };
 
 // Screen size in pixels and the draw list of every canvas; one per engine.
@@ -274,6 +395,14 @@ class UIScreen {
   glm::ivec2 size{1920, 1080};
   // Every live canvas, lowest sort order first, as draw commands.
   FrameDrawList buildDrawList(Engine& e) const;
+  // Every live outermost canvas, in draw order (sort order, then hierarchy order).
+  static std::vector<Canvas*> canvases(Engine& e);
+  // Runs every live layout now, parents first (layouts otherwise run each late frame).
+  static void updateLayout(Engine& e);
+
+ private:
+  friend class EventSystem;
+  std::vector<EventSystem*> eventSystems_;  // live ones, in the order they came alive
 };
 
 // The centre of a node's rectangle in screen pixels (for taps in tests).

@@ -225,3 +225,19 @@ TEST(Dispatcher, PostsAfterTheEngineIsGoneAreDropped) {
   }
   EXPECT_FALSE(poster.post([] {}));
 }
+
+TEST(Routines, AConditionMayCaptureOwningValues) {
+  TestGame g;
+  Host* h = makeHost(g);
+  auto flag = std::make_shared<bool>(false);
+  auto waiter = [](Host* host, std::shared_ptr<bool> f) -> Routine {
+    co_await Until{[f] { return *f; }};
+    host->steps.push_back("seen");
+  };
+  auto r = h->startRoutine(waiter(h, flag));
+  g.frames(2);
+  *flag = true;
+  g.frames(1);
+  EXPECT_TRUE(r.done());
+  EXPECT_EQ(h->steps.back(), "seen");
+}

@@ -1,0 +1,111 @@
+// Committing the initial journey state (106 roots) through the save store,
+// against writing the very same bytes with a plain write + fsync + rename.
+// The store also syncs the folder after each rename and keeps the old file
+// until the new one is safe; the ratio of the two is its price.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/store/save_store.h"
+#include "engine/testing/test_game.h"
+#include "world/keys.h"
+
+namespace cc {
+namespace {
+
+void writeInitialJourneyState(SaveStore& store) {
+  auto marker = store.openForWriting(keys::primoLogin.root);
+  marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
+  for (auto k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) {
+    auto r = store.openForWriting(k.root);
+    r.writeInt(k.key, 0);
+    store.commit(r);
+  }
+  auto score = store.openForWriting(keys::punteggioSalvato.root);
+  score.writeInt(keys::punteggioSalvato.key, 0);
+  store.commit(score);
+  store.commit(marker);
+  for (int i = keys::firstBlock; i <= keys::lastBlock; ++i) {
+    auto block = store.openForWriting(keys::blockRoot(i));
+    block.writeInt(keys::presenza, keys::blockPresent);
+    store.commit(block);
+  }
+}
+
+void BM_SaveStoreInitialJourneyState(benchmark::State& state) {
+  testing::TempDir dir;
+  SaveStore store(dir.path() / "save");
+  for (auto _ : state) writeInitialJourneyState(store);
+  state.SetItemsProcessed(state.iterations() * 106);
+}
+BENCHMARK(BM_SaveStoreInitialJourneyState)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The same files, with the same bytes, taken from a store that wrote them.
+Files filesOfInitialJourneyState(const std::filesystem::path& folder) {
+  {
+    SaveStore store(folder);
+    writeInitialJourneyState(store);
+  }
+  Files files;
+  for (auto& e : std::filesystem::directory_iterator(folder)) {
+    int fd = ::open(e.path().c_str(), O_RDONLY);
+    char buf[256];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    files.emplace_back(e.path().string(), std::string(buf, static_cast<size_t>(n)));
+  }
+  return files;
+}
+
+bool writePlainly(const Files& files) {
+  bool ok = true;
+  for (auto& [path, bytes] : files) {
+    const std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ok &= ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok &= ::fsync(fd) == 0;
+    ::close(fd);
+    ok &= ::rename(temporary.c_str(), path.c_str()) == 0;
+  }
+  return ok;
+}
+
+void BM_PlainWriteSyncRename(benchmark::State& state) {
+  testing::TempDir dir;
+  const Files files = filesOfInitialJourneyState(dir.path() / "save");
+  for (auto _ : state)
+    if (!writePlainly(files)) state.SkipWithError("plain write failed");
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));
+}
+BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both, alternating within each iteration, so a busy disk weighs on both sides alike.
+void BM_StoreOverPlainRatio(benchmark::State& state) {
+  testing::TempDir storeDir, plainDir;
+  SaveStore store(storeDir.path() / "save");
+  const Files files = filesOfInitialJourneyState(plainDir.path() / "save");
+  double storeSeconds = 0, plainSeconds = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    writeInitialJourneyState(store);
+    auto t1 = Clock::now();
+    if (!writePlainly(files)) state.SkipWithError("plain write failed");
+    auto t2 = Clock::now();
+    storeSeconds += std::chrono::duration<double>(t1 - t0).count();
+    plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["store_ms"] = 1000 * storeSeconds / n;
+  state.counters["plain_ms"] = 1000 * plainSeconds / n;
+  state.counters["ratio"] = storeSeconds / plainSeconds;
+}
+BENCHMARK(BM_StoreOverPlainRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+}  // namespace
+}  // namespace cc

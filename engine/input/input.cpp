@@ -1,0 +1,216 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace cc {
+
+namespace {
+float moveToward(float from, float to, float step) {
+  if (std::fabs(to - from) <= step) return to;
+  return from + (to > from ? step : -step);
+}
+}  // namespace
+
+Input::Input(Engine& engine) : engine_(engine) {
+  using From = AxisSettings::From;
+  auto keys = [&](std::string name, std::vector<std::string> neg, std::vector<std::string> pos) {
+    AxisSettings s;
+    s.name = std::move(name);
+    s.negative = std::move(neg);
+    s.positive = std::move(pos);
+    defineAxis(std::move(s));
+  };
+  auto button = [&](std::string name, std::vector<std::string> pos) {
+    AxisSettings s;
+    s.name = std::move(name);
+    s.positive = std::move(pos);
+    s.sensitivity = s.gravity = 1000;  // a button reads 0 or 1 at once
+    defineAxis(std::move(s));
+  };
+  auto pointer = [&](std::string name, From from) {
+    AxisSettings s;
+    s.name = std::move(name);
+    s.from = from;
+    s.sensitivity = 0.1f;
+    defineAxis(std::move(s));
+  };
+  keys("Horizontal", {"left", "a"}, {"right", "d"});
+  keys("Vertical", {"down", "s"}, {"up", "w"});
+  pointer("Mouse X", From::PointerX);
+  pointer("Mouse Y", From::PointerY);
+  pointer("Mouse ScrollWheel", From::Wheel);
+  button("Jump", {"space"});
+  button("Fire1", {"left ctrl", "mouse 0"});
+  button("Fire2", {"left alt", "mouse 1"});
+  button("Fire3", {"left shift", "mouse 2"});
+  button("Submit", {"return"});
+  button("Cancel", {"escape"});
+  frameHook_ = engine.frameStarted().connect([this] { update(); });
+}
+
+ScriptedInput& Input::script() {
+  if (auto* s = dynamic_cast<ScriptedInput*>(source_.get())) return *s;
+  auto s = std::make_unique<ScriptedInput>();
+  auto& ref = *s;
+  source_ = std::move(s);
+  return ref;
+}
+
+void Input::defineAxis(AxisSettings settings) {
+  std::string name = settings.name;
+  axes_.insert_or_assign(std::move(name), Axis{std::move(settings)});
+}
+
+AxisSettings* Input::axisSettings(std::string_view name) {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? nullptr : &it->second.settings;
+}
+
+const Input::Axis* Input::find(std::string_view name) const {
+  auto it = axes_.find(name);
+  if (it != axes_.end()) return &it->second;
+  if (unknownLogged_.insert(std::string(name)).second)
+    engine_.log().warning("input axis '" + std::string(name) + "' is not defined");
+  return nullptr;
+}
+
+float Input::axis(std::string_view name) const {
+  const Axis* a = find(name);
+  if (!a) return 0;
+  return std::fabs(a->value) < a->settings.dead ? 0.0f : a->value;
+}
+
+float Input::axisRaw(std::string_view name) const {
+  const Axis* a = find(name);
+  return a ? a->raw : 0.0f;
+}
+
+bool Input::button(std::string_view name) const {
+  const Axis* a = find(name);
+  return a && std::any_of(a->settings.positive.begin(), a->settings.positive.end(),
+                          [&](const std::string& k) { return key(k); });
+}
+
+bool Input::buttonDown(std::string_view name) const {
+  const Axis* a = find(name);
+  return a && std::any_of(a->settings.positive.begin(), a->settings.positive.end(),
+                          [&](const std::string& k) { return keyDown(k); });
+}
+
+bool Input::buttonUp(std::string_view name) const {
+  const Axis* a = find(name);
+  return a && std::any_of(a->settings.positive.begin(), a->settings.positive.end(),
+                          [&](const std::string& k) { return keyUp(k); });
+}
+
+void Input::setMultiTouch(bool on) {
+  multiTouch_ = on;
+  if (!on && touches_.size() > 1) {
+    for (size_t i = 1; i < touches_.size(); ++i) ignoredTouches_.push_back(touches_[i].id);
+    touches_.resize(1);
+  }
+}
+
+void Input::update() {
+  down_.clear();
+  up_.clear();
+  pointerDelta_ = wheel_ = glm::vec2(0.0f);
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touches_) {
+    bool ends = std::find(endNextFrame_.begin(), endNextFrame_.end(), t.id) != endNextFrame_.end();
+    t.phase = ends ? TouchPhase::Ended : TouchPhase::Stationary;
+    t.delta = glm::vec2(0.0f);
+  }
+  endNextFrame_.clear();
+
+  events_.clear();
+  queue_.poll(events_);
+  if (source_) source_->poll(events_);
+  for (InputEvent& e : events_) apply(e);
+
+  float dt = float(std::min(engine_.time().realDelta(), Time::kMaxDelta));
+  for (auto& [name, a] : axes_) updateAxis(a, dt);
+}
+
+void Input::apply(InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::KeyDown:
+      if (held_.insert(e.key).second) down_.insert(std::move(e.key));  // a held key's repeats are not presses
+      break;
+    case Kind::KeyUp:
+      if (held_.erase(e.key) > 0) up_.insert(std::move(e.key));
+      break;
+    case Kind::ButtonDown:
+    case Kind::ButtonUp:
+      pointer_ = e.position;
+      e.key = buttonKey(e.button);
+      e.kind = e.kind == Kind::ButtonDown ? Kind::KeyDown : Kind::KeyUp;
+      apply(e);
+      break;
+    case Kind::PointerMove:
+      pointer_ = e.position;
+      pointerDelta_ += e.delta;
+      break;
+    case Kind::Wheel: wheel_ += e.delta; break;
+    case Kind::Touch: applyTouch(e); break;
+  }
+}
+
+void Input::applyTouch(const InputEvent& e) {
+  auto ignored = std::find(ignoredTouches_.begin(), ignoredTouches_.end(), e.touchId);
+  if (ignored != ignoredTouches_.end()) {
+    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) ignoredTouches_.erase(ignored);
+    return;
+  }
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
+  if (e.phase == TouchPhase::Began) {
+    if (it != touches_.end()) touches_.erase(it);  // a lost end: the id starts over
+    bool fingerDown = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+      return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    if (!multiTouch_ && fingerDown) {
+      ignoredTouches_.push_back(e.touchId);
+      return;
+    }
+    touches_.push_back({e.touchId, TouchPhase::Began, e.position, glm::vec2(0.0f)});
+    return;
+  }
+  if (it == touches_.end()) return;  // never began (or began before a reset)
+  it->delta += e.position - it->position;
+  it->position = e.position;
+  if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+  } else if (it->phase == TouchPhase::Began) {
+    endNextFrame_.push_back(it->id);  // seen as begun this frame, as ended the next
+  } else {
+    it->phase = e.phase;
+  }
+}
+
+void Input::updateAxis(Axis& a, float dt) {
+  const AxisSettings& s = a.settings;
+  float sign = s.invert ? -1.0f : 1.0f;
+  switch (s.from) {
+    case AxisSettings::From::PointerX: a.value = a.raw = sign * pointerDelta_.x * s.sensitivity; return;
+    case AxisSettings::From::PointerY: a.value = a.raw = -sign * pointerDelta_.y * s.sensitivity; return;  // up is positive
+    case AxisSettings::From::Wheel: a.value = a.raw = sign * wheel_.y * s.sensitivity; return;
+    case AxisSettings::From::Keys: break;
+  }
+  auto anyHeld = [&](const std::vector<std::string>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return held_.count(k) > 0; });
+  };
+  float raw = float(anyHeld(s.positive)) - float(anyHeld(s.negative));
+  a.raw = sign * raw;
+  if (a.raw != 0) {
+    if (s.snap && a.value * a.raw < 0) a.value = 0;
+    a.value = moveToward(a.value, a.raw, s.sensitivity * dt);
+  } else {
+    a.value = moveToward(a.value, 0, s.gravity * dt);
+  }
+}
+
+}  // namespace cc

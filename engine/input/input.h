@@ -1,0 +1,132 @@
+#pragma once
+// The player's input as the game reads it during a frame: named axes smoothed
+// toward their keys (with a sensitivity and a return-to-zero rate each), raw
+// axes, named buttons, keys pressed, held and released this frame, the pointer
+// and its buttons, and touches with their phases.
+//
+// Not the UI's pointer routing (the event system does that) and not a device
+// layer: events come from an InputSource (input_source.h). The state is
+// sampled once at the start of each frame, so every component of a frame sees
+// the same input. Main thread only.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/input/input_source.h"
+#include "engine/signal.h"
+
+namespace cc {
+
+class Engine;
+
+// A named axis. Key axes move toward the held keys' value (-1, 0 or 1) at
+// `sensitivity` units a second and back to 0 at `gravity`; pointer axes are
+// the frame's motion times `sensitivity`. An axis with only positive keys
+// is a button ("Jump", "Fire1").
+struct AxisSettings {
+  enum class From { Keys, PointerX, PointerY, Wheel };
+  std::string name;
+  From from = From::Keys;
+  std::vector<std::string> negative, positive;  // key names
+  float sensitivity = 3;
+  float gravity = 3;
+  float dead = 0.001f;  // smaller magnitudes read as 0
+  bool snap = true;     // pressing the opposite way jumps through 0 at once
+  bool invert = false;
+};
+
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;
+  glm::vec2 position{0.0f};  // screen pixels, origin top-left, y down
+  glm::vec2 delta{0.0f};     // motion this frame
+};
+
+class Input {
+ public:
+  // Defines the usual axes: "Horizontal" (left/right, a/d), "Vertical"
+  // (down/up, s/w), "Mouse X", "Mouse Y", "Mouse ScrollWheel", and the
+  // buttons "Jump" (space), "Fire1" (left ctrl, mouse 0), "Fire2" (left alt,
+  // mouse 1), "Fire3" (left shift, mouse 2), "Submit" (return), "Cancel" (escape).
+  explicit Input(Engine& engine);
+  Input(const Input&) = delete;  // listens to its engine's frames
+  Input& operator=(const Input&) = delete;
+
+  // Where events come from: the queue the frontend pushes into, then the source (if any).
+  EventQueue& queue() { return queue_; }
+  InputSource* source() const { return source_.get(); }
+  void setSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+  // The scripted source, installed on first use (tests).
+  ScriptedInput& script();
+
+  // Axes. An unknown name reads 0 and is logged once.
+  float axis(std::string_view name) const;
+  float axisRaw(std::string_view name) const;
+  void defineAxis(AxisSettings settings);  // replaces an axis of that name (its value restarts at 0)
+  AxisSettings* axisSettings(std::string_view name);
+
+  // Named buttons: held, pressed this frame, released this frame.
+  bool button(std::string_view name) const;
+  bool buttonDown(std::string_view name) const;
+  bool buttonUp(std::string_view name) const;
+
+  // Keys by name (input_source.h lists them).
+  bool key(std::string_view name) const { return contains(held_, name); }
+  bool keyDown(std::string_view name) const { return contains(down_, name); }
+  bool keyUp(std::string_view name) const { return contains(up_, name); }
+  bool anyKey() const { return !held_.empty(); }
+  bool anyKeyDown() const { return !down_.empty(); }
+
+  // The pointer (mouse) in screen pixels; button 0 is the primary one.
+  glm::vec2 pointerPosition() const { return pointer_; }
+  glm::vec2 pointerDelta() const { return pointerDelta_; }
+  glm::vec2 wheel() const { return wheel_; }
+  bool pointerButton(int button) const { return key(buttonKey(button)); }
+  bool pointerButtonDown(int button) const { return keyDown(buttonKey(button)); }
+  bool pointerButtonUp(int button) const { return keyUp(buttonKey(button)); }
+
+  // Touches on the screen this frame, in the order they began. With
+  // multi-touch off only the first finger counts; the others are ignored
+  // until they lift.
+  const std::vector<Touch>& touches() const { return touches_; }
+  size_t touchCount() const { return touches_.size(); }
+  bool multiTouch() const { return multiTouch_; }
+  void setMultiTouch(bool on);
+
+  // Samples this frame's input (the engine's frame-started signal calls it).
+  void update();
+
+ private:
+  struct Axis {
+    AxisSettings settings;
+    float value = 0, raw = 0;
+  };
+  using KeySet = std::unordered_set<std::string>;
+  static bool contains(const KeySet& s, std::string_view k) { return s.find(std::string(k)) != s.end(); }
+  static std::string buttonKey(int button) { return "mouse " + std::to_string(button); }
+  const Axis* find(std::string_view name) const;
+  void apply(InputEvent& e);
+  void applyTouch(const InputEvent& e);
+  void updateAxis(Axis& a, float dt);
+
+  Engine& engine_;
+  EventQueue queue_;
+  std::unique_ptr<InputSource> source_;
+  std::map<std::string, Axis, std::less<>> axes_;
+  mutable std::set<std::string, std::less<>> unknownLogged_;
+  KeySet held_, down_, up_;
+  glm::vec2 pointer_{0.0f}, pointerDelta_{0.0f}, wheel_{0.0f};
+  std::vector<Touch> touches_;
+  std::vector<int> ignoredTouches_;  // fingers beyond the first while multi-touch is off
+  std::vector<int> endNextFrame_;    // fingers that began and lifted in one frame
+  bool multiTouch_ = true;
+  std::vector<InputEvent> events_;  // reused each frame
+  Connection frameHook_;
+};
+
+}  // namespace cc

@@ -1,0 +1,100 @@
+#include "engine/store/atomic_writer.h"
+
+#include <unistd.h>
+
+namespace cc {
+
+namespace {
+constexpr std::string_view kTemporarySuffix = ".tmp";  // the new bytes, not yet in place
+constexpr std::string_view kKeptSuffix = ".old";       // the old file, until the new one is safe
+
+bool endsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+}  // namespace
+
+std::string_view stepName(WriteStep step) {
+  switch (step) {
+    case WriteStep::None: return "none";
+    case WriteStep::CreateFolder: return "create folder";
+    case WriteStep::Open: return "open";
+    case WriteStep::Write: return "write";
+    case WriteStep::Sync: return "sync";
+    case WriteStep::Rename: return "rename";
+    case WriteStep::SyncFolder: return "sync folder";
+  }
+  return "?";
+}
+
+std::string WriteResult::description() const {
+  if (*this) return "ok";
+  return std::string(stepName(failed)) + ": " + error.message();
+}
+
+AtomicWriter::AtomicWriter(Disk& disk, std::filesystem::path folder)
+    : disk_(disk), folder_(std::move(folder)), tag_(std::to_string(::getpid())) {}
+
+WriteResult AtomicWriter::ensureFolder() {
+  // Asked every time (one stat when it exists): the folder may be removed while the game runs.
+  std::error_code ec;
+  if (std::filesystem::create_directories(folder_, ec)) {
+    // A new folder is only durable once its parent's entries are.
+    if (auto e = disk_.syncFolder(folder_.parent_path())) return {WriteStep::CreateFolder, e};
+  } else if (ec) {
+    return {WriteStep::CreateFolder, ec};
+  }
+  return {};
+}
+
+WriteResult AtomicWriter::replace(std::string_view fileName, std::string_view bytes) {
+  if (auto r = ensureFolder(); !r) return r;
+  const std::string stem = std::string(fileName) + "." + tag_ + "-" + std::to_string(++counter_);
+  const auto target = folder_ / fileName;
+  const auto temporary = folder_ / (stem + std::string(kTemporarySuffix));
+  const auto kept = folder_ / (stem + std::string(kKeptSuffix));
+
+  int fd = -1;
+  if (auto e = disk_.create(temporary, fd)) return {WriteStep::Open, e};
+  auto abandon = [&](WriteStep step, std::error_code e) {
+    disk_.close(fd);
+    disk_.remove(temporary);
+    return WriteResult{step, e};
+  };
+  if (auto e = disk_.write(fd, bytes)) return abandon(WriteStep::Write, e);
+  if (auto e = disk_.sync(fd)) return abandon(WriteStep::Sync, e);
+  disk_.close(fd);
+
+  // A second name for the old file lets a failed folder sync put it back.
+  // Without one (no old file, or a file system without links) there is nothing to put back.
+  const std::error_code keepError = disk_.link(target, kept);
+  const bool hadOld = !keepError;
+  const bool wasAbsent = keepError == std::errc::no_such_file_or_directory;
+  if (auto e = disk_.rename(temporary, target)) {
+    disk_.remove(temporary);
+    if (hadOld) disk_.remove(kept);
+    return {WriteStep::Rename, e};
+  }
+  if (auto e = disk_.syncFolder(folder_)) {
+    // The rename may or may not reach the device: the commit failed, so the old state is what stays.
+    if (hadOld)
+      disk_.rename(kept, target);
+    else if (wasAbsent)
+      disk_.remove(target);
+    disk_.syncFolder(folder_);
+    return {WriteStep::SyncFolder, e};
+  }
+  if (hadOld) disk_.remove(kept);
+  return {};
+}
+
+void AtomicWriter::removeLeftovers(std::string_view prefix) const {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (endsWith(name, kTemporarySuffix) || endsWith(name, kKeptSuffix)) disk_.remove(it->path());
+  }
+}
+
+}  // namespace cc

@@ -1,0 +1,54 @@
+#pragma once
+// Replaces a file as one step: the new bytes go to a temporary file in the
+// same folder, which is flushed to the device, renamed over the old file, and
+// the folder is flushed. A crash or a full disk at any moment leaves the old
+// file or the new one, never a mix; a failed step leaves the old file in place
+// and is reported, never retried into a success. Both stores write through it.
+// Not for large files or appends: the whole file is written every time.
+// Threads: one writer per thread; the disk it is given must outlive it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/store/disk.h"
+
+namespace cc {
+
+enum class WriteStep { None, CreateFolder, Open, Write, Sync, Rename, SyncFolder };
+
+std::string_view stepName(WriteStep step);
+
+// The outcome of a replacement: which step failed (None: it worked) and why.
+struct WriteResult {
+  WriteStep failed = WriteStep::None;
+  std::error_code error;
+  explicit operator bool() const { return failed == WriteStep::None; }
+  std::string description() const;  // "sync: Input/output error"
+};
+
+class AtomicWriter {
+ public:
+  AtomicWriter(Disk& disk, std::filesystem::path folder);
+
+  // Replaces folder/fileName with `bytes`, creating the folder if needed.
+  WriteResult replace(std::string_view fileName, std::string_view bytes);
+
+  // Removes what an interrupted replacement of a file whose name starts with
+  // `prefix` left behind (all such leftovers when the prefix is empty). Call once at start.
+  void removeLeftovers(std::string_view prefix = {}) const;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  WriteResult ensureFolder();
+
+  Disk& disk_;
+  std::filesystem::path folder_;
+  std::string tag_;  // keeps temporary names of two processes apart
+  uint64_t counter_ = 0;
+};
+
+}  // namespace cc

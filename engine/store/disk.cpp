@@ -1,0 +1,61 @@
+#include "engine/store/disk.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cc {
+
+namespace {
+std::error_code lastError() { return {errno, std::generic_category()}; }
+}  // namespace
+
+std::error_code SystemDisk::create(const std::filesystem::path& path, int& fd) {
+  do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? lastError() : std::error_code{};
+}
+
+std::error_code SystemDisk::write(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+std::error_code SystemDisk::sync(int fd) {
+  // An interrupted call is asked again; a failed one is reported, never retried.
+  int r;
+  do r = ::fsync(fd);
+  while (r < 0 && errno == EINTR);
+  return r < 0 ? lastError() : std::error_code{};
+}
+
+void SystemDisk::close(int fd) { ::close(fd); }
+
+std::error_code SystemDisk::link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::link(from.c_str(), to.c_str()) < 0 ? lastError() : std::error_code{};
+}
+
+std::error_code SystemDisk::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) < 0 ? lastError() : std::error_code{};
+}
+
+std::error_code SystemDisk::syncFolder(const std::filesystem::path& folder) {
+  int fd;
+  do fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return lastError();
+  std::error_code ec = sync(fd);
+  ::close(fd);
+  return ec;
+}
+
+void SystemDisk::remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+}  // namespace cc

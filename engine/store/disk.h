@@ -1,0 +1,48 @@
+#pragma once
+// The file-system calls a safe file replacement makes, behind one small
+// interface so a test can put a failing disk in their place (see
+// engine/testing/failing_disk.h). SystemDisk is the real one (POSIX).
+// Not a general file API: only what AtomicWriter needs.
+// Threads: a Disk holds no state of its own; SystemDisk may be used from any thread.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+namespace cc {
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+
+  // Creates (or empties) a file for writing; on success `fd` is its descriptor.
+  virtual std::error_code create(const std::filesystem::path& path, int& fd) = 0;
+  // Writes every byte (a short write is carried on, not reported).
+  virtual std::error_code write(int fd, std::string_view bytes) = 0;
+  // Flushes the file's data and size to the device.
+  virtual std::error_code sync(int fd) = 0;
+  virtual void close(int fd) = 0;
+  // A second name for an existing file (used to keep the old file until the new one is safe).
+  virtual std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Replaces `to` by `from` in one step.
+  virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Flushes a folder's entries (a rename is only durable once its folder is synced).
+  virtual std::error_code syncFolder(const std::filesystem::path& folder) = 0;
+  // Best effort; a missing file is not an error.
+  virtual void remove(const std::filesystem::path& path) = 0;
+};
+
+class SystemDisk : public Disk {
+ public:
+  std::error_code create(const std::filesystem::path& path, int& fd) override;
+  std::error_code write(int fd, std::string_view bytes) override;
+  std::error_code sync(int fd) override;
+  void close(int fd) override;
+  std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code syncFolder(const std::filesystem::path& folder) override;
+  void remove(const std::filesystem::path& path) override;
+};
+
+}  // namespace cc

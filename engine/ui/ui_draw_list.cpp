@@ -1,0 +1,131 @@
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+#include "engine/ui/ui_walk.h"
+
+namespace cc {
+
+namespace {
+
+constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+
+// Canvas units to screen pixels for one canvas.
+struct ToScreen {
+  float scale, height;
+  glm::vec2 point(glm::vec2 p) const { return {p.x * scale, height - p.y * scale}; }
+  ScreenRect rect(const Rect& r) const { return {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale}; }
+};
+
+Color multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Places a command on the rectangle r of the node's own space: axis-aligned
+// rectangles map directly; turned ones keep their size and carry the angle.
+void place(DrawCommand& cmd, const Rect& r, const ui::WalkState& s, const ToScreen& to) {
+  const glm::mat3& m = s.place.toCanvas;
+  if (m[0][1] == 0 && m[1][0] == 0) {
+    cmd.rect = to.rect(ui::bounds(m, r));
+  } else {
+    glm::vec2 c = to.point(ui::apply(m, r.center()));
+    glm::vec2 size = glm::vec2(r.width * glm::length(glm::vec2(m[0])), r.height * glm::length(glm::vec2(m[1]))) * to.scale;
+    cmd.rect = {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+    cmd.angle = std::atan2(m[0][1], m[0][0]);
+  }
+  if (s.clipped) cmd.clip = to.rect(s.clip);
+}
+
+// The picture's aspect kept inside r, centred.
+Rect fitAspect(const Rect& r, const Picture& p) {
+  if (!p || p->width <= 0 || p->height <= 0 || r.width <= 0 || r.height <= 0) return r;
+  float aspect = float(p->width) / float(p->height);
+  if (r.width / r.height > aspect) {
+    float w = r.height * aspect;
+    return {r.x + (r.width - w) / 2, r.y, w, r.height};
+  }
+  float h = r.width / aspect;
+  return {r.x, r.y + (r.height - h) / 2, r.width, h};
+}
+
+// Crops a filled image: the rectangle and the picture area shrink along the fill.
+bool applyFill(const Image& img, Rect& r, DrawCommand& cmd) {
+  if (!img.filled) return true;
+  float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (std::isnan(img.fillAmount) || f <= 0) return false;
+  switch (img.fillMethod) {
+    case Image::FillMethod::Horizontal:
+      if (img.fillOrigin == 1) {
+        r.x += r.width * (1 - f);
+        cmd.u0 = 1 - f;
+      } else {
+        cmd.u1 = f;
+      }
+      r.width *= f;
+      break;
+    case Image::FillMethod::Vertical:  // v runs from the picture's top row down
+      if (img.fillOrigin == 1) {
+        r.y += r.height * (1 - f);
+        cmd.v1 = f;
+      } else {
+        cmd.v0 = 1 - f;
+      }
+      r.height *= f;
+      break;
+    case Image::FillMethod::Radial360: {
+      static constexpr float kStart[4] = {-kTurn / 4, 0, kTurn / 4, kTurn / 2};  // bottom, right, top, left
+      float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
+      cmd.wedgeFrom = img.fillClockwise ? start - f * kTurn : start;
+      cmd.wedgeTo = img.fillClockwise ? start : start + f * kTurn;
+      break;
+    }
+  }
+  return true;
+}
+
+void emitGraphic(const Graphic& g, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
+  DrawCommand cmd;
+  cmd.color = multiply(g.color, g.tint, s.alpha);
+  if (cmd.color.a <= 0) return;
+  Rect r = s.place.own;
+  if (auto* t = dynamic_cast<const Text*>(&g)) {
+    if (t->text.empty()) return;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.text = t->text;
+    cmd.align = t->alignment;
+    cmd.fontSize = t->fontSize * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+  } else if (auto* img = dynamic_cast<const Image*>(&g)) {
+    cmd.picture = img->picture;
+    if (img->preserveAspect) r = fitAspect(r, img->picture);
+    if (!applyFill(*img, r, cmd)) return;
+  } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    cmd.picture = raw->texture;
+    cmd.u0 = raw->uvRect.x;
+    cmd.v0 = raw->uvRect.y;
+    cmd.u1 = raw->uvRect.x + raw->uvRect.width;
+    cmd.v1 = raw->uvRect.y + raw->uvRect.height;
+  }
+  place(cmd, r, s, to);
+  if (s.clipped && !overlaps(cmd.rect, cmd.clip)) return;  // scrolled out of sight
+  out.commands.push_back(std::move(cmd));
+}
+
+}  // namespace
+
+FrameDrawList UIScreen::buildDrawList(Engine& e) const {
+  FrameDrawList out;
+  out.width = size.x;
+  out.height = size.y;
+  for (Canvas* c : canvases(e)) {
+    ToScreen to{c->scaleFactor(), float(size.y)};
+    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s) {
+      for (auto& comp : n.components())
+        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isLive()) emitGraphic(*g, s, to, out);
+    });
+  }
+  return out;
+}
+
+}  // namespace cc

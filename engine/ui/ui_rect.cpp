@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+#include "engine/ui/ui_geometry.h"
+
+namespace cc {
+
+namespace ui {
+
+Rect bounds(const glm::mat3& m, const Rect& r) {
+  glm::vec2 a = apply(m, r.min()), b = apply(m, {r.x, r.y + r.height});
+  glm::vec2 c = apply(m, r.max()), d = apply(m, {r.x + r.width, r.y});
+  glm::vec2 lo = glm::min(glm::min(a, b), glm::min(c, d));
+  glm::vec2 hi = glm::max(glm::max(a, b), glm::max(c, d));
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  glm::vec2 lo = glm::max(a.min(), b.min());
+  glm::vec2 hi = glm::max(lo, glm::min(a.max(), b.max()));
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect rectInParent(const UIRect& r, const Rect& parent) {
+  glm::vec2 psize{parent.width, parent.height};
+  glm::vec2 lo = parent.min() + r.anchorMin * psize + r.offsetMin();
+  glm::vec2 hi = parent.min() + r.anchorMax * psize + r.offsetMax();
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void placeIn(UIRect& r, const Rect& parent, const Rect& want) {
+  glm::vec2 psize{parent.width, parent.height};
+  r.setOffsetMin(want.min() - (parent.min() + r.anchorMin * psize));
+  r.setOffsetMax(want.max() - (parent.min() + r.anchorMax * psize));
+}
+
+bool isRootCanvas(const Node& node) {
+  if (!node.get<Canvas>()) return false;
+  for (Node* p = node.parent(); p; p = p->parent())
+    if (p->get<Canvas>()) return false;
+  return true;
+}
+
+Placement rootPlacement(const Node& node) {
+  if (const Canvas* c = node.get<Canvas>()) {
+    glm::vec2 s = c->size();
+    return {{0, 0, s.x, s.y}, glm::mat3(1.0f)};
+  }
+  // Outside every canvas: the parent space is the screen, in pixels.
+  glm::vec2 s = glm::vec2(node.engine().service<UIScreen>().size);
+  Placement screen{{0, 0, s.x, s.y}, glm::mat3(1.0f)};
+  return childPlacement(screen, node);
+}
+
+Placement childPlacement(const Placement& parent, const Node& child) {
+  const UIRect* r = child.get<UIRect>();
+  if (!r) return parent;
+  Rect lr = rectInParent(*r, parent.own);
+  glm::vec2 size{lr.width, lr.height};
+  glm::vec2 pivotAt = lr.min() + r->pivot * size;
+  // Rotation and scale turn the rectangle about its pivot.
+  glm::mat3 rot3 = glm::mat3_cast(child.transform.rotation);
+  glm::mat3 local(1.0f);
+  local[0] = glm::vec3(glm::vec2(rot3[0]) * child.transform.scale.x, 0.0f);
+  local[1] = glm::vec3(glm::vec2(rot3[1]) * child.transform.scale.y, 0.0f);
+  local[2] = glm::vec3(pivotAt, 1.0f);
+  return {{-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y}, parent.toCanvas * local};
+}
+
+Placement placementOf(const Node& node) {
+  if (!node.parent() || isRootCanvas(node)) return rootPlacement(node);
+  return childPlacement(placementOf(*node.parent()), node);
+}
+
+}  // namespace ui
+
+// ---- UIRect ----------------------------------------------------------------
+
+glm::vec2 UIRect::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+glm::vec2 UIRect::offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+
+void UIRect::setOffsetMin(glm::vec2 v) {
+  glm::vec2 change = v - offsetMin();
+  sizeDelta -= change;
+  anchoredPosition += change * (glm::vec2(1.0f) - pivot);
+}
+
+void UIRect::setOffsetMax(glm::vec2 v) {
+  glm::vec2 change = v - offsetMax();
+  sizeDelta += change;
+  anchoredPosition += change * pivot;
+}
+
+namespace {
+Rect parentOwnRect(const Node& n) {
+  if (Node* p = n.parent()) return ui::placementOf(*p).own;
+  glm::vec2 s = glm::vec2(n.engine().service<UIScreen>().size);
+  return {0, 0, s.x, s.y};
+}
+}  // namespace
+
+Rect UIRect::localRect() const {
+  if (ui::isRootCanvas(node())) return ui::rootPlacement(node()).own;
+  return ui::rectInParent(*this, parentOwnRect(node()));
+}
+
+Rect UIRect::canvasRect() const {
+  ui::Placement p = ui::placementOf(node());
+  return ui::bounds(p.toCanvas, p.own);
+}
+
+glm::mat3 UIRect::canvasMatrix() const { return ui::placementOf(node()).toCanvas; }
+
+void UIRect::setSize(glm::vec2 size) {
+  Rect parent = parentOwnRect(node());
+  glm::vec2 span = (anchorMax - anchorMin) * glm::vec2(parent.width, parent.height);
+  sizeDelta = size - span;
+}
+
+void UIRect::setLocalRect(Rect r) { ui::placeIn(*this, parentOwnRect(node()), r); }
+
+glm::vec2 UIRect::localPosition() const {
+  Rect lr = localRect();
+  return lr.min() + pivot * glm::vec2(lr.width, lr.height);
+}
+
+void UIRect::setLocalPosition(glm::vec2 p) { anchoredPosition += p - localPosition(); }
+
+glm::vec2 UIRect::canvasPosition() const { return ui::apply(canvasMatrix(), {0, 0}); }
+
+std::array<glm::vec2, 4> UIRect::canvasCorners() const {
+  ui::Placement p = ui::placementOf(node());
+  const Rect& r = p.own;
+  return {ui::apply(p.toCanvas, r.min()), ui::apply(p.toCanvas, {r.x, r.y + r.height}),
+          ui::apply(p.toCanvas, r.max()), ui::apply(p.toCanvas, {r.x + r.width, r.y})};
+}
+
+void UIRect::describe(Describe<UIRect>& d) {
+  d.name("UIRect")
+      .field("anchorMin", &UIRect::anchorMin)
+      .field("anchorMax", &UIRect::anchorMax)
+      .field("pivot", &UIRect::pivot)
+      .field("anchoredPosition", &UIRect::anchoredPosition)
+      .field("sizeDelta", &UIRect::sizeDelta)
+      .method("setOffsetMin", &UIRect::setOffsetMin)
+      .method("setOffsetMax", &UIRect::setOffsetMax)
+      .method("setSize", &UIRect::setSize)
+      .method("setLocalPosition", &UIRect::setLocalPosition);
+}
+
+// ---- Canvas ----------------------------------------------------------------
+
+float Canvas::scaleFactor() const {
+  if (!scaleWithScreen || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  glm::vec2 screen = glm::vec2(node().engine().service<UIScreen>().size);
+  float s = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return s > 0 ? s : 1.0f;
+}
+
+glm::vec2 Canvas::size() const {
+  return glm::vec2(node().engine().service<UIScreen>().size) / scaleFactor();
+}
+
+glm::vec2 Canvas::screenToCanvas(glm::vec2 screen) const {
+  float h = float(node().engine().service<UIScreen>().size.y);
+  return glm::vec2(screen.x, h - screen.y) / scaleFactor();
+}
+
+glm::vec2 Canvas::canvasToScreen(glm::vec2 canvas) const {
+  float h = float(node().engine().service<UIScreen>().size.y);
+  glm::vec2 p = canvas * scaleFactor();
+  return {p.x, h - p.y};
+}
+
+Canvas* Canvas::of(const Node& node) {
+  Canvas* found = nullptr;
+  for (const Node* n = &node; n; n = n->parent())
+    if (Canvas* c = n->get<Canvas>()) found = c;
+  return found;
+}
+
+void Canvas::describe(Describe<Canvas>& d) {
+  d.name("Canvas")
+      .field("referenceResolution", &Canvas::referenceResolution)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("scaleWithScreen", &Canvas::scaleWithScreen);
+}
+
+}  // namespace cc

@@ -1,0 +1,143 @@
+#include "platform/ads/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+
+namespace cc {
+
+namespace {
+
+constexpr float kDensity = 2;  // canvas units per density-independent pixel
+
+UIRect& stretch(Node& n) {
+  auto& r = n.add<UIRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {0, 0};
+  return r;
+}
+
+UIRect& place(Node& n, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  auto& r = n.add<UIRect>();
+  r.anchorMin = r.anchorMax = r.pivot = anchor;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+Text& addText(Node& n, std::string text, float size, TextAlign align) {
+  auto& t = n.add<Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.alignment = align;
+  t.raycastTarget = false;  // taps go to what lies below the words
+  return t;
+}
+
+glm::vec2 anchorOf(AdPosition p) {
+  switch (p) {
+    case AdPosition::Top: return {0.5f, 1};
+    case AdPosition::Bottom: return {0.5f, 0};
+    case AdPosition::TopRight: return {1, 1};
+    case AdPosition::BottomLeft: return {0, 0};
+    case AdPosition::BottomRight: return {1, 0};
+    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::TopLeft:
+    case AdPosition::Custom: break;
+  }
+  return {0, 1};
+}
+
+std::string wholeSeconds(double s) { return std::to_string(int(std::ceil(s - 1e-9))); }
+
+}  // namespace
+
+AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callbacks callbacks) {
+  Node& root = engine.createNode("AdOverlay");
+  root.keepAcrossLoads();  // the SDK's screen stays up whatever the game loads meanwhile
+  root.add<Canvas>().sortOrder = kAdSortOrder;
+  stretch(root);
+
+  // The ad itself: a press on it leaves for the advertiser's page.
+  Node& body = engine.createNode("Sfondo", &root);
+  stretch(body);
+  body.add<Image>().color = {0.06f, 0.06f, 0.1f, 1};
+  Button& bodyButton = body.add<Button>();
+
+  addText(place(engine.createNode("Titolo", &root), {0.5f, 1}, {0, -48}, {900, 120}).node(), "Pubblicità", 72,
+        TextAlign::UpperCenter);
+  Text& countdown = addText(place(engine.createNode("Conto", &root), {0, 1}, {48, -48}, {240, 100}).node(),
+                          wholeSeconds(seconds), 56, TextAlign::UpperLeft);
+
+  Node& closeNode = engine.createNode("Chiudi", &root);
+  place(closeNode, {1, 1}, {-48, -48}, {120, 120});
+  closeNode.add<Image>().color = {0.9f, 0.9f, 0.9f, 0.85f};
+  Button& close = closeNode.add<Button>();
+  Node& cross = engine.createNode("Testo", &closeNode);
+  stretch(cross);
+  addText(cross, "X", 64, TextAlign::MiddleCenter).color = Color::black();
+
+  AdOverlay& o = root.add<AdOverlay>();
+  o.callbacks_ = std::move(callbacks);
+  o.remaining_ = seconds > 0 ? seconds : 0;
+  o.lockClose_ = lockClose;
+  o.countdown_ = countdown;
+  o.close_ = close;
+  close.interactable = !lockClose || o.remaining_ <= 0;
+  Ref<AdOverlay> self(o);
+  bodyButton.addListener([self] {
+    if (self && self->callbacks_.clicked) self->callbacks_.clicked();
+  });
+  close.addListener([self] {
+    if (self && self->callbacks_.closed) self->callbacks_.closed();
+  });
+  return o;
+}
+
+Node& AdOverlay::openBanner(Engine& engine, AdSize size, AdPosition position) {
+  Node& root = engine.createNode("AdBanner");
+  root.keepAcrossLoads();
+  root.add<Canvas>().sortOrder = kAdSortOrder - 1;
+  stretch(root);
+  Node& strip = engine.createNode("Annuncio", &root);
+  glm::vec2 anchor = anchorOf(position);
+  if (size.smart) {
+    auto& r = place(strip, anchor, {0, 0}, {0, 50 * kDensity});
+    r.anchorMin.x = 0;
+    r.anchorMax.x = 1;
+  } else {
+    place(strip, anchor, {0, 0}, {float(size.width) * kDensity, float(size.height) * kDensity});
+  }
+  strip.add<Image>().color = {0.95f, 0.95f, 0.85f, 1};
+  Node& words = engine.createNode("Titolo", &strip);
+  stretch(words);
+  addText(words, "Pubblicità", 32, TextAlign::MiddleCenter).color = Color::black();
+  return root;
+}
+
+bool AdOverlay::closeWorks() const { return close_ && close_->interactable; }
+
+void AdOverlay::dismiss() { engine().destroy(node()); }
+
+void AdOverlay::onFrame() {
+  if (ended_) return;
+  remaining_ -= engine().time().realDelta();
+  if (remaining_ > 1e-9) {
+    if (countdown_) countdown_->text = wholeSeconds(remaining_);
+    return;
+  }
+  finishCountdown();
+}
+
+void AdOverlay::finishCountdown() {
+  ended_ = true;
+  remaining_ = 0;
+  if (countdown_) countdown_->text.clear();
+  if (close_) close_->interactable = true;
+  if (callbacks_.ended) callbacks_.ended();
+}
+
+}  // namespace cc

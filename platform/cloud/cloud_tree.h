@@ -1,0 +1,45 @@
+#pragma once
+// The cloud's JSON tree on SQLite: one row per leaf, keyed by the top key (the
+// record) and the rest of its path, with its type and value. Numbers sit in an
+// untyped column, so whole and floating-point numbers compare as numbers; an
+// index on (rest of path, number, record) serves "top N records by a child"
+// from its end, without reading the other records.
+// Internal to platform/cloud: synchronous, one thread at a time per connection.
+// Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/cloud/cloud_value.h"
+#include "platform/cloud/snapshot.h"
+#include "platform/cloud/sqlite.h"
+
+namespace cc {
+
+class CloudTree {
+ public:
+  explicit CloudTree(sql::Database& db);  // makes the schema when missing
+
+  // Replaces what is at `path` (not the root) with `value`; null removes it.
+  CloudResult set(const CloudPath& path, const CloudValue& value);
+  // In one transaction: reads the leaf at `path`, takes its text form as a
+  // 32-bit whole number v and stores v + amount, a whole number when amount
+  // is one (refused beyond 32 bits), else a 32-bit float. Nothing is written
+  // unless the leaf is there and whole.
+  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount);
+  Snapshot read(const CloudPath& path);
+  // The records at the root with the `n` highest numbers at `child` (a key
+  // path below each record), as one snapshot whose children are in ascending
+  // order (ties by record key).
+  Snapshot topByChild(const CloudPath& child, size_t n);
+
+ private:
+  void removeAt(const CloudPath& path);
+  void insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value);
+  void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
+  CloudValue recordValue(const std::string& record);
+
+  sql::Database& db_;
+};
+
+}  // namespace cc

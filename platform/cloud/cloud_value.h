@@ -1,0 +1,51 @@
+#pragma once
+// Values and paths of the cloud tree. A value is JSON: a whole number, a
+// floating-point number, a text, a boolean, or an object of keyed children;
+// null (or an empty object) means "nothing there". Arrays are not stored.
+// A path is a list of keys below the root ("" is the root, "u1/cubi" a leaf).
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cloud/cloud_result.h"
+
+namespace cc {
+
+using CloudValue = nlohmann::json;
+
+// The text form readers parse: whole numbers in decimal, floating-point
+// numbers without a fraction as whole numbers ("140", not "140.0"), others in
+// their shortest exact form, texts as they are, booleans "True"/"False",
+// nothing as "".
+std::string cloudText(const CloudValue& value);
+
+// A text that is exactly a 32-bit whole number (optional sign, digits, no blanks).
+std::optional<int32_t> parseWhole32(std::string_view text);
+
+// Why a value cannot be stored; empty when it can.
+std::string cloudValueProblem(const CloudValue& value);
+
+class CloudPath {
+ public:
+  CloudPath() = default;  // the root
+  // Splits at '/', ignoring leading, trailing and doubled slashes.
+  static Outcome<CloudPath> parse(std::string_view text);
+  static bool validKey(std::string_view key);
+
+  CloudPath child(std::string key) const;  // asserts a valid key
+  bool isRoot() const { return keys_.empty(); }
+  const std::vector<std::string>& keys() const { return keys_; }
+  const std::string& record() const { return keys_.front(); }  // the top key (not on the root)
+  std::string rest() const;                                    // the keys below the record, joined by '/'
+  std::string text() const;                                    // all keys joined by '/'
+  bool operator==(const CloudPath&) const = default;
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+}  // namespace cc

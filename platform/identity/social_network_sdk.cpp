@@ -1,0 +1,64 @@
+#include "platform/identity/social_network_sdk.h"
+
+#include "engine/engine.h"
+
+namespace cc {
+
+std::unique_ptr<SocialNetworkSdk> SocialNetworkSdk::createDefault(Engine& engine) {
+  auto& key = engine.service<InstallationKey>();
+  auto sdk = std::make_unique<SocialNetworkSdk>(engine.dispatcher().poster(),
+                                                TokenSigner(key.derive(KeyPurpose::SocialNetworkToken), "social"));
+  sdk->setDeviceAccount(SocialNetworkAccount{"local-player", "Giocatore", "Giocatore", "giocatore@localhost"});
+  return sdk;
+}
+
+SocialNetworkSdk::SocialNetworkSdk(Poster poster, TokenSigner signer)
+    : poster_(std::move(poster)), signer_(std::move(signer)) {}
+
+void SocialNetworkSdk::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {
+  (void)onHideGame;  // the stand-in never covers the game with screens of its own
+  initialized_ = true;
+  if (onInitComplete) poster_.post(std::move(onInitComplete));
+}
+
+void SocialNetworkSdk::logInWithReadPermissions(std::vector<std::string> permissions,
+                                                std::function<void(const SocialLoginResult&)> done) {
+  SocialLoginResult result;
+  if (!initialized_) {
+    result.error = "the SDK is not initialised";
+  } else if (!nextError_.empty()) {
+    result.error = std::exchange(nextError_, {});
+  } else if (!account_) {
+    result.cancelled = true;
+  } else {
+    accessToken_ = signer_.issue(TokenClaims::of(account_->id, account_->name, account_->email),
+                                 kAccessTokenLifetime);
+    permissions_ = std::move(permissions);
+  }
+  if (done) poster_.post([done = std::move(done), result] { done(result); });
+}
+
+void SocialNetworkSdk::graphGet(const std::string& query, std::function<void(const GraphResult&)> done) {
+  GraphResult r;
+  if (!accessToken_ || !account_) {
+    r.error = "An active access token must be used to query information about the current user.";
+  } else if (query.rfind("/me/picture", 0) == 0) {
+    auto pic = std::make_shared<PictureData>();
+    pic->name = "avatar";
+    pic->width = pic->height = 1;
+    pic->rgba = {200, 200, 200, 255};
+    r.texture = std::move(pic);
+  } else if (query.rfind("/me", 0) == 0) {
+    r.result = {{"id", account_->id}, {"first_name", account_->firstName}, {"name", account_->name}};
+  } else {
+    r.error = "Unknown path components: " + query;
+  }
+  if (done) poster_.post([done = std::move(done), r = std::move(r)] { done(r); });
+}
+
+void SocialNetworkSdk::logOut() {
+  accessToken_.reset();
+  permissions_.clear();
+}
+
+}  // namespace cc

@@ -1,0 +1,264 @@
+#include "scenes/quiz_scene.h"
+
+#include "engine/ui/ui.h"
+
+namespace cc {
+
+namespace {
+
+const Color kInk{0.10f, 0.10f, 0.14f, 1};
+const Color kPaper{0.96f, 0.95f, 0.90f, 1};
+const Color kNight{0.07f, 0.11f, 0.24f, 1};
+const Color kGold{1.00f, 0.78f, 0.20f, 1};
+const Color kSlot{0.85f, 0.90f, 1.00f, 1};
+const Color kDim{0, 0, 0, 0.75f};
+const Color kPlayerColors[] = {{0.90f, 0.25f, 0.25f, 1}, {0.25f, 0.50f, 0.95f, 1}, {0.25f, 0.75f, 0.35f, 1},
+                               {0.95f, 0.80f, 0.20f, 1}, {0.70f, 0.40f, 0.90f, 1}, {0.95f, 0.55f, 0.20f, 1}};
+
+struct Place {
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec2 position{0, 0};
+  glm::vec2 size{100, 100};
+  glm::vec2 pivot{0.5f, 0.5f};
+};
+const Place kStretch{{-1, -1}, {0, 0}, {0, 0}};  // anchors (0,0)-(1,1)
+
+Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p) {
+  Node& n = e.createNode(name, parent);
+  auto& r = n.add<UIRect>();
+  if (p.anchor.x < 0) {
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+  } else {
+    r.anchorMin = r.anchorMax = p.anchor;
+    r.sizeDelta = p.size;
+  }
+  r.pivot = p.pivot;
+  r.anchoredPosition = p.position;
+  return n;
+}
+
+Image& panel(Node& n, Color c, bool catchesPointer = true) {
+  auto& img = n.add<Image>();
+  img.color = c;
+  img.raycastTarget = catchesPointer;
+  return img;
+}
+
+Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size,
+            Color c = kInk, TextAlign align = TextAlign::MiddleCenter) {
+  Node& n = uiNode(e, name, parent, p);
+  auto& t = n.add<Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.color = c;
+  t.alignment = align;
+  t.raycastTarget = false;
+  return t;
+}
+
+Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c) {
+  Node& n = uiNode(e, name, parent, p);
+  panel(n, c);
+  label(e, &n, "Text", kStretch, std::move(caption), 34);
+  return n.add<Button>();
+}
+
+MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }
+
+// A full-screen overlay canvas drawn over the quiz.
+Node& overlay(Engine& e, const char* name, int sortOrder) {
+  Node& n = uiNode(e, name, nullptr, kStretch);
+  n.add<Canvas>().sortOrder = sortOrder;
+  panel(n, kDim);
+  return n;
+}
+
+void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue) {
+  button(e, &screen, "ButtonRestart", {{0.5f, 0.15f}, {-330, 0}, {300, 100}}, "Ricomincia", kSlot).bindings.push_back(
+      call(controller, "Restart"));
+  button(e, &screen, "ButtonMenu", {{0.5f, 0.15f}, {0, 0}, {300, 100}}, "Menu", kSlot).bindings.push_back(
+      call(controller, "MainMenu"));
+  if (withContinue)
+    button(e, &screen, "ButtonContinue", {{0.5f, 0.15f}, {330, 0}, {300, 100}}, "Continua", kGold)
+        .bindings.push_back(call(controller, "ExtraLife"));
+}
+
+}  // namespace
+
+std::string answerSlotPath(int index) { return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1); }
+
+OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
+  Node& events = e.createNode("EventSystem");
+  events.add<EventSystem>();
+
+  Node& controllerNode = e.createNode("GameController");
+  auto& c = controllerNode.add<OrvGameController>();
+
+  Node& sound = e.createNode("Sound");
+  sound.tag = "Sound";
+  // The audio source joins this object once the engine's audio lands.
+
+  Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
+  canvas.add<Canvas>();
+  panel(canvas, kNight, false);
+
+  // Bonus display, top centre; the players strip slides under it.
+  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -50}, {260, 70}});
+  panel(bonus, kGold, false);
+  label(e, &bonus, "Text", kStretch, "", 44);
+  c.bonusObject = &bonus;
+
+  Node& strip = uiNode(e, "PlayersObject", &canvas, {{0.5f, 1}, {-100, -95}, {200.0f * float(o.playerSlots), 90}, {0, 1}});
+  for (int i = 0; i < o.playerSlots; ++i) {
+    std::string name = "Player " + std::to_string(i + 1);
+    Node& slot = uiNode(e, ("Player" + std::to_string(i + 1)).c_str(), &strip,
+                        {{0, 1}, {200.0f * float(i) + 100, -45}, {190, 90}});
+    Player p;
+    p.name = name;
+    p.color = kPlayerColors[i % 6];
+    p.nameText = &label(e, &slot, "Name", {{0.5f, 1}, {0, -16}, {190, 30}}, name, 26, p.color).node();
+    p.scoreText = &label(e, &slot, "Score", {{0.5f, 0.5f}, {0, -4}, {190, 34}}, "0", 30, kPaper).node();
+    Node& bar = uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 12}, {96, 12}});
+    panel(bar, {0.9f, 0.2f, 0.3f, 1}, false);
+    if (o.livesLabels) label(e, &bar, "Text", kStretch, "", 20, kPaper);
+    p.livesBar = &bar;
+    c.players.push_back(std::move(p));
+  }
+
+  // Question panel.
+  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -350}, {1500, 300}});
+  panel(question, kPaper);
+  if (o.withQuestionText) label(e, &question, "Text", {{0.5f, 0.5f}, {0, 0}, {1100, 260}}, "", 44);
+  Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
+  panel(picture, Color::white()).preserveAspect = true;
+  uiNode(e, "Video", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
+  button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-80, 0}, {110, 110}}, "Play", kGold)
+      .bindings.push_back(call(controllerNode, "PlayQuestionSound"));
+  button(e, &question, "ButtonContinue", {{1, 0}, {-120, 40}, {200, 60}}, "Avanti", kGold)
+      .bindings.push_back(call(controllerNode, "SkipQuestion"));
+  c.questionObject = &question;
+
+  // Answer slots, two by two.
+  if (o.withAnswers) {
+    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, 330}, {1560, 340}});
+    auto& grid = answers.add<GridLayout>();
+    grid.cellSize = {760, 150};
+    grid.spacing = {40, 40};
+    grid.constraint = GridLayout::Constraint::FixedColumnCount;
+    grid.constraintCount = 2;
+    for (int i = 0; i < o.answerSlots; ++i) {
+      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {760, 150}});
+      panel(slot, kSlot);
+      slot.add<Button>();
+      label(e, &slot, "Text", {{0.5f, 0.5f}, {40, 0}, {560, 140}}, "", 36);
+      Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
+      panel(img, Color::white(), false);
+      Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});
+      panel(play, kGold);
+      play.add<Button>().bindings.push_back(MethodBinding{Ref<Node>(&controllerNode), "PlayAnswerSound", i});
+      play.setActive(false);
+    }
+  }
+
+  // Timer, top left: a radial bar and the seconds left.
+  if (o.timer) {
+    Node& icon = uiNode(e, "TimerIcon", &canvas, {{0, 1}, {130, -130}, {170, 170}});
+    panel(icon, kInk, false);
+    Node& bar = uiNode(e, "Bar", &icon, kStretch);
+    auto& fill = panel(bar, kGold, false);
+    fill.filled = true;
+    fill.fillMethod = Image::FillMethod::Radial360;
+    label(e, &icon, "Text", kStretch, "", 60, kPaper);
+  }
+
+  // Progress bar, bottom: a template tab copied once per question, and the counter.
+  Node& progress = uiNode(e, "ProgressObject", &canvas, {{0.5f, 0}, {0, 70}, {1500, 64}});
+  auto& tabs = progress.add<GridLayout>();
+  tabs.cellSize = {64, 64};
+  tabs.spacing = {8, 0};
+  tabs.constraint = GridLayout::Constraint::FixedRowCount;
+  tabs.constraintCount = 1;
+  Node& tab = uiNode(e, "Tab", &progress, {{0, 0.5f}, {0, 0}, {64, 64}});
+  panel(tab, kSlot, false);
+  label(e, &tab, "Text", kStretch, "", 26);
+  label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", 30, kPaper);
+
+  // Screens over the quiz.
+  Node& gameOver = overlay(e, "GameOverCanvas", 10);
+  label(e, &gameOver, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Game Over", 96, kPaper);
+  Node& overScores = uiNode(e, "ScoreTexts", &gameOver, kStretch);
+  label(e, &overScores, "TextScore", {{0.5f, 0.55f}, {0, 0}, {1000, 80}}, "Punteggio:", 56, kPaper);
+  label(e, &overScores, "TextHighScore", {{0.5f, 0.45f}, {0, 0}, {1000, 80}}, "Record:", 44, kGold);
+  endScreenButtons(e, gameOver, controllerNode, true);
+  c.gameOverCanvas = &gameOver;
+
+  Node& victory = overlay(e, "VictoryCanvas", 10);
+  label(e, &victory, "TextResult", {{0.5f, 0.82f}, {0, 0}, {1600, 120}}, "", 60, kGold);
+  Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
+  label(e, &winScores, "TextScore", {{0.5f, 0.70f}, {0, 0}, {1000, 70}}, "Punteggio:", 48, kPaper);
+  label(e, &winScores, "TextHighScore", {{0.5f, 0.63f}, {0, 0}, {1000, 60}}, "Record:", 40, kGold);
+  label(e, &winScores, "TextProgress", {{0.5f, 0.57f}, {0, 0}, {1000, 60}}, "", 40, kPaper);
+  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.38f}, {0, 0}, {900, 80.0f * float(o.playerSlots)}});
+  auto& list = rows.add<LinearLayout>();
+  list.spacing = 8;
+  for (int i = 0; i < o.playerSlots; ++i) {
+    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {900, 72}}, "", 40,
+                      kPaper, TextAlign::MiddleLeft);
+    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", 40, kPaper, TextAlign::MiddleRight);
+    Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {60, 60}});
+    panel(icon, kGold, false);
+  }
+  endScreenButtons(e, victory, controllerNode, false);
+  c.victoryCanvas = &victory;
+
+  Node& larger = overlay(e, "LargerImageCanvas", 20);
+  panel(uiNode(e, "Image", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}}), Color::white()).preserveAspect = true;
+  uiNode(e, "Video", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}});
+  Ref<Node> largerRef(&larger);
+  button(e, &larger, "ButtonClose", {{1, 1}, {-80, -80}, {100, 100}}, "X", kSlot).addListener([largerRef] {
+    if (largerRef) largerRef->setActive(false);
+  });
+  c.largerImageCanvas = &larger;
+
+  if (o.startScreen) {
+    Node& start = overlay(e, "StartCanvas", 5);
+    label(e, &start, "Title", {{0.5f, 0.72f}, {0, 0}, {1400, 140}}, "Quiz", 110, kGold);
+    Node& count = uiNode(e, "NumberOfPlayers", &start, {{0.5f, 0.48f}, {0, 0}, {800, 60}});
+    panel(count, kSlot);
+    auto& slider = count.add<Slider>();
+    slider.minValue = 1;
+    slider.maxValue = float(std::max(1, o.playerSlots));
+    slider.wholeNumbers = true;
+    Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
+    Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {60, 90}});
+    panel(handle, kGold, false);
+    label(e, &handle, "Text", {{0.5f, 1}, {0, 40}, {300, 60}}, "", 36, kPaper);
+    Ref<OrvGameController> self(&c);
+    Ref<Node> startRef(&start);
+    button(e, &start, "ButtonStart", {{0.5f, 0.25f}, {0, 0}, {420, 120}}, "Gioca", kGold).addListener([self, startRef] {
+      if (startRef) startRef->setActive(false);
+      if (self) self->node().send("StartGame");
+    });
+    c.startCanvas = &start;
+  }
+
+  if (o.questions) c.questions = o.questions;
+  if (o.configure) o.configure(c);
+  // The slider shows the configured count first, and only then reports changes:
+  // the controller reads its group size at its set-up, not before.
+  if (Node* count = c.startCanvas ? c.startCanvas->find("NumberOfPlayers") : nullptr)
+    if (auto* slider = count->get<Slider>()) {
+      slider->setValue(float(std::min(c.numberOfPlayers, o.playerSlots)));
+      Ref<OrvGameController> self(&c);
+      slider->onValueChanged
+          .connect([self](float v) {
+            if (self) self->SetNumberOfPlayers(v);
+          })
+          .release();  // lives as long as the slider
+    }
+  return c;
+}
+
+}  // namespace cc

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/store/preferences.h"
+#include "engine/store/save_store.h"
+#include "engine/testing/failing_disk.h"
+#include "engine/testing/test_game.h"
+#include "files.h"
+
+namespace cc {
+namespace {
+
+using testing::FailingDisk;
+using testing::filesIn;
+using testing::TempDir;
+using testing::writeFile;
+
+std::string presence(const std::filesystem::path& folder, const char* root) {
+  try {
+    return std::to_string(SaveStore(folder).openForReading(root).readInt("Presenza"));
+  } catch (const StoreError& e) {
+    return e.what();
+  }
+}
+
+// Fails the commit's first call, then its second, ... until a commit gets through.
+TEST(SaveStoreFailure, EveryFailingStepLeavesTheOldRoot) {
+  struct Case {
+    const char* what;
+    bool oldRootExists;
+    std::errc error;
+  };
+  for (auto c : {Case{"replacing a root", true, std::errc::io_error}, Case{"a new root", false, std::errc::io_error},
+                 Case{"a full disk", true, std::errc::no_space_on_device}}) {
+    SCOPED_TRACE(c.what);
+    const std::string old = c.oldRootExists ? "1" : "Root does not exist";
+    std::set<WriteStep> failedSteps;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 30) << "the commit never got through";
+      TempDir dir;
+      const auto folder = dir.path() / "save";
+      SaveStore(folder).commit(SaveStore(folder).openForWriting("Altro"));
+      if (c.oldRootExists) {
+        SaveStore store(folder);
+        auto r = store.openForWriting("Blocco9");
+        r.writeInt("Presenza", 1);
+        store.commit(r);
+      }
+      auto disk = std::make_shared<FailingDisk>(n, c.error);
+      SaveStore store(folder, disk);
+      auto root = store.openForWriting("Blocco9");
+      root.writeInt("Presenza", 0);
+      bool failed = false;
+      try {
+        store.commit(root);
+      } catch (const StoreError& e) {
+        failed = true;
+        EXPECT_STREQ(e.what(), "Failed to write to file");
+      }
+      if (n > disk->calls()) {  // no call failed: the commit went through
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(presence(folder, "Blocco9"), "0");
+        break;
+      }
+      SCOPED_TRACE("failing call " + std::to_string(n) + ": " + disk->log()[n - 1]);
+      if (failed) failedSteps.insert(store.lastWrite().failed);
+      // Only the old file's second name may fail without failing the commit.
+      EXPECT_EQ(failed, disk->log()[n - 1] != "link");
+      EXPECT_EQ(presence(folder, "Blocco9"), failed ? old : "0");
+      // Nothing left behind: no temporary file, no second name of the old one.
+      std::set<std::string> expected{"Altro.json", "Blocco9.json"};
+      if (failed && !c.oldRootExists) expected.erase("Blocco9.json");
+      EXPECT_EQ(filesIn(folder), expected);
+    }
+    for (auto step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Rename, WriteStep::SyncFolder})
+      EXPECT_TRUE(failedSteps.count(step)) << stepName(step);
+  }
+}
+
+TEST(PreferencesFailure, AFailedFlushKeepsTheOldFileAndIsTriedAgain) {
+  TempDir dir;
+  const auto file = dir.path() / "preferences.json";
+  Log log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.addSink(capture);
+  {
+    Preferences prefs(file, log);
+    prefs.setInt("Avvio", 6);
+  }
+  const std::string old = testing::readFile(file);
+  for (const char* step : {"create", "write", "sync", "rename", "sync folder"}) {
+    SCOPED_TRACE(step);
+    auto disk = FailingDisk::on(step);
+    Preferences prefs(file, log, disk);
+    prefs.setInt("ToggleSuono", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(testing::readFile(file), old);
+    EXPECT_TRUE(capture->contains(LogLevel::Error, "Could not save the preferences"));
+    EXPECT_TRUE(prefs.flush());  // the disk fails once; the change was not forgotten
+    EXPECT_EQ(Preferences(file, log).getInt("ToggleSuono"), 1);
+    prefs.remove("ToggleSuono");
+  }
+}
+
+TEST(StoreStart, LeftoversOfInterruptedCommitsAreRemoved) {
+  TempDir dir;
+  const auto save = dir.path() / "save";
+  writeFile(save / "Blocco1.json", R"({"Presenza":1})");
+  writeFile(save / "Blocco1.json.4242-7.tmp", R"({"Pres)");
+  writeFile(save / "Blocco2.json.4242-8.old", R"({"Presenza":1})");
+  writeFile(dir.path() / "preferences.json.4242-1.tmp", "{");
+  writeFile(dir.path() / "cloud.db.tmp", "not ours");
+  testing::TestGame game({.dataDir = dir.path()});
+  game->service<SaveStore>();
+  game->service<Preferences>();
+  EXPECT_EQ(filesIn(save), std::set<std::string>{"Blocco1.json"});
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"cloud.db.tmp", "save"}));
+}
+
+}  // namespace
+}  // namespace cc

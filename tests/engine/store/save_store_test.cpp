@@ -1,0 +1,223 @@
+#include "engine/store/save_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "engine/testing/test_game.h"
+#include "files.h"
+
+namespace cc {
+namespace {
+
+using testing::filesIn;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+// What a read gave, as text: "int 3", "float 0.5", "text abc" or the error's text.
+using Read = std::function<std::string(SaveStore&)>;
+
+std::string readInt(SaveStore& s, const char* root, const char* key) {
+  return "int " + std::to_string(s.openForReading(root).readInt(key));
+}
+std::string readFloat(SaveStore& s, const char* root, const char* key) {
+  std::ostringstream out;
+  out << "float " << s.openForReading(root).readFloat(key);
+  return out.str();
+}
+std::string readText(SaveStore& s, const char* root, const char* key) {
+  return "text " + s.openForReading(root).readText(key);
+}
+
+struct ReadCase {
+  const char* what;
+  std::function<void(SaveStore&)> setup;  // commits through the store, or plants a file
+  Read read;
+  std::string expected;
+};
+
+auto commitInt(const char* root, const char* key, int32_t v) {
+  return [=](SaveStore& s) {
+    auto r = s.openForWriting(root);
+    r.writeInt(key, v);
+    s.commit(r);
+  };
+}
+auto commitFloat(const char* root, const char* key, float v) {
+  return [=](SaveStore& s) {
+    auto r = s.openForWriting(root);
+    r.writeFloat(key, v);
+    s.commit(r);
+  };
+}
+auto commitText(const char* root, const char* key, std::string v) {
+  return [=](SaveStore& s) {
+    auto r = s.openForWriting(root);
+    r.writeText(key, v);
+    s.commit(r);
+  };
+}
+auto plant(const char* root, std::string bytes) {
+  return [=](SaveStore& s) { writeFile(s.folder() / (std::string(root) + ".json"), bytes); };
+}
+
+TEST(SaveStore, ReadsConvertAsTheGameExpects) {
+  const ReadCase cases[] = {
+      {"integer 0 reads as a float", commitInt("PosizioneX", "X", 0), [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float 0"},
+      {"float reads as a float", commitFloat("PosizioneX", "X", -12.25f), [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float -12.25"},
+      {"integral float sum reads as an integer", commitFloat("V", "P", 140.0f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
+      {"fractional float reads as the nearest integer", commitFloat("V", "P", 139.6f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
+      {"decimal text reads as an integer", commitText("P", "P", "3"), [](auto& s) { return readInt(s, "P", "P"); }, "int 3"},
+      {"negative decimal text reads as an integer", commitText("P", "P", "-12"), [](auto& s) { return readInt(s, "P", "P"); }, "int -12"},
+      {"text reads as text", commitText("P", "P", "Out Ranking"), [](auto& s) { return readText(s, "P", "P"); }, "text Out Ranking"},
+      {"Out Ranking is not an integer", commitText("P", "P", "Out Ranking"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"empty text is not an integer", commitText("P", "P", ""), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"text with a tail is not an integer", commitText("P", "P", "12abc"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"text past 32 bits is not an integer", commitText("P", "P", "4294967296"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"text is not a float", commitText("P", "P", "1.5"), [](auto& s) { return readFloat(s, "P", "P"); }, "Deserialisation failed"},
+      {"integer is not a text", commitInt("B", "Presenza", 1), [](auto& s) { return readText(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a key never written", commitInt("B", "Presenza", 1), [](auto& s) { return readInt(s, "B", "Other"); }, "Key does not exists"},
+      {"a root never committed", [](auto&) {}, [](auto& s) { return readInt(s, "Blocco7", "Presenza"); }, "Root does not exist"},
+      {"an empty file", plant("B", ""), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Root does not exist"},
+      {"a file that is a list", plant("B", "[1, 2]"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a truncated file", plant("B", "{\"Presenza\":"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a file of blanks", plant("B", "  \n"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a stored true", plant("B", "{\"Presenza\": true}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a stored integer past 32 bits", plant("B", "{\"Presenza\": 4294967296}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a stored float past 32 bits", plant("B", "{\"Presenza\": 1e12}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a hand-written float", plant("V", "{\"P\": 2.5e1}"), [](auto& s) { return readFloat(s, "V", "P"); }, "float 25"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SaveStore store(dir.path());
+    c.setup(store);
+    std::string got;
+    try {
+      got = c.read(store);
+    } catch (const StoreError& e) {
+      got = e.what();
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(SaveStore, AFileThatIsNotAnObjectIsLeftAlone) {
+  for (std::string bytes : {"[1, 2]", "{\"Presenza\":", "null", "\xff\xfe{}"}) {
+    SCOPED_TRACE(bytes);
+    TempDir dir;
+    SaveStore store(dir.path());
+    writeFile(dir.path() / "Blocco3.json", bytes);
+    try {
+      store.openForWriting("Blocco3");
+      FAIL() << "opened a broken root for writing";
+    } catch (const StoreError& e) {
+      EXPECT_STREQ(e.what(), "Deserialisation failed");
+    }
+    EXPECT_EQ(readFile(dir.path() / "Blocco3.json"), bytes);
+  }
+}
+
+TEST(SaveStore, KeysKeepTheOrderInWhichTheyWereLastWritten) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  auto root = store.openForWriting("R");
+  root.writeInt("a", 1);
+  root.writeText("b", "due");
+  root.writeFloat("c", 0.1f);
+  store.commit(root);
+
+  auto again = store.openForWriting("R");
+  again.writeInt("a", 7);  // moves last, one entry
+  store.commit(again);
+  EXPECT_EQ(readFile(dir.path() / "R.json"), R"({"b":"due","c":0.1,"a":7})");
+  EXPECT_EQ(store.openForReading("R").readFloat("c"), 0.1f);  // the short form reads back exactly
+}
+
+TEST(SaveStore, ACommitWithoutWritesKeepsWhatTheRootHad) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  writeFile(dir.path() / "R.json", R"({"Presenza":1,"odd":[true,null],"X":-0.5})");
+  store.commit(store.openForWriting("R"));
+  EXPECT_EQ(readFile(dir.path() / "R.json"), R"({"Presenza":1,"odd":[true,null],"X":-0.5})");
+
+  store.commit(store.openForWriting("Nuovo"));  // a root with no keys is an empty object, and exists
+  EXPECT_EQ(readFile(dir.path() / "Nuovo.json"), "{}");
+  EXPECT_TRUE(store.openForReading("Nuovo").keys().empty());
+}
+
+TEST(SaveStore, CommittedRootsAreSeenAtOnceAndAfterARestart) {
+  TempDir dir;
+  {
+    testing::TestGame game({.dataDir = dir.path()});
+    auto& store = game->service<SaveStore>();
+    auto root = store.openForWriting("PosizioneY");
+    root.writeFloat("Y", 1.75f);
+    store.commit(root);
+    EXPECT_EQ(store.openForReading("PosizioneY").readFloat("Y"), 1.75f);
+    EXPECT_EQ(store.folder(), dir.path() / "save");
+  }
+  testing::TestGame game({.dataDir = dir.path()});
+  EXPECT_EQ(game->service<SaveStore>().openForReading("PosizioneY").readFloat("Y"), 1.75f);
+}
+
+TEST(SaveStore, RootNamesThatWouldLeaveTheFolderAreRefused) {
+  TempDir dir;
+  const auto folder = dir.path() / "save";
+  SaveStore store(folder);
+  store.commit(store.openForWriting("Blocco1"));
+  const std::string names[] = {"", ".", "..", "../PrimoLogin", "a/b", "/etc/passwd", "a\\b", std::string("Blocco\0x", 8)};
+  for (auto& name : names) {
+    SCOPED_TRACE(name);
+    for (auto open : {&SaveStore::openForWriting, &SaveStore::openForReading}) {
+      try {
+        (store.*open)(name);
+        FAIL() << "opened";
+      } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid root name"), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_EQ(filesIn(folder), std::set<std::string>{"Blocco1.json"});
+  EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"save"});
+}
+
+TEST(SaveStore, ValuesJsonCannotHoldFailSerialisationAndWriteNothing) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  auto root = store.openForWriting("R");
+  root.writeInt("a", 1);
+  store.commit(root);
+  for (auto change : std::initializer_list<std::function<void(SaveRoot&)>>{
+           [](SaveRoot& r) { r.writeFloat("x", std::nanf("")); },
+           [](SaveRoot& r) { r.writeFloat("x", INFINITY); },
+           [](SaveRoot& r) { r.writeText("x", "\xc3("); },  // not UTF-8
+       }) {
+    auto r = store.openForWriting("R");
+    change(r);
+    try {
+      store.commit(r);
+      FAIL() << "committed";
+    } catch (const StoreError& e) {
+      EXPECT_STREQ(e.what(), "Serialisation failed");
+    }
+    EXPECT_EQ(readFile(dir.path() / "R.json"), R"({"a":1})");
+  }
+}
+
+TEST(SaveStore, AnUncaughtStoreErrorIsLoggedByTheEngine) {
+  testing::TestGame game;
+  bool after = false;
+  game->guard("BloccoCaricamento", [&] {
+    game->service<SaveStore>().openForReading("Blocco4").readInt("Presenza");
+    after = true;
+  });
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(game.loggedError("Root does not exist"));
+}
+
+}  // namespace
+}  // namespace cc

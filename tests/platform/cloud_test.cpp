@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <thread>
+
+#include "cloud_helpers.h"
+
+namespace cc::testing {
+namespace {
+
+CloudValue record(const std::string& nome, int punteggio, int cubi) {
+  return {{"nome", nome}, {"punteggio", punteggio}, {"cubi", cubi}};
+}
+
+TEST(Cloud, RecordKeepsTypesAndTextFormsAndSurvivesARestart) {
+  TempDir dir;
+  std::string uid;
+  {
+    TestGame game({.dataDir = dir.path()});
+    uid = signInAs(game, "fb-1", "Anna").userId;
+    auto& cloud = game->service<CloudService>();
+    auto me = cloud.root().child(uid);
+    ASSERT_TRUE(setValue(game, me, record("Anna", 0, 0)).ok());
+
+    auto cubi = addValue(game, me.child("cubi"), 1);
+    ASSERT_TRUE(cubi.ok()) << cubi.description;
+    EXPECT_TRUE(cubi.value.is_number_integer());
+    auto punti = addValue(game, me.child("punteggio"), static_cast<double>(40.0f));
+    ASSERT_TRUE(punti.ok()) << punti.description;
+    EXPECT_TRUE(punti.value.is_number_float());
+  }
+  TestGame game({.dataDir = dir.path()});
+  auto& cloud = game->service<CloudService>();
+  ASSERT_TRUE(cloud.currentUser().has_value());
+  EXPECT_EQ(cloud.currentUser()->userId, uid);
+  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+
+  auto snap = readOnce(game, cloud.reference(uid));
+  ASSERT_TRUE(snap.ok());
+  EXPECT_EQ(snap.value.child("nome").text(), "Anna");
+  EXPECT_EQ(snap.value.child("cubi").text(), "1");
+  EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
+  EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
+  EXPECT_FALSE(snap.value.child("assente").exists());
+
+  cloud.signOut();
+  EXPECT_FALSE(cloud.currentUser());
+  settle(game);
+  TestGame again({.dataDir = dir.path()});
+  EXPECT_FALSE(again->service<CloudService>().currentUser());
+}
+
+TEST(Cloud, SetReplacesSubtreesAndNullRemoves) {
+  TestGame game;
+  auto uid = signInAs(game, "fb-1", "Anna").userId;
+  auto me = game->service<CloudService>().reference(uid);
+  ASSERT_TRUE(setValue(game, me.child("extra"), 5).ok());
+  ASSERT_TRUE(setValue(game, me.child("extra/a/b"), "deep").ok());  // the leaf "extra" becomes an object
+  EXPECT_EQ(readOnce(game, me.child("extra")).value.value(), (CloudValue{{"a", {{"b", "deep"}}}}));
+  ASSERT_TRUE(setValue(game, me, record("Anna", 3, 1)).ok());  // a whole record replaces what was there
+  EXPECT_EQ(readOnce(game, me).value.value(), record("Anna", 3, 1));
+  ASSERT_TRUE(setValue(game, me.child("cubi"), nullptr).ok());
+  EXPECT_FALSE(readOnce(game, me).value.hasChild("cubi"));
+  EXPECT_EQ(setValue(game, me.child("list"), CloudValue::array({1, 2})).status, CloudStatus::BadValue);
+}
+
+TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  std::vector<std::pair<std::string, int>> players = {{"p10", 10}, {"p30", 30}, {"p20", 20}, {"p5", 5}};
+  for (auto& [id, score] : players) {
+    auto uid = signInAs(game, id, id).userId;
+    ASSERT_TRUE(setValue(game, cloud.reference(uid), record(id, score, 1)).ok());
+  }
+  auto uid = signInAs(game, "float", "float").userId;  // a float total sorts among the whole ones
+  ASSERT_TRUE(setValue(game, cloud.reference(uid), {{"nome", "float"}, {"punteggio", 25.0}, {"cubi", 1}}).ok());
+  uid = signInAs(game, "noscore", "noscore").userId;  // no punteggio: left out
+  ASSERT_TRUE(setValue(game, cloud.reference(uid), {{"nome", "noscore"}}).ok());
+
+  std::optional<Outcome<Snapshot>> top;
+  cloud.root().orderByChild("punteggio").keepLast(3).readOnce([&](const Outcome<Snapshot>& r) { top = r; });
+  settle(game);
+  ASSERT_TRUE(top && top->ok());
+  std::vector<std::string> names;
+  for (auto& child : top->value.children()) names.push_back(child.child("nome").text());
+  EXPECT_EQ(names, (std::vector<std::string>{"p20", "float", "p30"}));
+
+  std::optional<Outcome<Snapshot>> all;
+  cloud.root().orderByChild("punteggio").keepLast(100).readOnce([&](const Outcome<Snapshot>& r) { all = r; });
+  settle(game);
+  ASSERT_TRUE(all && all->ok());
+  EXPECT_EQ(all->value.children().size(), 5u);
+
+  // The plan: a walk down the index from its end, no table scan, no sort.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((game.dataDir() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "EXPLAIN QUERY PLAN SELECT record FROM tree WHERE rest = ?1 AND num IS NOT NULL "
+                               "ORDER BY num DESC, record DESC LIMIT ?2",
+                               -1, &s, nullptr),
+            SQLITE_OK);
+  std::string plan;
+  while (sqlite3_step(s) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(s, 3)) + std::string("\n");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_NE(plan.find("USING COVERING INDEX tree_by_number"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+}
+
+TEST(Cloud, WritesOutsideTheOwnRecordAreRefusedLoggedAndChangeNothing) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  auto other = signInAs(game, "fb-other", "Bruno").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(other), record("Bruno", 50, 5)).ok());
+  auto me = signInAs(game, "fb-me", "Anna").userId;
+  ASSERT_NE(me, other);
+
+  struct Case {
+    const char* what;
+    std::function<CloudStatus()> run;
+  };
+  std::vector<Case> cases = {
+      {"set on another record", [&] { return setValue(game, cloud.reference(other).child("punteggio"), 0).status; }},
+      {"set of another whole record", [&] { return setValue(game, cloud.reference(other), record("x", 0, 0)).status; }},
+      {"add on another record", [&] { return addValue(game, cloud.reference(other).child("cubi"), 1).status; }},
+      {"set on the root", [&] { return setValue(game, cloud.root(), CloudValue::object()).status; }},
+      {"set on another top key", [&] { return setValue(game, cloud.reference("users/email"), "{}").status; }},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.run(), CloudStatus::PermissionDenied) << c.what;
+  EXPECT_TRUE(game.log().contains(LogLevel::Warning, "write to \"" + other + "/punteggio\" refused"));
+
+  cloud.signOut();
+  EXPECT_EQ(setValue(game, cloud.reference(me).child("cubi"), 1).status, CloudStatus::NotSignedIn);
+  EXPECT_EQ(readOnce(game, cloud.reference(other)).value.value(), record("Bruno", 50, 5));
+  EXPECT_FALSE(readOnce(game, cloud.reference(me)).value.exists());
+}
+
+TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  auto me = cloud.reference(signInAs(game, "fb-1", "Anna").userId);
+  ASSERT_TRUE(setValue(game, me, {{"nome", "Anna"}, {"testo", "dodici"}, {"mezzo", 2.5}, {"cubi", 2147483647},
+                                  {"scritto", "12"}})
+                  .ok());
+  struct Case {
+    const char* key;
+    CloudValue amount;
+    CloudStatus expected;
+  } cases[] = {
+      {"assente", 1, CloudStatus::NotFound},        {"testo", 1, CloudStatus::BadValue},
+      {"mezzo", 1, CloudStatus::BadValue},          {"cubi", 1, CloudStatus::BadValue},  // beyond 32 bits
+      {"nome", 1, CloudStatus::BadValue},           {"scritto", "uno", CloudStatus::BadValue},
+  };
+  for (auto& c : cases) EXPECT_EQ(addValue(game, me.child(c.key), c.amount).status, c.expected) << c.key;
+  EXPECT_EQ(addValue(game, me.child("scritto"), 1).value, 13);  // a whole number as text still adds up
+  auto after = readOnce(game, me).value.value();
+  EXPECT_EQ(after["testo"], "dodici");
+  EXPECT_EQ(after["mezzo"], 2.5);
+  EXPECT_EQ(after["cubi"], 2147483647);
+  EXPECT_FALSE(after.contains("assente"));
+
+  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey"}) {
+    EXPECT_EQ(setValue(game, me.child(bad), 1).status, CloudStatus::BadPath) << bad;
+    EXPECT_EQ(readOnce(game, me.child(bad)).status, CloudStatus::BadPath) << bad;
+  }
+  EXPECT_EQ(readOnce(game, me.child("cubi")).value.text(), "2147483647");
+}
+
+TEST(Cloud, AnUnreadableDatabaseFailsEveryOperation) {
+  TempDir dir;
+  std::ofstream(dir.path() / "cloud.sqlite3") << "this is not a database, just some text that is long enough";
+  TestGame game({.dataDir = dir.path()});
+  auto& cloud = game->service<CloudService>();
+  EXPECT_FALSE(cloud.currentUser());
+  EXPECT_EQ(readOnce(game, cloud.reference("x")).status, CloudStatus::StorageFailed);
+  EXPECT_EQ(signIn(game, Credential::fromSocialNetwork(socialToken(game, "a", "A"))).status, CloudStatus::StorageFailed);
+  EXPECT_TRUE(game.loggedError("cloud database"));
+}
+
+TEST(Cloud, CompletionsRunOnTheMainThreadInAFrame) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  std::thread::id ranOn;
+  bool ran = false;
+  cloud.reference("x").readOnce([&](const Outcome<Snapshot>&) {
+    ran = true;
+    ranOn = std::this_thread::get_id();
+  });
+  cloud.waitUntilIdle();
+  EXPECT_FALSE(ran);  // not before the main thread takes it
+  game.frames(1);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+  std::optional<CloudDependencyStatus> status;
+  CloudService::checkDependencies(game.engine(), [&](CloudDependencyStatus s) { status = s; });
+  EXPECT_TRUE(game.until([&] { return status.has_value(); }, 1000000));
+  EXPECT_EQ(status, CloudDependencyStatus::Available);
+}
+
+}  // namespace
+}  // namespace cc::testing

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include "cloud_helpers.h"
+#include "platform/identity/platform_account_sdk.h"
+
+namespace cc::testing {
+namespace {
+
+constexpr int kB64 = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+
+std::string decode(std::string_view text) {
+  std::string out(text.size(), '\0');
+  size_t n = 0;
+  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                              nullptr, &n, nullptr, kB64),
+            0);
+  out.resize(n);
+  return out;
+}
+
+std::string encode(std::string_view bin) {
+  std::string out(sodium_base64_ENCODED_LEN(bin.size(), kB64), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bin.data()), bin.size(), kB64);
+  out.pop_back();
+  return out;
+}
+
+std::string flipMacBit(const std::string& token) {
+  auto dot = token.find('.');
+  std::string mac = decode(token.substr(dot + 1));
+  mac[7] = static_cast<char>(mac[7] ^ 0x10);
+  return token.substr(0, dot + 1) + encode(mac);
+}
+
+std::string changeSubject(const std::string& token, const std::string& subject) {
+  auto dot = token.find('.');
+  auto claims = nlohmann::json::parse(decode(token.substr(0, dot)));
+  claims["sub"] = subject;
+  return encode(claims.dump()) + token.substr(dot);
+}
+
+TEST(SignIn, ForgedAlteredExpiredEmptyOrTruncatedTokensAreRefused) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  auto& key = game->service<InstallationKey>();
+  std::string good = socialToken(game, "fb-anna", "Anna");
+  ASSERT_FALSE(good.empty());
+
+  auto now = systemWallClock();
+  TokenSigner past(key.derive(KeyPurpose::SocialNetworkToken), "social", [now] { return now() - 7200; });
+  SigningKey otherMaster{};
+  otherMaster[0] = 1;
+  TokenSigner otherInstallation(InstallationKey(otherMaster).derive(KeyPurpose::SocialNetworkToken), "social");
+  TokenSigner session(key.derive(KeyPurpose::Session), "session");
+  auto claims = TokenClaims::of("fb-anna", "Anna", "");
+
+  struct Case {
+    const char* what;
+    Credential credential;
+  };
+  std::vector<Case> cases = {
+      {"flipped MAC bit", Credential::fromSocialNetwork(flipMacBit(good))},
+      {"changed user id", Credential::fromSocialNetwork(changeSubject(good, "fb-bruno"))},
+      {"expired", Credential::fromSocialNetwork(past.issue(claims, 3600))},
+      {"empty", Credential::fromSocialNetwork("")},
+      {"truncated", Credential::fromSocialNetwork(good.substr(0, good.size() - 4))},
+      {"without its MAC", Credential::fromSocialNetwork(good.substr(0, good.find('.') + 1))},
+      {"garbage", Credential::fromSocialNetwork("not-a-token")},
+      {"another installation's key", Credential::fromSocialNetwork(otherInstallation.issue(claims, 3600))},
+      {"a session token", Credential::fromSocialNetwork(session.issue(claims, 3600))},
+      {"social token as a platform ID token", Credential::fromPlatformAccount(good)},
+  };
+  for (auto& c : cases) {
+    std::string token = c.credential.token;
+    auto r = signIn(game, std::move(c.credential));
+    EXPECT_EQ(r.status, CloudStatus::InvalidCredential) << c.what;
+    EXPECT_FALSE(cloud.currentUser()) << c.what;
+    if (token.size() > 8) {
+      for (auto& line : game.log().lines) EXPECT_EQ(line.text.find(token), std::string::npos) << c.what;
+    }
+  }
+
+  auto r = signIn(game, Credential::fromSocialNetwork(good));
+  ASSERT_TRUE(r.ok()) << r.description;
+  EXPECT_EQ(r.value.displayName, "Anna");
+  for (auto& line : game.log().lines) EXPECT_EQ(line.text.find(good), std::string::npos);
+}
+
+TEST(SignIn, EachProviderAccountKeepsItsOwnUserId) {
+  TestGame game;
+  auto first = signInAs(game, "same-id", "Anna");
+  EXPECT_EQ(signInAs(game, "same-id", "Anna B.").userId, first.userId);  // same account, name refreshed
+  EXPECT_EQ(game->service<CloudService>().currentUser()->displayName, "Anna B.");
+
+  auto& platform = game->service<PlatformAccountSdk>();
+  platform.setDeviceAccount(PlatformAccount{"same-id", "Anna", "anna@example.org"});
+  platform.setConfiguration({.webClientId = "client", .useGamesAccount = false, .requestIdToken = true, .requestEmail = true});
+  std::optional<PlatformSignInResult> result;
+  platform.signIn([&](const PlatformSignInResult& r) { result = r; });
+  game.frames(1);
+  ASSERT_TRUE(result && result->outcome == PlatformSignInResult::Outcome::Succeeded);
+  auto viaPlatform = signIn(game, Credential::fromPlatformAccount(result->idToken));
+  ASSERT_TRUE(viaPlatform.ok()) << viaPlatform.description;
+  EXPECT_NE(viaPlatform.value.userId, first.userId);  // another provider's account is another player
+  EXPECT_EQ(viaPlatform.value.provider, "platform");
+
+  platform.setConfiguration({.webClientId = "client", .useGamesAccount = true, .requestIdToken = false, .requestEmail = false});
+  platform.signIn([&](const PlatformSignInResult& r) { result = r; });
+  game.frames(1);
+  EXPECT_TRUE(result->idToken.empty());  // a games-account sign-in yields no ID token
+  EXPECT_EQ(signIn(game, Credential::fromPlatformAccount(result->idToken)).status, CloudStatus::InvalidCredential);
+}
+
+TEST(SignIn, TheInstallationKeyIsPrivateAndStable) {
+  TempDir dir;
+  SigningKey first;
+  {
+    TestGame game({.dataDir = dir.path()});
+    first = game->service<InstallationKey>().derive(KeyPurpose::Session);
+    game->service<CloudService>();
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() / "installation.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir.path() / "cloud.sqlite3").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  TestGame game({.dataDir = dir.path()});
+  EXPECT_EQ(game->service<InstallationKey>().derive(KeyPurpose::Session), first);
+  EXPECT_NE(game->service<InstallationKey>().derive(KeyPurpose::SocialNetworkToken), first);
+}
+
+}  // namespace
+}  // namespace cc::testing
