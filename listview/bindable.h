@@ -20,12 +20,11 @@ class IBindable {
 namespace detail {
 template <class M>
 IBindable* bindableOf(const M& model) {
-  if constexpr (requires { model.get(); } && std::is_pointer_v<decltype(model.get())>) {
-    using T = std::remove_cvref_t<decltype(*model.get())>;
-    if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<IBindable*>(const_cast<T*>(model.get()));
-  } else if constexpr (std::is_pointer_v<M>) {
-    using T = std::remove_cvref_t<std::remove_pointer_t<M>>;
+  if constexpr (std::is_pointer_v<M>) {
+    using T = std::remove_cv_t<std::remove_pointer_t<M>>;
     if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<IBindable*>(const_cast<T*>(model));
+  } else if constexpr (requires { model.get(); }) {
+    if constexpr (std::is_pointer_v<decltype(model.get())>) return bindableOf(model.get());
   }
   return nullptr;
 }

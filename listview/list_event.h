@@ -58,6 +58,10 @@ class ListEvent {
     listeners_.clear();
   }
   size_t listenerCount() const { return listeners_.size(); }
+  // Copies of a subtree point their bindings at the copied targets.
+  void remapHandles(const RemapFn& map) {
+    for (auto& b : bindings) b.remapHandles(map);
+  }
 
   void raise(Args... args) const {
     for (const MethodBinding& b : bindings) {

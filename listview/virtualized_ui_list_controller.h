@@ -15,7 +15,6 @@
 
 #include "engine/ui/ui.h"
 #include "listview/abstract_ui_list_controller.h"
-#include "listview/list_geometry.h"
 
 namespace cc {
 
@@ -104,9 +103,9 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     // After removals near the end the window moves back, so the last models keep their views.
     startIndex = std::clamp(startIndex, 0, std::max(0, count - window));
 
-    UIRect& content = *rectTransform;
-    content.sizeDelta = spacing * (float(count) + 0.5f);
-    const glm::vec2 contentPivot = detail::pivotInCanvas(content);
+    if (!rectTransform) rectTransform = Ref<UIRect>(this->template get<UIRect>());  // built before creation
+    if (!rectTransform) throw std::logic_error(this->label() + ": the list needs a UIRect of its own");
+    rectTransform->sizeDelta = spacing * (float(count) + 0.5f);
 
     auto it = itemViews.begin();
     for (int index = startIndex; index < count && index - startIndex < window; ++index) {
@@ -114,7 +113,7 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
       if (it == itemViews.end()) it = itemViews.insert(it, Ref<ItemView>(&this->ItemViewFactory()));
       ItemView& view = **it;
       view.SetModel(itemModels[size_t(index)]);
-      place(view, contentPivot, index);
+      place(view, index);
       ++it;
     }
     PruneViews();
@@ -136,11 +135,9 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
   // Moves views from the side the content left to the side it goes to.
   void onFrame() override {
     if (itemViews.empty() || !container || !rectTransform) return;
-    Rect box = container->canvasRect();
-    containerCorners = {glm::vec2{box.x, box.y}, glm::vec2{box.x, box.y + box.height},
-                        glm::vec2{box.x + box.width, box.y + box.height}, glm::vec2{box.x + box.width, box.y}};
+    containerCorners = container->canvasCorners();
     const bool vertical = direction == Direction::Vertical;
-    const glm::vec2 at = detail::pivotInCanvas(*rectTransform);
+    const glm::vec2 at = rectTransform->canvasPosition();
     const float p = vertical ? at.y : at.x;
     // Each step moves the window by one; the bound only guards against a scene that never settles.
     for (int steps = 0; steps <= this->Count(); ++steps) {
@@ -203,29 +200,26 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     return container->canvasRect();
   }
 
-  // Puts the view of model `index` at its place along the list and aligns it across.
-  void place(ItemView& view, glm::vec2 contentPivot, int index) {
+  // Puts the view of model `index` at its place along the list (its pivot, from the
+  // content's pivot) and aligns it across the list.
+  void place(ItemView& view, int index) {
     auto* r = view.template get<UIRect>();
     if (!r) return;
     const float step = float(itemSize + gap), half = float(itemSize) / 2;
     const bool vertical = direction == Direction::Vertical;
-    glm::vec2 pivot = r->pivot;
-    pivot.x = horizontalAlign == HorizontalAlign::Left ? 0.0f : horizontalAlign == HorizontalAlign::Middle ? 0.5f : 1.0f;
-    pivot.y = verticalAlign == VerticalAlign::Top ? 1.0f : verticalAlign == VerticalAlign::Middle ? 0.5f : 0.0f;
-    r->pivot = pivot;
+    r->pivot.x = horizontalAlign == HorizontalAlign::Left ? 0.0f : horizontalAlign == HorizontalAlign::Middle ? 0.5f : 1.0f;
+    r->pivot.y = verticalAlign == VerticalAlign::Top ? 1.0f : verticalAlign == VerticalAlign::Middle ? 0.5f : 0.0f;
     // Across the list, Left and Top keep the template's anchors; the others pin the view to that side.
-    bool pinnedAcross = vertical ? horizontalAlign != HorizontalAlign::Left : verticalAlign != VerticalAlign::Top;
+    const bool pinnedAcross = vertical ? horizontalAlign != HorizontalAlign::Left : verticalAlign != VerticalAlign::Top;
+    const int across = vertical ? 0 : 1;
     if (pinnedAcross) {
-      if (vertical) {
-        r->anchorMin.x = r->anchorMax.x = pivot.x;
-        r->anchoredPosition.x = 0;
-      } else {
-        r->anchorMin.y = r->anchorMax.y = pivot.y;
-        r->anchoredPosition.y = 0;
-      }
+      r->anchorMin[across] = r->anchorMax[across] = r->pivot[across];
+      r->anchoredPosition[across] = 0;
     }
-    glm::vec2 local = vertical ? glm::vec2{0.0f, -float(index) * step - half} : glm::vec2{half + float(index) * step, 0.0f};
-    detail::placePivot(*r, contentPivot, local, !vertical || !pinnedAcross, vertical || !pinnedAcross);
+    glm::vec2 local = r->localPosition();
+    local[1 - across] = vertical ? -float(index) * step - half : half + float(index) * step;
+    if (!pinnedAcross) local[across] = 0;
+    r->setLocalPosition(local);
   }
 };
 
