@@ -96,8 +96,15 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     if (step <= 0) throw std::logic_error(this->label() + ": itemSize + gap must be positive");
     updateSpacing();
     if (!container) throw std::logic_error(this->label() + ": no container");
-    glm::vec2 viewport = container->size();
-    float length = direction == Direction::Horizontal ? viewport.x : viewport.y;
+    auto lengthOf = [&] {
+      glm::vec2 viewport = container->size();
+      return direction == Direction::Horizontal ? viewport.x : viewport.y;
+    };
+    float length = lengthOf();
+    if (length == 0) {  // a viewport sized by a layout that has not run yet
+      UIScreen::updateLayout(this->engine());
+      length = lengthOf();
+    }
     const int window = int(std::floor(length / float(step))) + 2;
     const int count = this->Count();
     // After removals near the end the window moves back, so the last models keep their views.
