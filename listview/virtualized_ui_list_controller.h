@@ -113,6 +113,7 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     if (!rectTransform) rectTransform = Ref<UIRect>(this->template get<UIRect>());  // built before creation
     if (!rectTransform) throw std::logic_error(this->label() + ": the list needs a UIRect of its own");
     rectTransform->sizeDelta = spacing * (float(count) + 0.5f);
+    const Rect contentOwn = ownRect(*rectTransform);
 
     auto it = itemViews.begin();
     for (int index = startIndex; index < count && index - startIndex < window; ++index) {
@@ -120,7 +121,7 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
       if (it == itemViews.end()) it = itemViews.insert(it, Ref<ItemView>(&this->ItemViewFactory()));
       ItemView& view = **it;
       view.SetModel(itemModels[size_t(index)]);
-      place(view, index);
+      place(view, contentOwn, index);
       ++it;
     }
     PruneViews();
@@ -144,13 +145,16 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     if (itemViews.empty() || !container || !rectTransform) return;
     containerCorners = container->canvasCorners();
     const bool vertical = direction == Direction::Vertical;
-    const glm::vec2 at = rectTransform->canvasPosition();
+    // The content is measured once: views are read in its own space and carried to the canvas.
+    const glm::mat3 toCanvas = rectTransform->canvasMatrix();
+    const Rect contentOwn = ownRect(*rectTransform);
+    const glm::vec2 at = glm::vec2(toCanvas * glm::vec3(0, 0, 1));
     const float p = vertical ? at.y : at.x;
     // Each step moves the window by one; the bound only guards against a scene that never settles.
     for (int steps = 0; steps <= this->Count(); ++steps) {
       if (itemViews.empty()) break;
-      const Rect first = edgesOf(itemViews.front());
-      const Rect last = edgesOf(itemViews.back());
+      const Rect first = edgesOf(itemViews.front(), toCanvas, contentOwn);
+      const Rect last = edgesOf(itemViews.back(), toCanvas, contentOwn);
       const bool more = startIndex + int(itemViews.size()) < this->Count();
       if (vertical) {
         if (more && p > lastCoordinate && first.y > containerCorners[1].y)
@@ -200,16 +204,33 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     spacing = direction == Direction::Horizontal ? glm::vec2{step, 0.0f} : glm::vec2{0.0f, step};
   }
 
+  // A rectangle's own space: origin at its pivot.
+  static Rect ownRect(const UIRect& r) {
+    glm::vec2 size = r.size();
+    return {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y};
+  }
+  // A child's rectangle in its parent's own space (the canvas's placement rule, without walking the tree).
+  static Rect rectIn(const UIRect& child, const Rect& parent) {
+    glm::vec2 psize{parent.width, parent.height};
+    glm::vec2 lo = parent.min() + child.anchorMin * psize + child.offsetMin();
+    glm::vec2 hi = parent.min() + child.anchorMax * psize + child.offsetMax();
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+
   // A view's rectangle in canvas units; a destroyed view counts as inside the viewport.
-  Rect edgesOf(const Ref<ItemView>& view) const {
-    if (ItemView* v = view.get())
-      if (auto* r = v->template get<UIRect>()) return r->canvasRect();
-    return container->canvasRect();
+  Rect edgesOf(const Ref<ItemView>& view, const glm::mat3& toCanvas, const Rect& contentOwn) const {
+    const UIRect* r = nullptr;
+    if (ItemView* v = view.get()) r = v->template get<UIRect>();
+    if (!r) return container->canvasRect();
+    Rect local = rectIn(*r, contentOwn);
+    glm::vec2 a = glm::vec2(toCanvas * glm::vec3(local.min(), 1)), b = glm::vec2(toCanvas * glm::vec3(local.max(), 1));
+    glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   }
 
   // Puts the view of model `index` at its place along the list (its pivot, from the
   // content's pivot) and aligns it across the list.
-  void place(ItemView& view, int index) {
+  void place(ItemView& view, const Rect& contentOwn, int index) {
     auto* r = view.template get<UIRect>();
     if (!r) return;
     const float step = float(itemSize + gap), half = float(itemSize) / 2;
@@ -218,15 +239,18 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     r->pivot.y = verticalAlign == VerticalAlign::Top ? 1.0f : verticalAlign == VerticalAlign::Middle ? 0.5f : 0.0f;
     // Across the list, Left and Top keep the template's anchors; the others pin the view to that side.
     const bool pinnedAcross = vertical ? horizontalAlign != HorizontalAlign::Left : verticalAlign != VerticalAlign::Top;
-    const int across = vertical ? 0 : 1;
+    const int across = vertical ? 0 : 1, along = 1 - across;
     if (pinnedAcross) {
       r->anchorMin[across] = r->anchorMax[across] = r->pivot[across];
       r->anchoredPosition[across] = 0;
     }
-    glm::vec2 local = r->localPosition();
-    local[1 - across] = vertical ? -float(index) * step - half : half + float(index) * step;
-    if (!pinnedAcross) local[across] = 0;
-    r->setLocalPosition(local);
+    // The anchored position is the pivot's offset from the anchors' reference point.
+    glm::vec2 psize{contentOwn.width, contentOwn.height};
+    glm::vec2 reference = contentOwn.min() + psize * (r->anchorMin + r->pivot * (r->anchorMax - r->anchorMin));
+    glm::vec2 local{0.0f};
+    local[along] = vertical ? -float(index) * step - half : half + float(index) * step;
+    r->anchoredPosition[along] = local[along] - reference[along];
+    if (!pinnedAcross) r->anchoredPosition[across] = local[across] - reference[across];
   }
 };
 

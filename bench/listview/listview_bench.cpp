@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <numeric>
 #include <string>
@@ -32,7 +33,6 @@ struct NumberList : VirtualizedUIListController<int, NumberView> {
 };
 
 constexpr float kDragPerFrame = 550;  // five rows of 100 + 10
-constexpr long kFramesPerSide = 100000;
 
 struct Result {
   double nsPerFrame = 0;
@@ -40,9 +40,9 @@ struct Result {
   size_t minViews = SIZE_MAX, maxViews = 0, minObjects = SIZE_MAX, maxObjects = 0;
 };
 
-// Scrolls a list of `models` rows from top to bottom, again and again until
-// kFramesPerSide frames ran; only the scrolling frames are timed.
-Result scrollTopToBottom(int models) {
+// Scrolls a list of `models` rows from top to bottom, and again from the top
+// until `frames` frames ran (0: once); only the scrolling frames are timed.
+Result scrollTopToBottom(int models, long frames = 0) {
   cc::testing::TestGame g;
   NumberList* list = nullptr;
   ScrollView* scroll = nullptr;
@@ -80,9 +80,10 @@ Result scrollTopToBottom(int models) {
   Result r;
   std::chrono::steady_clock::duration spent{};
   Node& content = list->node();
-  while (r.frames < kFramesPerSide) {
+  const long limit = frames > 0 ? frames : LONG_MAX;
+  for (;;) {
     auto start = std::chrono::steady_clock::now();
-    while (r.frames < kFramesPerSide && scroll->verticalNormalizedPosition() > 0) {
+    while (r.frames < limit && scroll->verticalNormalizedPosition() > 0) {
       scroll->dragBy({0, kDragPerFrame});
       g.frames(1);
       ++r.frames;
@@ -92,6 +93,7 @@ Result scrollTopToBottom(int models) {
       r.maxObjects = std::max(r.maxObjects, content.childCount());
     }
     spent += std::chrono::steady_clock::now() - start;
+    if (frames <= 0 || r.frames >= limit) break;
     // Back to the top, untimed: new data starts the window at the first model.
     scroll->setVerticalNormalizedPosition(1);
     list->SetData(data);
@@ -104,13 +106,14 @@ Result scrollTopToBottom(int models) {
 void VirtualizedScrollTopToBottom(benchmark::State& state) {
   Result small, large;
   for (auto _ : state) {
-    small = scrollTopToBottom(1000);
-    large = scrollTopToBottom(1000000);
+    large = scrollTopToBottom(1000000);             // one pass, top to bottom
+    small = scrollTopToBottom(1000, large.frames);  // as many frames, pass after pass
   }
   state.counters["ns_per_frame_1k"] = small.nsPerFrame;
   state.counters["ns_per_frame_1M"] = large.nsPerFrame;
   state.counters["ratio_1M_to_1k"] = large.nsPerFrame / small.nsPerFrame;
   state.counters["live_views_1M"] = double(large.maxViews);
+  state.counters["frames"] = double(large.frames);
   std::printf("time per frame: 1,000 models %.0f ns, 1,000,000 models %.0f ns, ratio %.2f (limit 1.50)\n",
               small.nsPerFrame, large.nsPerFrame, large.nsPerFrame / small.nsPerFrame);
   std::printf("live views: 1,000 models %zu..%zu, 1,000,000 models %zu..%zu; view objects %zu..%zu and %zu..%zu\n",
