@@ -25,7 +25,7 @@ template <class M>
 using ModelEvent = ListEvent<M>;
 
 template <class ItemModel, class ItemView, class ItemViewCollection>
-  requires std::derived_from<ItemView, UIListItemView<ItemModel>> && std::equality_comparable<ItemModel>
+requires std::derived_from<ItemView, UIListItemView<ItemModel>> && std::equality_comparable<ItemModel>
 class AbstractUIListController : public Component {
  public:
   // Settings, from the scene.
@@ -37,7 +37,7 @@ class AbstractUIListController : public Component {
   ListEvent<ItemView&> clickedViewEvent;
 
   std::vector<ItemModel> itemModels;
-  ItemViewCollection itemViews;   // views in use
+  ItemViewCollection itemViews;       // views in use
   std::list<Ref<ItemView>> viewPool;  // hidden views; the last is reused first
 
   AbstractUIListController() = default;

@@ -3,8 +3,7 @@
 namespace cc {
 
 ArgumentOutOfRange::ArgumentOutOfRange(std::string paramName, int64_t actualValue, std::string message)
-    : std::out_of_range(message + " (parameter '" + paramName + "', actual value " + std::to_string(actualValue) +
-                        ")"),
+    : std::out_of_range(message + " (parameter '" + paramName + "', actual value " + std::to_string(actualValue) + ")"),
       paramName_(std::move(paramName)),
       actualValue_(actualValue),
       message_(std::move(message)) {}

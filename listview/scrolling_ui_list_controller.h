@@ -54,7 +54,8 @@ class ScrollingUIListController : public UIListController<ItemModel, ItemView> {
     d.template inherit<Base>()
         .name("ScrollingUIListController")
         .field("autoScrollDuration", &ScrollingUIListController::autoScrollDuration)
-        .method("ScrollTo", static_cast<void (ScrollingUIListController::*)(int)>(&ScrollingUIListController::ScrollTo));
+        .method("ScrollTo",
+                static_cast<void (ScrollingUIListController::*)(int)>(&ScrollingUIListController::ScrollTo));
   }
 
  protected:

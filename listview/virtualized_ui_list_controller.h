@@ -43,11 +43,11 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
   HorizontalAlign horizontalAlign = HorizontalAlign::Left;
   VerticalAlign verticalAlign = VerticalAlign::Top;
 
-  Ref<UIRect> rectTransform;  // the content: this object's own rectangle
-  int startIndex = 0;         // the model the first view shows
+  Ref<UIRect> rectTransform;                    // the content: this object's own rectangle
+  int startIndex = 0;                           // the model the first view shows
   std::array<glm::vec2, 4> containerCorners{};  // bottom-left, top-left, top-right, bottom-right
-  float lastCoordinate = 0;   // the content's coordinate along the list at the previous frame
-  glm::vec2 spacing{0.0f};    // from one item to the next
+  float lastCoordinate = 0;                     // the content's coordinate along the list at the previous frame
+  glm::vec2 spacing{0.0f};                      // from one item to the next
 
   VirtualizedUIListController() = default;
   VirtualizedUIListController(const VirtualizedUIListController& o)
@@ -235,7 +235,9 @@ class VirtualizedUIListController : public AbstractUIListController<ItemModel, I
     if (!r) return;
     const float step = float(itemSize + gap), half = float(itemSize) / 2;
     const bool vertical = direction == Direction::Vertical;
-    r->pivot.x = horizontalAlign == HorizontalAlign::Left ? 0.0f : horizontalAlign == HorizontalAlign::Middle ? 0.5f : 1.0f;
+    r->pivot.x = horizontalAlign == HorizontalAlign::Left     ? 0.0f
+                 : horizontalAlign == HorizontalAlign::Middle ? 0.5f
+                                                              : 1.0f;
     r->pivot.y = verticalAlign == VerticalAlign::Top ? 1.0f : verticalAlign == VerticalAlign::Middle ? 0.5f : 0.0f;
     // Across the list, Left and Top keep the template's anchors; the others pin the view to that side.
     const bool pinnedAcross = vertical ? horizontalAlign != HorizontalAlign::Left : verticalAlign != VerticalAlign::Top;

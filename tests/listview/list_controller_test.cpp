@@ -16,10 +16,10 @@ namespace {
 struct PoolCase {
   const char* name;
   int startingPoolSize, maxPoolSize;
-  int added;                                 // models added one by one after start-up
-  std::function<void(RowList&)> then;        // what happens next
-  int pooled;                                // CurrentPoolSize afterwards
-  int viewObjects;                           // views that still exist at the end of the frame
+  int added;                           // models added one by one after start-up
+  std::function<void(RowList&)> then;  // what happens next
+  int pooled;                          // CurrentPoolSize afterwards
+  int viewObjects;                     // views that still exist at the end of the frame
 };
 
 const std::vector<RowPtr>& sixRows() {
@@ -40,8 +40,7 @@ TEST(ListPool, FillsReusesAndPrunes) {
       {"clear with a full pool destroys the rest", 0, 2, 4, [](RowList& l) { l.Clear(); }, 2, 2},
       {"shorter data recycles the surplus", 0, -1, 5,
        [](RowList& l) { l.SetData(std::vector<RowPtr>(sixRows().begin(), sixRows().begin() + 2)); }, 3, 5},
-      {"longer data takes pooled views first", 2, -1, 1,
-       [](RowList& l) { l.SetData(sixRows()); }, 0, 6},
+      {"longer data takes pooled views first", 2, -1, 1, [](RowList& l) { l.SetData(sixRows()); }, 0, 6},
       {"removing one pools its view", 0, -1, 3, [](RowList& l) { l.RemoveItemAt(1); }, 1, 3},
       {"setting the limit does not trim", 4, 4, 0, [](RowList& l) { l.SetMaxPoolSize(1); }, 4, 4},
   };

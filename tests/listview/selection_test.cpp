@@ -61,23 +61,29 @@ TEST(Selection, LimitsAndFullBehaviours) {
     const char* events;
   };
   const Case cases[] = {
-      {"one, ignore: a second click does nothing", 1, B::Ignore, [](SelectionScene& s) { s.click(0), s.click(1); },
-       "a", "1000", "+a~"},
+      {"one, ignore: a second click does nothing", 1, B::Ignore, [](SelectionScene& s) { s.click(0), s.click(1); }, "a",
+       "1000", "+a~"},
       {"one, drop oldest: the second replaces the first", 1, B::DeselectOldest,
        [](SelectionScene& s) { s.click(0), s.click(1); }, "b", "0100", "+a~-a~+b~"},
       {"a click on a selected row deselects it", 2, B::Ignore, [](SelectionScene& s) { s.click(2), s.click(2); }, "",
        "0000", "+c~-c~"},
       {"two, drop oldest, three given: the last two stay", 2, B::DeselectOldest,
-       [](SelectionScene& s) { s.selection->SetSelectedItems(std::vector<RowPtr>{s.model[0], s.model[1], s.model[2]}); },
+       [](SelectionScene& s) {
+         s.selection->SetSelectedItems(std::vector<RowPtr>{s.model[0], s.model[1], s.model[2]});
+       },
        "bc", "0110", "~+a~+b~-a~+c~~"},
       {"two, ignore, three given: the first two stay", 2, B::Ignore,
-       [](SelectionScene& s) { s.selection->SetSelectedItems(std::vector<RowPtr>{s.model[0], s.model[1], s.model[2]}); },
+       [](SelectionScene& s) {
+         s.selection->SetSelectedItems(std::vector<RowPtr>{s.model[0], s.model[1], s.model[2]});
+       },
        "ab", "1100", "~+a~+b~~"},
       {"zero, ignore: nothing can be selected", 0, B::Ignore, [](SelectionScene& s) { s.click(0); }, "", "0000", ""},
       {"zero, drop oldest: nothing can be selected", 0, B::DeselectOldest, [](SelectionScene& s) { s.click(0); }, "",
        "0000", ""},
       {"lowering the limit drops the newest", 3, B::Ignore,
-       [](SelectionScene& s) { s.click(0), s.click(1), s.click(2), s.events.clear(), s.selection->SetMaxSelectedItems(1); },
+       [](SelectionScene& s) {
+         s.click(0), s.click(1), s.click(2), s.events.clear(), s.selection->SetMaxSelectedItems(1);
+       },
        "a", "1000", "-c~-b~~"},
       {"raising the limit drops nothing and says nothing", 2, B::Ignore,
        [](SelectionScene& s) { s.click(0), s.events.clear(), s.selection->SetMaxSelectedItems(3); }, "a", "1000", ""},
@@ -94,8 +100,7 @@ TEST(Selection, LimitsAndFullBehaviours) {
       {"a model not in the list: nothing", 2, B::Ignore,
        [](SelectionScene& s) { s.selection->Select(std::make_shared<Row>("a")); }, "", "0000", ""},
       {"deselect by model", 2, B::Ignore,
-       [](SelectionScene& s) { s.click(0), s.click(1), s.selection->Deselect(s.model[0]); }, "b", "0100",
-       "+a~+b~-a~~"},
+       [](SelectionScene& s) { s.click(0), s.click(1), s.selection->Deselect(s.model[0]); }, "b", "0100", "+a~+b~-a~~"},
       {"clear deselects the newest first", 3, B::Ignore,
        [](SelectionScene& s) { s.click(2), s.click(0), s.selection->ClearSelection(); }, "", "0000", "+c~+a~-a~-c~~"},
   };

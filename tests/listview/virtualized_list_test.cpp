@@ -132,9 +132,8 @@ TEST(VirtualizedList, StartIndexFollowsTheContentBothWays) {
   };
   // Up: item s leaves when its far edge passes the near edge, at offset 110 s + 150.
   // Down: the last view leaves when its near edge passes the far edge, at offset 110 s + 160.
-  const Step steps[] = {{0, 0},      {100, 0},    {150, 0},   {151, 1},   {300, 2},  {1000, 8},
-                        {5000, 45},  {4990, 43},  {4000, 34}, {200, 0},   {0, 0},    {109800, 995},
-                        {110000, 995}, {50, 0}};
+  const Step steps[] = {{0, 0},     {100, 0},   {150, 0}, {151, 1}, {300, 2},      {1000, 8},     {5000, 45},
+                        {4990, 43}, {4000, 34}, {200, 0}, {0, 0},   {109800, 995}, {110000, 995}, {50, 0}};
   for (auto direction : {NumberList::Direction::Vertical, NumberList::Direction::Horizontal}) {
     SCOPED_TRACE(direction == NumberList::Direction::Vertical ? "vertical" : "horizontal");
     VirtualScene s(direction);

@@ -1,9 +1,10 @@
 // The list demo scene: 10,000 rows with a dozen live views, scrolled by
 // dragging, a row tapped through the canvas.
+#include "scenes/list_demo.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/test_game.h"
-#include "scenes/list_demo.h"
 
 using namespace cc;
 
