@@ -1,7 +1,7 @@
 #include "ads/advertiser.h"
 
 #include "platform/ads/ad_sdk.h"
-#include "platform/running_platform.h"
+#include "engine/app/application.h"
 
 namespace cc {
 
@@ -13,20 +13,20 @@ void Advertiser::onCreate() {
 }
 
 void Advertiser::SetPlatformVariables() {
-  switch (engine().service<RunningPlatform>().kind) {
-    case DevicePlatform::Ios:
+  switch (engine().service<Application>().platform()) {
+    case Platform::IOS:
       _appId = iosAppId;
       _bannerId = iosBannerId;
       _interstitialId = iosInterstitialId;
       _videoId = iosVideoId;
       break;
-    case DevicePlatform::Android:
+    case Platform::Android:
       _appId = androidAppId;
       _bannerId = androidBannerId;
       _interstitialId = androidInterstitialId;
       _videoId = androidVideoId;
       break;
-    case DevicePlatform::Desktop:
+    default:  // desktop: the scene's ids stay unset
       break;
   }
 }

@@ -3,12 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 
@@ -49,6 +53,13 @@ glm::vec2 toPixels(SDL_Window* w, int x, int y) {
   return {float(x) * float(dw) / float(std::max(1, ww)), float(y) * float(dh) / float(std::max(1, wh))};
 }
 
+// SDL's key names in the engine's spelling: "Left Shift" -> "left shift".
+std::string keyName(SDL_Keycode key) {
+  std::string n = SDL_GetKeyName(key);
+  for (char& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
 }  // namespace
 
 int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
@@ -77,6 +88,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;
   double sdlTime = steadySeconds() - sdlStart;
 
+  double t0 = steadySeconds();
   std::string error;
   auto renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS_DIR), &error);
   if (!renderer) {
@@ -84,12 +96,16 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     return 1;
   }
 
+  double tRenderer = steadySeconds();
   EngineOptions eo;
   eo.dataDir = o.dataDir;
   eo.headless = false;
   Engine engine(eo);
   engine.log().addSink(std::make_shared<ConsoleSink>());
+  double tEngine = steadySeconds();
   setup(engine);
+  double tSetup = steadySeconds();
+  EventQueue& input = engine.service<Input>().queue();
 
   auto& screen = engine.service<UIScreen>();
   int frames = 0;
@@ -105,22 +121,46 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       EventSystem* es = EventSystem::current(engine);
       switch (ev.type) {
         case SDL_QUIT: engine.quit(); break;
-        case SDL_MOUSEMOTION:
-          if (es) es->pointerMove(toPixels(window.get(), ev.motion.x, ev.motion.y));
+        case SDL_MOUSEMOTION: {
+          glm::vec2 p = toPixels(window.get(), ev.motion.x, ev.motion.y);
+          input.push(InputEvent::pointerMove(p, toPixels(window.get(), ev.motion.xrel, ev.motion.yrel)));
+          if (es) es->pointerMove(p);
           break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (es) es->pointerDown(toPixels(window.get(), ev.button.x, ev.button.y), ev.button.button - 1);
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+          if (ev.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
+          glm::vec2 p = toPixels(window.get(), ev.button.x, ev.button.y);
+          input.push(InputEvent::buttonDown(ev.button.button - 1, p));
+          if (es) es->pointerDown(p, ev.button.button - 1);
           break;
-        case SDL_MOUSEBUTTONUP:
-          if (es) es->pointerUp(toPixels(window.get(), ev.button.x, ev.button.y), ev.button.button - 1);
+        }
+        case SDL_MOUSEBUTTONUP: {
+          if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+          glm::vec2 p = toPixels(window.get(), ev.button.x, ev.button.y);
+          input.push(InputEvent::buttonUp(ev.button.button - 1, p));
+          if (es) es->pointerUp(p, ev.button.button - 1);
+          break;
+        }
+        case SDL_MOUSEWHEEL:
+          input.push(InputEvent::wheel({float(ev.wheel.x), float(ev.wheel.y)}));
           break;
         case SDL_FINGERDOWN:
-          if (es) es->pointerDown({ev.tfinger.x * float(dw), ev.tfinger.y * float(dh)});
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          glm::vec2 p{ev.tfinger.x * float(dw), ev.tfinger.y * float(dh)};
+          TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                       : TouchPhase::Moved;
+          input.push(InputEvent::touch(int(ev.tfinger.fingerId), phase, p));
+          if (es && phase == TouchPhase::Began) es->pointerDown(p);
+          if (es && phase == TouchPhase::Ended) es->pointerUp(p);
           break;
-        case SDL_FINGERUP:
-          if (es) es->pointerUp({ev.tfinger.x * float(dw), ev.tfinger.y * float(dh)});
+        }
+        case SDL_KEYUP:
+          input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
           break;
         case SDL_KEYDOWN:
+          if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           if (!es) break;
           switch (ev.key.keysym.sym) {
             case SDLK_ESCAPE: engine.quit(); break;
@@ -144,9 +184,25 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     ++frames;
     if (!firstPresented) {
       firstPresented = true;
-      if (o.timing)
+      // The sound device opens after the first frame is on screen: finding none can take 100 ms.
+      // Looping clips already playing carry over to it.
+      double tAudio0 = steadySeconds();
+      std::string audioError;
+      if (auto backend = SdlAudioBackend::open(audioError))
+        engine.service<Audio>().setBackend(std::move(backend));
+      else
+        engine.log().warning("no sound: " + audioError);
+      double audioTime = steadySeconds() - tAudio0;
+      if (o.timing) {
+        double now = tAudio0;
         std::printf("timing: first frame presented %.1f ms after start; SDL video init and window %.1f ms\n",
-                    (steadySeconds() - o.processStart) * 1000.0, sdlTime * 1000.0);
+                    (now - o.processStart) * 1000.0, sdlTime * 1000.0);
+        std::printf(
+            "timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms; "
+            "sound device afterwards %.1f ms\n",
+            (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
+            (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0, audioTime * 1000.0);
+      }
     }
     if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
       auto pixels = renderer->readPixels(dw, dh);

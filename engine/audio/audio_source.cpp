@@ -113,7 +113,10 @@ void AudioSource::onStart() {
 }
 
 void AudioSource::onLateFrame() {
+  // A looping clip (music) carries over to a new backend, from its start.
+  bool carryLoop = generation_ != audio().generation() && voice_ != 0 && loop && !paused_;
   dropVoicesOfAnOldBackend();
+  if (carryLoop) startClip(0);
   AudioBackend& b = audio().backend();
   std::erase_if(oneShots_, [&](const OneShot& s) { return !b.isActive(s.voice); });
   if (voice_ && !b.isActive(voice_)) voice_ = 0;

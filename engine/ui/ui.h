@@ -6,8 +6,9 @@
 // under the pointer. Main thread only.
 //
 // Not for the 3D world: a UI node's placement comes from its UIRect (its
-// transform position is not read; its rotation and scale are, about the pivot).
-// A node without a UIRect inside a canvas takes its parent's rectangle.
+// transform position is not read; its rotation and scale are, about the pivot),
+// so where a UI element sits is UIRect::canvasPosition(), not the node's world
+// position. A node without a UIRect inside a canvas takes its parent's rectangle.
 //
 // This header is the contract the game codes against; ui_*.cpp hold the work.
 
@@ -54,7 +55,7 @@ class UIRect : public Component {
   void setOffsetMin(glm::vec2 v);
   void setOffsetMax(glm::vec2 v);
 
-  // This rectangle in its parent's local space, and in canvas space.
+  // This rectangle in its parent's local space (origin at the parent's pivot), and in canvas space.
   Rect localRect() const;
   Rect canvasRect() const;
   glm::vec2 size() const { return {localRect().width, localRect().height}; }
@@ -89,6 +90,8 @@ class Canvas : public Component {
   glm::vec2 canvasToScreen(glm::vec2 canvas) const;
   // The outermost canvas above (or on) a node; null outside every canvas.
   static Canvas* of(const Node& node);
+  void onEnable() override;
+  void onDisable() override;
 
   static void describe(Describe<Canvas>& d);
 };
@@ -280,6 +283,7 @@ class ScrollView : public Component, public PointerHandler, public DragHandler {
   float decelerationRate = 0.135f;  // velocity kept after one second
   glm::vec2 velocity{0.0f};         // canvas units per second
   bool unscaledTime = false;        // inertia runs on real time (goes on while the game is paused)
+  float scrollSensitivity = 35;     // canvas units per mouse-wheel line
   Signal<glm::vec2> onValueChanged;
 
   // The rectangles that decide the position, in canvas units.
@@ -302,6 +306,8 @@ class ScrollView : public Component, public PointerHandler, public DragHandler {
   void onDrag(PointerEvent& e) override;
   void onEndDrag(PointerEvent&) override;
   void onLateFrame() override;  // inertia
+  void onEnable() override;
+  void onDisable() override;
   static void describe(Describe<ScrollView>& d);
 
  private:
@@ -358,12 +364,16 @@ class EventSystem : public Component {
   // The element that a pointer at this screen position would hit: the top-most
   // graphic that catches the pointer, on the highest canvas.
   Node* hitTest(glm::vec2 screen) const;
+  // Every graphic that catches the pointer there, top-most first (only on `canvas` when given).
+  std::vector<Node*> hitTestAll(glm::vec2 screen, const Canvas* canvas = nullptr) const;
   // Pointer input in screen pixels; the frontend and tests call these.
   void pointerMove(glm::vec2 screen);
   void pointerDown(glm::vec2 screen, int button = 0);
   void pointerUp(glm::vec2 screen, int button = 0);
   // Down and up at one place: a tap.
   void tap(glm::vec2 screen) { pointerDown(screen); pointerUp(screen); }
+  // A mouse wheel turned over this point (lines; y up) scrolls the scroll view under it.
+  void scroll(glm::vec2 screen, glm::vec2 wheel);
   // Keyboard navigation: move the selection (x right, y up), press the selected control.
   void navigate(glm::ivec2 direction);
   void submit();
@@ -399,10 +409,18 @@ class UIScreen {
   static std::vector<Canvas*> canvases(Engine& e);
   // Runs every live layout now, parents first (layouts otherwise run each late frame).
   static void updateLayout(Engine& e);
+  // Every live scroll view.
+  static const std::vector<ScrollView*>& scrollViews(Engine& e);
 
  private:
+  friend class Canvas;
   friend class EventSystem;
-  std::vector<EventSystem*> eventSystems_;  // live ones, in the order they came alive
+  friend class ScrollView;
+  // Live ones, in the order they came alive.
+  std::vector<EventSystem*> eventSystems_;
+  std::vector<Canvas*> canvases_;
+  std::vector<ScrollView*> scrollViews_;
+  mutable size_t lastCommandCount_ = 0;  // the next list reserves as much
 };
 
 // The centre of a node's rectangle in screen pixels (for taps in tests).

@@ -85,22 +85,25 @@ bool applyFill(const Image& img, Rect& r, DrawCommand& cmd) {
   return true;
 }
 
-void emitGraphic(const Graphic& g, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
+void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
   DrawCommand cmd;
   cmd.color = multiply(g.color, g.tint, s.alpha);
   if (cmd.color.a <= 0) return;
   Rect r = s.place.own;
-  if (auto* t = dynamic_cast<const Text*>(&g)) {
+  if (kind & ui::kText) {
+    auto* t = static_cast<const Text*>(&g);
     if (t->text.empty()) return;
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = t->text;
     cmd.align = t->alignment;
     cmd.fontSize = t->fontSize * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
-  } else if (auto* img = dynamic_cast<const Image*>(&g)) {
+  } else if (kind & ui::kImage) {
+    auto* img = static_cast<const Image*>(&g);
     cmd.picture = img->picture;
     if (img->preserveAspect) r = fitAspect(r, img->picture);
     if (!applyFill(*img, r, cmd)) return;
-  } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+  } else if (kind & ui::kRawImage) {
+    auto* raw = static_cast<const RawImage*>(&g);
     cmd.picture = raw->texture;
     cmd.u0 = raw->uvRect.x;
     cmd.v0 = raw->uvRect.y;
@@ -118,13 +121,17 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
   FrameDrawList out;
   out.width = size.x;
   out.height = size.y;
+  out.commands.reserve(lastCommandCount_);
   for (Canvas* c : canvases(e)) {
     ToScreen to{c->scaleFactor(), float(size.y)};
-    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s) {
-      for (auto& comp : n.components())
-        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isLive()) emitGraphic(*g, s, to, out);
+    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
+      for (auto& comp : n.components()) {
+        uint32_t kind = kinds.of(*comp);
+        if ((kind & ui::kGraphic) && comp->isLive()) emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
+      }
     });
   }
+  lastCommandCount_ = out.commands.size();
   return out;
 }
 

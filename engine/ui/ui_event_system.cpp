@@ -44,22 +44,81 @@ bool isAncestorOrSelf(const Node* ancestor, const Node* n) {
 
 // ---- hit testing -----------------------------------------------------------
 
+namespace {
+
+// Children before their parent, last sibling first: the first hit is the top-most.
+const Node* hitNode(const Node& n, ui::WalkState s, glm::vec2 p, ui::Walk& w) {
+  for (auto& c : n.components())
+    if (w.kinds.of(*c) & ui::kGroup) {
+      auto* g = static_cast<const CanvasGroup*>(c.get());
+      if (g->isLive()) s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    }
+  if (n.childCount() > 0) {
+    ui::WalkState cs = s;
+    if (!w.clips.empty() && std::find(w.clips.begin(), w.clips.end(), &n) != w.clips.end()) {
+      Rect r = ui::bounds(s.place.toCanvas, s.place.own);
+      cs.clip = s.clipped ? ui::intersect(s.clip, r) : r;
+      cs.clipped = true;
+    }
+    if (!cs.clipped || cs.clip.contains(p))  // outside the clip nothing below can be hit
+      for (size_t i = n.childCount(); i-- > 0;) {
+        const Node& child = n.child(i);
+        if (!child.activeInHierarchy() || child.destroyed()) continue;
+        const UIRect* rect = nullptr;
+        for (auto& c : child.components())
+          if (w.kinds.of(*c) & ui::kRect) {
+            rect = static_cast<const UIRect*>(c.get());
+            break;
+          }
+        ui::WalkState childState = cs;
+        childState.place = ui::childPlacement(cs.place, child, rect);
+        if (const Node* hit = hitNode(child, childState, p, w)) return hit;
+      }
+  }
+  if (!s.blocksRaycasts) return nullptr;
+  for (auto& c : n.components())
+    if (w.kinds.of(*c) & ui::kGraphic) {
+      auto* g = static_cast<const Graphic*>(c.get());
+      if (g->raycastTarget && g->isLive()) return ui::hits(s, p) ? &n : nullptr;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
 Node* EventSystem::hitTest(glm::vec2 screen) const {
+  Engine& e = engine();
+  auto canvases = UIScreen::canvases(e);
+  ui::Walk w{e.service<ui::ComponentKinds>(), {}};
+  for (ScrollView* s : UIScreen::scrollViews(e)) w.clips.push_back(&s->viewportNode());
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    ui::WalkState s;
+    s.place = ui::rootPlacement((*it)->node());
+    if (const Node* hit = hitNode((*it)->node(), s, (*it)->screenToCanvas(screen), w)) return const_cast<Node*>(hit);
+  }
+  return nullptr;
+}
+
+std::vector<Node*> EventSystem::hitTestAll(glm::vec2 screen, const Canvas* only) const {
+  std::vector<Node*> out;
   auto canvases = UIScreen::canvases(engine());
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (only && *it != only) continue;
     glm::vec2 p = (*it)->screenToCanvas(screen);
-    const Node* top = nullptr;
-    ui::walkCanvas((*it)->node(), [&](const Node& n, const ui::WalkState& s) {
+    std::vector<Node*> onCanvas;
+    ui::walkCanvas((*it)->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
       if (!s.blocksRaycasts) return;
       for (auto& c : n.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->isLive()) {
-          if (ui::hits(s, p)) top = &n;  // later in draw order is on top
+        if (kinds.of(*c) & ui::kGraphic) {
+          auto* g = static_cast<const Graphic*>(c.get());
+          if (!g->raycastTarget || !g->isLive()) continue;
+          if (ui::hits(s, p)) onCanvas.push_back(const_cast<Node*>(&n));
           return;
         }
     });
-    if (top) return const_cast<Node*>(top);
+    out.insert(out.end(), onCanvas.rbegin(), onCanvas.rend());
   }
-  return nullptr;
+  return out;
 }
 
 // ---- pointer ---------------------------------------------------------------
@@ -164,6 +223,16 @@ void EventSystem::pointerUp(glm::vec2 screen, int button) {
   dragging_ = eligibleForClick_ = false;
 }
 
+void EventSystem::scroll(glm::vec2 screen, glm::vec2 wheel) {
+  if (!pointerInput || !isLive()) return;
+  for (Node* n = hitTest(screen); n; n = n->parent())
+    if (ScrollView* s = n->get<ScrollView>(); s && s->isLive()) {
+      // The wheel moves the view over the content: the content goes the other way.
+      engine().guard(*s, [&] { s->dragBy(-wheel * s->scrollSensitivity); });
+      return;
+    }
+}
+
 // ---- selection and keyboard ------------------------------------------------
 
 void EventSystem::setSelected(Node* node) { selected_ = node; }
@@ -239,28 +308,35 @@ void EventSystem::describe(Describe<EventSystem>& d) {
 // ---- screen ----------------------------------------------------------------
 
 namespace {
-void collectCanvases(Node& n, std::vector<Canvas*>& out) {
-  if (!n.activeInHierarchy() || n.destroyed()) return;
-  if (Canvas* c = n.get<Canvas>()) {
-    if (c->isLive()) out.push_back(c);
-    return;  // canvases inside belong to this one
-  }
-  for (size_t i = 0; i < n.childCount(); ++i) collectCanvases(n.child(i), out);
+// Sibling indices from the root: the order in which the hierarchy lists a node.
+std::vector<size_t> hierarchyKey(const Node& n) {
+  std::vector<size_t> key;
+  for (const Node* p = &n; p; p = p->parent()) key.push_back(p->siblingIndex());
+  std::reverse(key.begin(), key.end());
+  return key;
 }
 }  // namespace
 
 std::vector<Canvas*> UIScreen::canvases(Engine& e) {
+  std::vector<std::pair<Canvas*, std::vector<size_t>>> found;
+  for (Canvas* c : e.service<UIScreen>().canvases_)
+    if (c->isLive() && ui::isRootCanvas(c->node())) found.emplace_back(c, hierarchyKey(c->node()));
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+    return a.second < b.second;
+  });
   std::vector<Canvas*> out;
-  for (auto& r : e.roots()) collectCanvases(*r, out);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (auto& f : found) out.push_back(f.first);
   return out;
 }
 
+const std::vector<ScrollView*>& UIScreen::scrollViews(Engine& e) { return e.service<UIScreen>().scrollViews_; }
+
 void UIScreen::updateLayout(Engine& e) {
   for (Canvas* c : canvases(e))
-    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&) {
+    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {
-        if (!comp->isLive()) continue;
+        if (!(kinds.of(*comp) & ui::kLayout) || !comp->isLive()) continue;
         if (auto* g = dynamic_cast<GridLayout*>(comp.get())) e.guard(*g, [&] { g->layout(); });
         else if (auto* l = dynamic_cast<LinearLayout*>(comp.get())) e.guard(*l, [&] { l->layout(); });
       }

@@ -31,8 +31,9 @@ void placeIn(UIRect& r, const Rect& parentOwn, const Rect& want);
 // The root placement: a canvas covers its canvas size; a node outside every
 // canvas sits in the screen, in pixels.
 Placement rootPlacement(const Node& node);
-// A child's placement from its parent's.
+// A child's placement from its parent's (and its UIRect, when the caller has it).
 Placement childPlacement(const Placement& parent, const Node& child);
+Placement childPlacement(const Placement& parent, const Node& child, const UIRect* rect);
 // A node's placement, through the parent chain.
 Placement placementOf(const Node& node);
 

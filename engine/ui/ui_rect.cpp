@@ -3,12 +3,18 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace cc {
 
 namespace ui {
 
 Rect bounds(const glm::mat3& m, const Rect& r) {
+  if (m[0][1] == 0 && m[1][0] == 0) {  // axis-aligned: two corners suffice
+    glm::vec2 a = apply(m, r.min()), c = apply(m, r.max());
+    glm::vec2 lo = glm::min(a, c), hi = glm::max(a, c);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
   glm::vec2 a = apply(m, r.min()), b = apply(m, {r.x, r.y + r.height});
   glm::vec2 c = apply(m, r.max()), d = apply(m, {r.x + r.width, r.y});
   glm::vec2 lo = glm::min(glm::min(a, b), glm::min(c, d));
@@ -54,18 +60,40 @@ Placement rootPlacement(const Node& node) {
 }
 
 Placement childPlacement(const Placement& parent, const Node& child) {
-  const UIRect* r = child.get<UIRect>();
+  return childPlacement(parent, child, child.get<UIRect>());
+}
+
+Placement childPlacement(const Placement& parent, const Node& child, const UIRect* r) {
   if (!r) return parent;
   Rect lr = rectInParent(*r, parent.own);
   glm::vec2 size{lr.width, lr.height};
   glm::vec2 pivotAt = lr.min() + r->pivot * size;
+  Rect own{-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y};
+  const Transform& t = child.transform;
+  if (t.rotation == glm::quat(1, 0, 0, 0) && t.scale.x == 1 && t.scale.y == 1) {  // the common case: a move
+    glm::mat3 m = parent.toCanvas;
+    m[2] = parent.toCanvas * glm::vec3(pivotAt, 1.0f);
+    return {own, m};
+  }
   // Rotation and scale turn the rectangle about its pivot.
   glm::mat3 rot3 = glm::mat3_cast(child.transform.rotation);
   glm::mat3 local(1.0f);
   local[0] = glm::vec3(glm::vec2(rot3[0]) * child.transform.scale.x, 0.0f);
   local[1] = glm::vec3(glm::vec2(rot3[1]) * child.transform.scale.y, 0.0f);
   local[2] = glm::vec3(pivotAt, 1.0f);
-  return {{-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y}, parent.toCanvas * local};
+  return {own, parent.toCanvas * local};
+}
+
+uint32_t ComponentKinds::classify(const Component& c) {
+  uint32_t k = 0;
+  if (dynamic_cast<const UIRect*>(&c)) k |= kRect;
+  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kGroup;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+  if (dynamic_cast<const Text*>(&c)) k |= kText;
+  if (dynamic_cast<const Image*>(&c)) k |= kImage;
+  if (dynamic_cast<const RawImage*>(&c)) k |= kRawImage;
+  if (dynamic_cast<const GridLayout*>(&c) || dynamic_cast<const LinearLayout*>(&c)) k |= kLayout;
+  return k;
 }
 
 Placement placementOf(const Node& node) {
@@ -179,6 +207,9 @@ Canvas* Canvas::of(const Node& node) {
     if (Canvas* c = n->get<Canvas>()) found = c;
   return found;
 }
+
+void Canvas::onEnable() { engine().service<UIScreen>().canvases_.push_back(this); }
+void Canvas::onDisable() { std::erase(engine().service<UIScreen>().canvases_, this); }
 
 void Canvas::describe(Describe<Canvas>& d) {
   d.name("Canvas")

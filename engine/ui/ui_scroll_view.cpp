@@ -111,6 +111,9 @@ void ScrollView::onLateFrame() {
     if (std::abs(made[a] - want[a]) > 1e-4f || std::abs(velocity[a]) < kStopSpeed) velocity[a] = 0;  // an end stops it
 }
 
+void ScrollView::onEnable() { engine().service<UIScreen>().scrollViews_.push_back(this); }
+void ScrollView::onDisable() { std::erase(engine().service<UIScreen>().scrollViews_, this); }
+
 void ScrollView::describe(Describe<ScrollView>& d) {
   d.name("ScrollView")
       .field("content", &ScrollView::content)
@@ -121,6 +124,7 @@ void ScrollView::describe(Describe<ScrollView>& d) {
       .field("decelerationRate", &ScrollView::decelerationRate)
       .field("velocity", &ScrollView::velocity)
       .field("unscaledTime", &ScrollView::unscaledTime)
+      .field("scrollSensitivity", &ScrollView::scrollSensitivity)
       .method("setNormalizedPosition", &ScrollView::setNormalizedPosition)
       .method("setHorizontalNormalizedPosition", &ScrollView::setHorizontalNormalizedPosition)
       .method("setVerticalNormalizedPosition", &ScrollView::setVerticalNormalizedPosition)

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 #include "engine/ui/ui_describe.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace cc {
 
@@ -8,8 +9,13 @@ namespace cc {
 
 bool Selectable::isInteractable() const {
   if (!interactable || !isLive()) return false;
+  auto& kinds = engine().service<ui::ComponentKinds>();
   for (const Node* n = &node(); n; n = n->parent())
-    if (const CanvasGroup* g = n->get<CanvasGroup>(); g && g->isLive() && !g->interactable) return false;
+    for (auto& c : n->components())
+      if (kinds.of(*c) & ui::kGroup) {
+        auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (g->isLive() && !g->interactable) return false;
+      }
   return true;
 }
 
@@ -46,7 +52,10 @@ void Selectable::onPointerUp(PointerEvent&) { pressed_ = false; }
 
 namespace {
 Graphic* targetOf(const Selectable& s) {
-  return s.targetGraphic ? s.targetGraphic.get() : s.node().get<Graphic>();
+  if (s.targetGraphic) return s.targetGraphic.get();
+  for (auto& c : s.node().components())
+    if (s.engine().service<ui::ComponentKinds>().of(*c) & ui::kGraphic) return static_cast<Graphic*>(c.get());
+  return nullptr;
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace cc::ui {
 
@@ -20,44 +21,52 @@ struct WalkState {
   bool blocksRaycasts = true;
 };
 
-// The nodes whose rectangles clip what lies below them: the viewports of live scroll views.
-inline std::vector<const Node*> clippingNodes(const Node& canvasNode) {
-  std::vector<const Node*> out;
-  for (ScrollView* s : canvasNode.getAll<ScrollView>())
-    if (s->isLive()) out.push_back(&s->viewportNode());
-  return out;
-}
+struct Walk {
+  ComponentKinds& kinds;
+  std::vector<const Node*> clips;  // the viewports of live scroll views
+};
 
 template <class Visit>
-void walkNode(const Node& n, WalkState state, const std::vector<const Node*>& clips, Visit& visit) {
-  if (!n.activeInHierarchy() || n.destroyed()) return;
-  if (const CanvasGroup* g = n.get<CanvasGroup>(); g && g->isLive()) {
-    state.alpha *= g->alpha;
-    state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-  }
-  visit(n, state);
+void walkNode(const Node& n, WalkState state, Walk& w, Visit& visit) {
+  for (auto& c : n.components())
+    if (w.kinds.of(*c) & kGroup) {
+      auto* g = static_cast<const CanvasGroup*>(c.get());
+      if (!g->isLive()) continue;
+      state.alpha *= g->alpha;
+      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    }
+  visit(n, state, w.kinds);
   if (n.childCount() == 0) return;
-  if (!clips.empty() && std::find(clips.begin(), clips.end(), &n) != clips.end()) {
+  if (!w.clips.empty() && std::find(w.clips.begin(), w.clips.end(), &n) != w.clips.end()) {
     Rect r = bounds(state.place.toCanvas, state.place.own);
     state.clip = state.clipped ? intersect(state.clip, r) : r;
     state.clipped = true;
   }
   for (size_t i = 0; i < n.childCount(); ++i) {
-    const Node& c = n.child(i);
-    if (!c.activeInHierarchy() || c.destroyed()) continue;
+    const Node& child = n.child(i);
+    if (!child.activeInHierarchy() || child.destroyed()) continue;
+    const UIRect* rect = nullptr;
+    for (auto& c : child.components())
+      if (w.kinds.of(*c) & kRect) {
+        rect = static_cast<const UIRect*>(c.get());
+        break;
+      }
     WalkState cs = state;
-    cs.place = childPlacement(state.place, c);
-    walkNode(c, cs, clips, visit);
+    cs.place = childPlacement(state.place, child, rect);
+    walkNode(child, cs, w, visit);
   }
 }
 
-// Visits every active node of a canvas: visit(const Node&, const WalkState&).
+// Visits every active node of a canvas: visit(const Node&, const WalkState&, ComponentKinds&).
 template <class Visit>
 void walkCanvas(const Node& canvasNode, Visit visit) {
+  Engine& e = canvasNode.engine();
+  Walk w{e.service<ComponentKinds>(), {}};
+  for (ScrollView* s : UIScreen::scrollViews(e)) w.clips.push_back(&s->viewportNode());
+  if (!canvasNode.activeInHierarchy() || canvasNode.destroyed()) return;
   WalkState s;
   s.place = rootPlacement(canvasNode);
-  auto clips = clippingNodes(canvasNode);
-  walkNode(canvasNode, s, clips, visit);
+  walkNode(canvasNode, s, w, visit);
 }
 
 // Whether a canvas point lies on a node's rectangle (and inside its clip).

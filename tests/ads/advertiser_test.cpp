@@ -6,7 +6,7 @@
 #include "ads/advertiser.h"
 #include "ads/game_manager.h"
 #include "engine/engine.h"
-#include "platform/running_platform.h"
+#include "engine/app/application.h"
 
 namespace cc::testing {
 namespace {
@@ -31,8 +31,8 @@ int addFacadeScene(TestGame& game, const std::string& name) {
 }
 
 struct FacadeGame : TestGame {
-  explicit FacadeGame(DevicePlatform platform = DevicePlatform::Android, double fill = 1) {
-    engine().service<RunningPlatform>().kind = platform;
+  explicit FacadeGame(Platform platform = Platform::Android, double fill = 1) {
+    engine().service<Application>().setPlatform(platform);
     useAdNetwork(engine(), fill);
     addFacadeScene(*this, "Boot");
     engine().scenes().loadNow(0);
@@ -76,12 +76,12 @@ TEST(Advertiser, TwoEnginesShareNoFacade) {
 
 TEST(Advertiser, ChoosesTheIdsOfThePlatform) {
   struct Case {
-    DevicePlatform platform;
+    Platform platform;
     std::string app, banner, interstitial, video;
   };
-  for (const Case& c : {Case{DevicePlatform::Android, "android-app", "android-banner", "android-interstitial", "android-video"},
-                        Case{DevicePlatform::Ios, "ios-app", "ios-banner", "ios-interstitial", "ios-video"},
-                        Case{DevicePlatform::Desktop, "", "", "", ""}}) {
+  for (const Case& c : {Case{Platform::Android, "android-app", "android-banner", "android-interstitial", "android-video"},
+                        Case{Platform::IOS, "ios-app", "ios-banner", "ios-interstitial", "ios-video"},
+                        Case{Platform::Linux, "", "", "", ""}}) {
     FacadeGame game(c.platform);
     Advertiser& f = game.facade();
     EXPECT_EQ(f._appId, c.app);
@@ -147,7 +147,7 @@ TEST(Advertiser, RewardedVideoClosedEarlyGivesNoReward) {
 }
 
 TEST(Advertiser, ShowWithNothingLoadedDoesNothing) {
-  FacadeGame game(DevicePlatform::Android, 0);
+  FacadeGame game(Platform::Android, 0);
   Advertiser& f = game.facade();
   std::vector<std::string> hooks;
   record(f.interstitialEvents, hooks);

@@ -9,7 +9,7 @@
 #include "ads/interstiziale.h"
 #include "ads/interstiziale2.h"
 #include "engine/engine.h"
-#include "platform/running_platform.h"
+#include "engine/app/application.h"
 
 namespace cc::testing {
 namespace {
@@ -110,7 +110,7 @@ TEST(EndOfQuizGate, ShowsTheAdOfTheLastPreload) {
 
 struct FacadeGateGame : TestGame {
   explicit FacadeGateGame(double fill) {
-    engine().service<RunningPlatform>().kind = DevicePlatform::Android;
+    engine().service<Application>().setPlatform(Platform::Android);
     useAdNetwork(engine(), fill);
     bootScenes();
     gate = loadScene("Gate", [](Engine& e) { e.createNode("Gate").add<GoogleComprato>(); });

@@ -65,6 +65,9 @@ TEST(ButtonTap, TopMostGraphicOnTheHighestCanvasWins) {
   EXPECT_EQ(s.clicks, 0);
   EXPECT_EQ(overClicks, 1);
 
+  glm::vec2 centre = screenCenterOf(under.node());
+  EXPECT_EQ(s.events.hitTestAll(centre), (std::vector<Node*>{&over.node(), &under.node()}));
+
   over.node().get<Image>()->raycastTarget = false;  // a graphic that lets the pointer through
   EXPECT_TRUE(tapPath(s.e, "Canvas/Under"));
   EXPECT_EQ(s.clicks, 1);

@@ -60,8 +60,15 @@ TEST(ScrollView, NormalizedPositionIsClampedToTheEnds) {
   ASSERT_FALSE(seen.empty());
   EXPECT_FLOAT_EQ(seen.back().y, 1);
 
+  // The mouse wheel over the view scrolls it: down moves towards the bottom end.
+  s.events.scroll({960, 540}, {0, -2});
+  EXPECT_FLOAT_EQ(s.position(), 1 - 70.0f / 800);
+  s.events.scroll({5, 5}, {0, -2});  // not over the view
+  EXPECT_FLOAT_EQ(s.position(), 1 - 70.0f / 800);
+
   // Content that fits inside the view does not move.
   s.content.get<UIRect>()->sizeDelta = {200, 150};
+  s.content.get<UIRect>()->anchoredPosition = {0, 0};
   s.scroll.setVerticalNormalizedPosition(0);
   s.scroll.dragBy({0, 50});
   EXPECT_FLOAT_EQ(s.content.get<UIRect>()->anchoredPosition.y, 0);

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,8 @@
 namespace cc {
 
 namespace {
+
+constexpr float kTurn = 6.28318531f;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 pos;
@@ -133,16 +136,43 @@ struct GlRenderer::Impl {
     batch.clear();
   }
 
-  void quad(GLuint texture, const ScreenRect& r, float u0, float v0, float u1, float v1, const Color& c) {
+  // A quad, turned by `angle` about its centre, optionally only the sector
+  // wedgeFrom..wedgeTo of it (radial fills). Angles counter-clockwise on screen.
+  void quad(GLuint texture, const ScreenRect& r, float u0, float v0, float u1, float v1, const Color& c,
+            float angle = 0, float wedgeFrom = 0, float wedgeTo = kTurn) {
     if (texture != batchTexture) {
       flush();
       batchTexture = texture;
     }
-    Vertex a{r.x, r.y, u0, v0, c.r, c.g, c.b, c.a};
-    Vertex b{r.x + r.width, r.y, u1, v0, c.r, c.g, c.b, c.a};
-    Vertex d{r.x, r.y + r.height, u0, v1, c.r, c.g, c.b, c.a};
-    Vertex e{r.x + r.width, r.y + r.height, u1, v1, c.r, c.g, c.b, c.a};
-    batch.insert(batch.end(), {a, b, d, b, e, d});
+    float hw = r.width / 2, hh = r.height / 2;
+    float cx = r.x + hw, cy = r.y + hh;
+    float ca = std::cos(angle), sa = std::sin(angle);
+    // Local points have y up; the screen's y goes down.
+    auto vertex = [&](float x, float y) {
+      float u = u0 + (hw > 0 ? x / (2 * hw) + 0.5f : 0.5f) * (u1 - u0);
+      float v = v0 + (hh > 0 ? 0.5f - y / (2 * hh) : 0.5f) * (v1 - v0);
+      float rx = x * ca - y * sa, ry = x * sa + y * ca;
+      return Vertex{cx + rx, cy - ry, u, v, c.r, c.g, c.b, c.a};
+    };
+    if (wedgeTo - wedgeFrom >= kTurn - 1e-4f) {
+      Vertex a = vertex(-hw, hh), b = vertex(hw, hh), d = vertex(-hw, -hh), e = vertex(hw, -hh);
+      batch.insert(batch.end(), {a, b, d, b, e, d});
+      return;
+    }
+    if (wedgeTo <= wedgeFrom || hw <= 0 || hh <= 0) return;
+    // A fan from the centre to the rectangle's edge, a few degrees a step.
+    auto edge = [&](float t) {
+      float dx = std::cos(t), dy = std::sin(t);
+      float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+      return vertex(dx * k, dy * k);
+    };
+    int steps = std::max(1, int(std::ceil((wedgeTo - wedgeFrom) / 0.1f)));
+    Vertex centre = vertex(0, 0), prev = edge(wedgeFrom);
+    for (int i = 1; i <= steps; ++i) {
+      Vertex next = edge(wedgeFrom + (wedgeTo - wedgeFrom) * float(i) / float(steps));
+      batch.insert(batch.end(), {centre, prev, next});
+      prev = next;
+    }
   }
 
   GLuint pictureTexture(const Picture& p) {
@@ -192,7 +222,13 @@ struct GlRenderer::Impl {
     if (a % 3 == 2) x += c.rect.width - float(t->width);
     if (a / 3 == 1) y += (c.rect.height - float(t->height)) / 2;
     if (a / 3 == 2) y += c.rect.height - float(t->height);
-    quad(t->texture, {x, y, float(t->width), float(t->height)}, 0, 0, 1, 1, c.color);
+    // A turned text turns about its rectangle's centre, like any quad.
+    float cx = c.rect.x + c.rect.width / 2, cy = c.rect.y + c.rect.height / 2;
+    float dx = x + float(t->width) / 2 - cx, dy = y + float(t->height) / 2 - cy;
+    float ca = std::cos(c.angle), sa = std::sin(c.angle);
+    float ox = cx + dx * ca + dy * sa, oy = cy - dx * sa + dy * ca;
+    quad(t->texture, {ox - float(t->width) / 2, oy - float(t->height) / 2, float(t->width), float(t->height)}, 0, 0, 1,
+         1, c.color, c.angle);
   }
 
   void clip(const ScreenRect& r) {
@@ -300,7 +336,8 @@ void GlRenderer::draw(const FrameDrawList& frame) {
     if (c.kind == DrawCommand::Kind::Text)
       m.text(c);
     else
-      m.quad(c.picture ? m.pictureTexture(c.picture) : m.white, c.rect, c.u0, c.v0, c.u1, c.v1, c.color);
+      m.quad(c.picture ? m.pictureTexture(c.picture) : m.white, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle,
+             c.wedgeFrom, c.wedgeTo);
   }
   m.flush();
   glDisable(GL_SCISSOR_TEST);

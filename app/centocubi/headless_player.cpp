@@ -1,0 +1,67 @@
+#include "app/centocubi/headless_player.h"
+
+#include <cmath>
+
+#include "engine/ui/ui.h"
+#include "quiz/orv_game_controller.h"
+#include "scenes/quiz_scene.h"
+
+namespace cc {
+
+OrvGameController* HeadlessPlayer::controller() const { return engine().findComponent<OrvGameController>(); }
+
+void HeadlessPlayer::onStart() { startRoutine(play()); }
+
+
+void HeadlessPlayer::tapNode(const std::string& path) {
+  Node* n = engine().find(path);
+  EventSystem* es = EventSystem::current(engine());
+  if (n && es) es->tap(screenCenterOf(*n));
+}
+
+Routine HeadlessPlayer::play() {
+  Engine& e = engine();
+  for (;;) {
+    OrvGameController* c = controller();
+    if (!c) co_return;
+    if (c->isGameOver) break;
+    bool open = c->askingQuestion && c->currentQuestion >= 0 && c->questions &&
+                c->currentQuestion < int(c->questions->size());
+    if (open) {
+      const Question& q = *(*c->questions)[size_t(c->currentQuestion)];
+      co_await Seconds{thinkSeconds};
+      c = controller();
+      if (!c || !c->askingQuestion) continue;
+      // A right answer most of the time, else a wrong one, among the slots still open.
+      std::vector<int> right, wrong;
+      for (size_t i = 0; i < q.answers.size() && i < c->answerObjects.size(); ++i) {
+        Node* slot = c->answerObjects[i].get();
+        Button* b = slot ? slot->get<Button>() : nullptr;
+        if (b && b->isInteractable() && slot->activeInHierarchy())
+          (q.answers[i].isCorrect ? right : wrong).push_back(int(i));
+      }
+      bool wantRight = e.random().unit() < rightAnswerChance || wrong.empty();
+      auto& pool = wantRight && !right.empty() ? right : wrong;
+      if (pool.empty()) continue;  // nothing left to tap: the countdown ends it
+      int pick = pool[size_t(e.random().intBetween(0, int(pool.size()) - 1))];
+      tapNode(answerSlotPath(pick));
+      co_await Seconds{0.2};
+      continue;
+    } else if (!c->askingQuestion && !c->isGameOver) {
+      // A follow-up waits for a tap on the question panel.
+      std::string panel = std::string(kQuizCanvas) + "/QuestionPanel";
+      Node* n = e.find(panel);
+      Button* b = n ? n->get<Button>() : nullptr;
+      if (b && b->isInteractable() && b->listenerCount() > 0) {
+        co_await Seconds{thinkSeconds};
+        c = controller();
+        if (c && !c->askingQuestion) tapNode(panel);
+      }
+    }
+    co_await NextFrame{};
+  }
+  co_await Seconds{quitAfterEnd};
+  e.quit();
+}
+
+}  // namespace cc

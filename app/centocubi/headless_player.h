@@ -1,0 +1,28 @@
+#pragma once
+// Plays a quiz level without a window: it reads the screen the way a player
+// would, taps answers through the event system (right most of the time, by the
+// engine's seeded random source) and writes what happens to the log.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace cc {
+
+class OrvGameController;
+
+class HeadlessPlayer : public Component {
+ public:
+  float rightAnswerChance = 0.7f;
+  float thinkSeconds = 0.8f;  // before each tap
+  float quitAfterEnd = 2.5f;
+
+  void onStart() override;
+
+ private:
+  Routine play();
+  OrvGameController* controller() const;
+  void tapNode(const std::string& path);
+};
+
+}  // namespace cc

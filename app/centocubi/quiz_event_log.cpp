@@ -1,0 +1,77 @@
+#include "app/centocubi/quiz_event_log.h"
+
+#include <cmath>
+
+#include "engine/ui/ui.h"
+#include "quiz/orv_game_controller.h"
+
+namespace cc {
+
+namespace {
+std::string number(float v) {
+  if (std::abs(v - std::round(v)) < 1e-4f) return std::to_string(long(std::lround(v)));
+  return std::to_string(v);
+}
+const Question* openQuestion(const OrvGameController& c) {
+  if (!c.askingQuestion || !c.questions || c.currentQuestion < 0 || c.currentQuestion >= int(c.questions->size()))
+    return nullptr;
+  return (*c.questions)[size_t(c.currentQuestion)].get();
+}
+}  // namespace
+
+void QuizEventLog::watchSlots(OrvGameController& c) {
+  // Our listener runs after the controller's own, so the judgement is known by then.
+  for (size_t i = 0; i < c.answerObjects.size(); ++i)
+    if (Node* slot = c.answerObjects[i].get())
+      if (Button* b = slot->get<Button>()) {
+        Ref<QuizEventLog> self(this);
+        Ref<OrvGameController> ctrl(&c);
+        b->addListener([self, ctrl, i] {
+          if (self && ctrl) self->answered(*ctrl, int(i));
+        });
+      }
+  watching_ = !c.answerObjects.empty();
+}
+
+void QuizEventLog::answered(OrvGameController& c, int slot) {
+  const Question* q = c.questions && c.currentQuestion >= 0 && c.currentQuestion < int(c.questions->size())
+                          ? (*c.questions)[size_t(c.currentQuestion)].get()
+                          : nullptr;
+  if (!q || slot >= int(q->answers.size())) return;
+  bool right = c.correctAnswers > correctBefore_;
+  correctBefore_ = c.correctAnswers;
+  Log& log = engine().log();
+  log.info("Risposta: " + q->answers[size_t(slot)].answer + " - " + (right ? "giusta" : "sbagliata"));
+  if (c.currentPlayerValid()) log.info("Punteggio: " + number(c.players[size_t(c.currentPlayer)].scoreCount));
+}
+
+void QuizEventLog::onFrame() {
+  OrvGameController* c = engine().findComponent<OrvGameController>();
+  if (!c) return;
+  if (!watching_) watchSlots(*c);
+  Log& log = engine().log();
+  if (const Question* q = openQuestion(*c); q && q->question != lastQuestion_) {
+    lastQuestion_ = q->question;
+    correctBefore_ = c->correctAnswers;
+    log.info("Domanda: " + q->question);
+  }
+  if (c->currentPlayerValid()) {
+    int lives = int(c->players[size_t(c->currentPlayer)].lives);
+    if (lives != lastLives_) log.info("Vite: " + std::to_string(lives));
+    lastLives_ = lives;
+  }
+  if (c->isGameOver && !ended_) {
+    ended_ = true;
+    endedAt_ = engine().time().now();
+  }
+  // The end screens come after the end routine's delay.
+  if (ended_ && endedAt_ >= 0 && engine().time().now() - endedAt_ > 1.2) {
+    endedAt_ = -1;
+    bool won = c->victoryCanvas && c->victoryCanvas->activeInHierarchy();
+    float score = c->currentPlayerValid() ? c->players[size_t(c->currentPlayer)].scoreCount : 0;
+    log.info(std::string("Fine: ") + (won ? "vittoria" : "game over") + ", punteggio " + number(score) +
+             ", risposte giuste " + std::to_string(c->correctAnswers));
+  }
+}
+
+}  // namespace cc
