@@ -1,0 +1,148 @@
+#include "scenes/list_demo.h"
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace cc {
+
+namespace {
+
+const Color kInk{0.10f, 0.10f, 0.14f, 1};
+const Color kNight{0.07f, 0.11f, 0.24f, 1};
+const Color kFrame{0.20f, 0.24f, 0.38f, 1};
+constexpr float kRowWidth = 760, kRowHeight = 90;
+constexpr int kRowGap = 10;
+
+std::string rowName(int model) { return "Elemento " + std::to_string(model + 1); }
+
+UIRect& rectOf(Node& n, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  auto& r = n.add<UIRect>();
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+Text& textOn(Node& n, std::string text, float size, Color color, TextAlign align) {
+  auto& t = n.add<Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.color = color;
+  t.alignment = align;
+  t.raycastTarget = false;
+  return t;
+}
+
+}  // namespace
+
+// ---- row view ----------------------------------------------------------------
+
+void ListDemoItemView::Refresh() {
+  if (Text* t = label.get()) t->text = rowName(model);
+}
+
+void ListDemoItemView::SetIsSelected(bool selected) {
+  UIListItemView::SetIsSelected(selected);
+  if (Image* b = background.get()) b->color = selected ? selectedColor : normalColor;
+}
+
+void ListDemoItemView::describe(Describe<ListDemoItemView>& d) {
+  d.inherit<UIListItemView<int>>()
+      .name("ListDemoItemView")
+      .field("label", &ListDemoItemView::label)
+      .field("background", &ListDemoItemView::background)
+      .field("normalColor", &ListDemoItemView::normalColor)
+      .field("selectedColor", &ListDemoItemView::selectedColor);
+}
+
+// ---- list ------------------------------------------------------------------------
+
+void ListDemoList::onStart() {
+  VirtualizedUIListController::onStart();
+  ClickedItemEvent().addListener([this](int model) {
+    selectedModel = model;
+    for (auto& v : itemViews)
+      if (auto* view = v.get()) view->SetIsSelected(view->Model() == selectedModel);
+    if (Text* t = choice.get()) t->text = "Hai scelto: " + rowName(model);
+  });
+}
+
+void ListDemoList::BuildViews() {
+  VirtualizedUIListController::BuildViews();
+  for (auto& v : itemViews)
+    if (auto* view = v.get()) view->SetIsSelected(view->Model() == selectedModel);
+}
+
+void ListDemoList::describe(Describe<ListDemoList>& d) {
+  d.inherit<VirtualizedUIListController<int, ListDemoItemView>>()
+      .name("ListDemoList")
+      .field("choice", &ListDemoList::choice);
+}
+
+// ---- scene -------------------------------------------------------------------------
+
+ListDemoList& buildListDemoScene(Engine& e) {
+  Node& canvas = e.createNode("Canvas");
+  canvas.add<Canvas>().referenceResolution = {1920, 1080};
+  e.createNode("EventSystem").add<EventSystem>();
+
+  Node& background = e.createNode("Background", &canvas);
+  rectOf(background, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  background.add<Image>().color = kNight;
+
+  Node& title = e.createNode("Title", &canvas);
+  rectOf(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1200, 80});
+  textOn(title, "Elenco di prova: 10.000 elementi", 48, Color::white(), TextAlign::MiddleCenter);
+
+  // The scroll view is its own viewport: 800 x 860, centred below the title.
+  Node& scroll = e.createNode("Scroll", &canvas);
+  UIRect& viewport = rectOf(scroll, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {800, 860});
+  scroll.add<Image>().color = kFrame;
+  ScrollView& view = scroll.add<ScrollView>();
+  view.horizontal = false;
+
+  // The content spans the viewport's width and grows downwards from its top.
+  Node& content = e.createNode("Content", &scroll);
+  rectOf(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+  view.content = content;
+
+  Node& row = e.createNode("Row", &content);
+  rectOf(row, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kRowWidth, kRowHeight});
+  Image& rowImage = row.add<Image>();
+  Button& button = row.add<Button>();
+  button.targetGraphic = &rowImage;
+  button.bindings.push_back({Ref<Node>(row), "Click", {}});
+  Node& rowText = e.createNode("Label", &row);
+  rectOf(rowText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
+  Text& label = textOn(rowText, "", 36, kInk, TextAlign::MiddleLeft);
+  auto& rowView = row.add<ListDemoItemView>();
+  rowView.label = &label;
+  rowView.background = &rowImage;
+  rowImage.color = rowView.normalColor;
+  row.setActive(false);
+
+  Node& choice = e.createNode("Choice", &canvas);
+  rectOf(choice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {1200, 60});
+  Text& choiceText = textOn(choice, "Tocca un elemento", 36, Color::white(), TextAlign::MiddleCenter);
+
+  auto& list = content.add<ListDemoList>();
+  list.itemViewTemplate = &rowView;
+  list.container = &viewport;
+  list.itemSize = int(kRowHeight);
+  list.gap = kRowGap;
+  list.horizontalAlign = ListDemoList::HorizontalAlign::Middle;
+  list.verticalAlign = ListDemoList::VerticalAlign::Top;
+  list.startingPoolSize = 12;
+  list.maxPoolSize = 12;
+  list.choice = &choiceText;
+
+  std::vector<int> rows(kListDemoRows);
+  std::iota(rows.begin(), rows.end(), 0);
+  list.SetData(rows);
+  return list;
+}
+
+}  // namespace cc
