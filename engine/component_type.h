@@ -174,7 +174,8 @@ class Describe {
           (void)arg;
           return (self.*fn)();
         } else {
-          return (self.*fn)(detail::convertArgument<A...>(arg, n));
+          // By value: a method taking `const T&` must not bind a converted temporary that dies here.
+          return (self.*fn)(detail::convertArgument<std::decay_t<A>...>(arg, n));
         }
       };
       if constexpr (std::is_same_v<R, Routine>)

@@ -1,72 +1,101 @@
-// The game's executable. With no display (or --headless) it plays a short
-// scene without a window and prints its event log.
+// The game's executable: a window when there is a display, otherwise (or with
+// --headless) one quiz level played by a scripted player, its event log printed.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/centocubi/desktop.h"
+#include "app/centocubi/game.h"
+#include "app/centocubi/headless_player.h"
 #include "engine/engine.h"
 
 namespace {
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 struct Options {
   bool headless = false;
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
+  cc::DesktopOptions desktop;
 };
+
+[[noreturn]] void usage(int code) {
+  std::puts(
+      "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
+      "                 [--screenshot FILE.png] [--frames N] [--timing]");
+  std::exit(code);
+}
 
 Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) usage(2);
+      return argv[++i];
+    };
     if (a == "--headless") o.headless = true;
-    else if (a == "--data-dir" && i + 1 < argc) o.dataDir = argv[++i];
-    else if (a == "--seed" && i + 1 < argc) { o.seed = std::strtoull(argv[++i], nullptr, 10); o.seeded = true; }
-    else if (a == "--help") {
-      std::puts("usage: centocubi [--headless] [--data-dir DIR] [--seed N]");
-      std::exit(0);
-    } else {
+    else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--seed") { o.seed = std::strtoull(value(), nullptr, 10); o.seeded = true; }
+    else if (a == "--screenshot") o.desktop.screenshot = value();
+    else if (a == "--frames") o.desktop.frames = std::atoi(value());
+    else if (a == "--timing") o.desktop.timing = true;
+    else if (a == "--help") usage(0);
+    else {
       std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
-      std::exit(2);
+      usage(2);
     }
   }
   return o;
 }
 
-// A countdown that logs each step and ends the game: the smallest scene that
-// shows the engine's frame, routine and log working together.
-struct Countdown : cc::Component {
-  cc::Routine run() {
-    for (int i = 3; i > 0; --i) {
-      engine().log().info("Countdown: " + std::to_string(i));
-      co_await cc::Seconds{0.5};
-    }
-    engine().log().info("Countdown: via!");
-    engine().quit();
+// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
+int runHeadless(const Options& o, const cc::GameOptions& game) {
+  auto clock = std::make_shared<cc::ManualClock>();
+  cc::EngineOptions eo;
+  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
+  eo.seed = o.seeded ? o.seed : 7;
+  eo.clock = clock;
+  eo.headless = true;
+  cc::Engine engine(eo);
+  engine.log().addSink(std::make_shared<cc::ConsoleSink>());
+  engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  cc::setupGame(engine, game);
+  cc::Node& player = engine.createNode("HeadlessPlayer");
+  player.keepAcrossLoads();
+  player.add<cc::HeadlessPlayer>();
+  const int maxFrames = 60 * 60 * 20;  // twenty minutes of game time at most
+  int frame = 0;
+  for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
+    clock->advance(1.0 / 60.0);
+    engine.frame();
   }
-  void onStart() override { startRoutine(run()); }
-};
+  if (!engine.quitRequested()) {
+    std::fprintf(stderr, "centocubi: the level did not end in %d frames\n", maxFrames);
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  double start = steadySeconds();
   Options o = parse(argc, argv);
-  cc::EngineOptions eo;
-  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
-  if (o.seeded) eo.seed = o.seed;
-  eo.headless = true;
-  // Headless frames advance a clock of their own by 1/60 s: fast and repeatable.
-  auto clock = std::make_shared<cc::ManualClock>();
-  eo.clock = clock;
-  cc::Engine engine(eo);
-  engine.log().addSink(std::make_shared<cc::ConsoleSink>());
-  engine.scenes().add("Demo", [](cc::Engine& e) { e.createNode("Countdown").add<Countdown>(); });
-  engine.scenes().loadNow(0);
-  // Headless: frames of 1/60 s as fast as they come, until the scene quits.
-  for (int frame = 0; frame < 60 * 60 && !engine.quitRequested(); ++frame) {
-    clock->advance(1.0 / 60.0);
-    engine.frame();
+  o.desktop.processStart = start;
+  o.desktop.dataDir = o.dataDir;
+  cc::GameOptions game;
+  game.assetsDir = CENTOCUBI_ASSETS_DIR;
+  if (!o.headless) {
+    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) { cc::setupGame(e, game); });
+    if (rc >= 0) return rc;
+    std::fprintf(stderr, "centocubi: no display, playing headless\n");
   }
-  return 0;
+  return runHeadless(o, game);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The game's scenes, set up on an engine: the same for the window and for the
+// headless run.
+
+#include <filesystem>
+#include <string>
+
+namespace cc {
+
+class Engine;
+
+struct GameOptions {
+  std::filesystem::path assetsDir;  // holds questions/, Images/, Sounds/, fonts/
+  std::string questionFile = "questions/cultura_generale.xml";
+};
+
+// Registers the scenes of the build list and loads the first one.
+void setupGame(Engine& engine, const GameOptions& options);
+
+}  // namespace cc

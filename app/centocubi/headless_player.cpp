@@ -1,0 +1,98 @@
+#include "app/centocubi/headless_player.h"
+
+#include <cmath>
+
+#include "engine/ui/ui.h"
+#include "quiz/orv_game_controller.h"
+#include "scenes/quiz_scene.h"
+
+namespace cc {
+
+namespace {
+std::string number(float v) {
+  return std::abs(v - std::round(v)) < 1e-4f ? std::to_string(long(std::lround(v))) : std::to_string(v);
+}
+}  // namespace
+
+OrvGameController* HeadlessPlayer::controller() const { return engine().findComponent<OrvGameController>(); }
+
+void HeadlessPlayer::onStart() { startRoutine(play()); }
+
+void HeadlessPlayer::onFrame() {
+  OrvGameController* c = controller();
+  if (!c || !c->currentPlayerValid()) return;
+  int lives = int(c->players[size_t(c->currentPlayer)].lives);
+  if (lives != lastLives_) engine().log().info("Vite: " + std::to_string(lives));
+  lastLives_ = lives;
+}
+
+void HeadlessPlayer::tapNode(const std::string& path) {
+  Node* n = engine().find(path);
+  EventSystem* es = EventSystem::current(engine());
+  if (n && es) es->tap(screenCenterOf(*n));
+}
+
+Routine HeadlessPlayer::play() {
+  Engine& e = engine();
+  for (;;) {
+    OrvGameController* c = controller();
+    if (!c) co_return;
+    if (c->isGameOver) break;
+    bool open = c->askingQuestion && c->currentQuestion >= 0 && c->questions &&
+                c->currentQuestion < int(c->questions->size());
+    if (open) {
+      const Question& q = *(*c->questions)[size_t(c->currentQuestion)];
+      if (q.question != lastAsked_) {
+        lastAsked_ = q.question;
+        e.log().info("Domanda: " + q.question);
+      }
+      co_await Seconds{thinkSeconds};
+      c = controller();
+      if (!c || !c->askingQuestion) continue;
+      // A right answer most of the time, else a wrong one, among the slots still open.
+      std::vector<int> right, wrong;
+      for (size_t i = 0; i < q.answers.size() && i < c->answerObjects.size(); ++i) {
+        Node* slot = c->answerObjects[i].get();
+        Button* b = slot ? slot->get<Button>() : nullptr;
+        if (b && b->isInteractable() && slot->activeInHierarchy())
+          (q.answers[i].isCorrect ? right : wrong).push_back(int(i));
+      }
+      bool wantRight = e.random().unit() < rightAnswerChance || wrong.empty();
+      auto& pool = wantRight && !right.empty() ? right : wrong;
+      if (pool.empty()) continue;  // nothing left to tap: the countdown ends it
+      int pick = pool[size_t(e.random().intBetween(0, int(pool.size()) - 1))];
+      e.log().info("Risposta scelta: " + q.answers[size_t(pick)].answer + " (" +
+                   (q.answers[size_t(pick)].isCorrect ? "giusta" : "sbagliata") + ")");
+      tapNode(answerSlotPath(pick));
+      co_await Seconds{0.2};
+      c = controller();
+      if (c && c->currentPlayerValid())
+        e.log().info("Punteggio: " + number(c->players[size_t(c->currentPlayer)].scoreCount));
+      continue;
+    } else if (!c->askingQuestion && !c->isGameOver) {
+      // A follow-up waits for a tap on the question panel.
+      std::string panel = std::string(kQuizCanvas) + "/QuestionPanel";
+      Node* n = e.find(panel);
+      Button* b = n ? n->get<Button>() : nullptr;
+      if (b && b->isInteractable() && b->listenerCount() > 0) {
+        co_await Seconds{thinkSeconds};
+        c = controller();
+        if (c && !c->askingQuestion) {
+          e.log().info("Avanti");
+          tapNode(panel);
+        }
+      }
+    }
+    co_await NextFrame{};
+  }
+  co_await Seconds{1.5};  // the end screens come after the end routine's delay
+  OrvGameController* c = controller();
+  bool won = c && c->victoryCanvas && c->victoryCanvas->activeInHierarchy();
+  float score = c && c->currentPlayerValid() ? c->players[size_t(c->currentPlayer)].scoreCount : 0;
+  e.log().info(std::string("Fine: ") + (won ? "vittoria" : "game over") + ", punteggio " + number(score) +
+               ", risposte giuste " + std::to_string(c ? c->correctAnswers : 0));
+  co_await Seconds{quitAfterEnd};
+  e.quit();
+}
+
+}  // namespace cc

@@ -1,0 +1,31 @@
+#pragma once
+// Plays a quiz level without a window: it reads the screen the way a player
+// would, taps answers through the event system (right most of the time, by the
+// engine's seeded random source) and writes what happens to the log.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace cc {
+
+class OrvGameController;
+
+class HeadlessPlayer : public Component {
+ public:
+  float rightAnswerChance = 0.7f;
+  float thinkSeconds = 0.8f;  // before each tap
+  float quitAfterEnd = 2.0f;
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  Routine play();
+  OrvGameController* controller() const;
+  void tapNode(const std::string& path);
+  std::string lastAsked_;
+  int lastLives_ = -1;
+};
+
+}  // namespace cc

@@ -1,0 +1,109 @@
+// Question files of 5,000 questions: reading into records against pugixml
+// parsing the same text alone, and writing against a plain string build of
+// the same text. Compare the pairs of one run.
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include "quiz/question_file_internal.h"
+
+#include <string>
+
+#include "quiz/question_file.h"
+
+namespace {
+
+constexpr int kQuestions = 5000;
+
+cc::QuestionList makeQuestions() {
+  auto list = cc::makeQuestionList();
+  for (int i = 0; i < kQuestions; ++i) {
+    auto q = std::make_shared<cc::Question>();
+    q->question = "Domanda numero " + std::to_string(i) + ": in che anno è nata la Repubblica Italiana?";
+    if (i % 3 == 0) q->imageURL = "https://example.test/img/" + std::to_string(i) + ".png";
+    if (i % 5 == 0) q->soundURL = "https://example.test/snd/" + std::to_string(i) + ".ogg";
+    for (int k = 0; k < 4; ++k) {
+      cc::Answer a;
+      a.answer = "Risposta " + std::to_string(1945 + k) + (k == 2 ? " & dintorni" : "");
+      a.isCorrect = k == 1;
+      q->answers.push_back(std::move(a));
+    }
+    q->followup = "Il referendum del 2 giugno 1946 scelse la repubblica.";
+    q->bonus = float(100 * (1 + i % 10));
+    q->time = float(5 + i % 20);
+    list->push_back(std::move(q));
+  }
+  return list;
+}
+
+const std::string& fileText() {
+  static const std::string text = cc::SaveXml(makeQuestions());
+  return text;
+}
+
+void BM_ParseOnly(benchmark::State& state) {
+  const std::string& text = fileText();
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    auto r = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIntoRecords(benchmark::State& state) {
+  const std::string& text = fileText();
+  const cc::QuestionFileSettings settings;
+  for (auto _ : state) {
+    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
+
+// The same lines from the same records, by plain appends: no escaping, no checks.
+std::string plainBuild(const cc::QuestionArray& questions) {
+  std::string out;
+  out.reserve(128 + questions.size() * 384);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data-set xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+  for (const auto& q : questions) {
+    out += "  <record>\n    <Question>" + q->question + "</Question>\n";
+    if (!q->imageURL.empty()) out += "    <Image>" + q->imageURL + "</Image>\n";
+    if (!q->soundURL.empty()) out += "    <Sound>" + q->soundURL + "</Sound>\n";
+    out += "    <Answers>\n";
+    for (size_t n = 0; n < q->answers.size(); ++n) {
+      const std::string num = std::to_string(n + 1);
+      out += "      <Answer" + num + (q->answers[n].isCorrect ? " correct=\"true\">" : " correct=\"false\">") +
+             q->answers[n].answer + "</Answer" + num + ">\n";
+    }
+    out += "    </Answers>\n    <Followup>" + q->followup + "</Followup>\n    <Bonus>" +
+           std::to_string(int(q->bonus)) + "</Bonus>\n    <Time>" + std::to_string(int(q->time)) +
+           "</Time>\n  </record>\n";
+  }
+  out += "</data-set>\n";
+  return out;
+}
+
+void BM_PlainStringBuild(benchmark::State& state) {
+  const cc::QuestionList list = makeQuestions();
+  for (auto _ : state) {
+    std::string s = plainBuild(*list);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileText().size()));
+}
+BENCHMARK(BM_PlainStringBuild)->Unit(benchmark::kMillisecond);
+
+void BM_Write(benchmark::State& state) {
+  const cc::QuestionList list = makeQuestions();
+  for (auto _ : state) {
+    std::string s = cc::SaveXml(list);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileText().size()));
+}
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Feeds arbitrary text to the question-file reader. Beyond not crashing, the
+// reader must agree with itself (the authoring mode refuses exactly what the
+// game's mode refuses) and whatever it accepts must survive a round trip:
+// writing, reading and writing again gives the same text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "quiz/question_file.h"
+
+namespace {
+
+cc::QuestionFileSettings fuzzSettings() {
+  cc::QuestionFileSettings s;
+  // Names of even length exist, so both outcomes of a lookup are exercised.
+  s.resources.picture = [](const std::string& path) -> cc::Picture {
+    if (path.size() % 2) return nullptr;
+    auto p = std::make_shared<cc::PictureData>();
+    p->name = path.substr(path.find('/') + 1);
+    return p;
+  };
+  s.resources.sound = [](const std::string& path) -> cc::SoundClip {
+    if (path.size() % 2) return nullptr;
+    auto c = std::make_shared<cc::SoundClipData>();
+    c->name = path.substr(path.find('/') + 1);
+    return c;
+  };
+  return s;
+}
+
+[[noreturn]] void fault(const char* what, const std::string& text) {
+  std::fprintf(stderr, "%s\n--- text ---\n%s\n", what, text.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const cc::QuestionFileSettings settings = fuzzSettings();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  const cc::QuestionFileResult game = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+  const cc::QuestionFileResult author =
+      cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4, .collectProblems = true});
+  if (bool(game) != bool(author) || game.status != author.status) fault("the two modes disagree", std::string(text));
+  if (!game) {
+    if (game.questions) fault("a refused file returned questions", std::string(text));
+    return 0;
+  }
+
+  const std::string once = cc::SaveXml(game.questions);
+  const cc::QuestionFileResult back = cc::readQuestionFile(once, nullptr, false, settings);
+  if (!back) fault(("the writer's output was refused: " + back.message()).c_str(), once);
+  if (back.questions->size() != game.questions->size()) fault("the round trip changed the count", once);
+  if (cc::SaveXml(back.questions) != once) fault("the round trip changed the text", once);
+  return 0;
+}

@@ -1,0 +1,330 @@
+// Reads a question file into a fresh array of shared Question records.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "quiz/question_file.h"
+#include "quiz/question_file_internal.h"
+#include "quiz/text_position.h"
+
+namespace cc {
+namespace {
+
+constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A 32-bit decimal integer, optional sign, white space around it.
+bool parseWholeNumber(std::string_view s, float& out) {
+  s = trim(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
+  int64_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+    if (value > limit) return false;
+  }
+  out = static_cast<float>(negative ? -value : value);
+  return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
+  if (a.size() != lowerB.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerB[i]) return false;
+  }
+  return true;
+}
+
+bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
+
+// The element's whole text: its own leading text, then every text and CDATA
+// node below it, in order.
+void collectText(pugi::xml_node element, std::string& out) {
+  out.assign(element.value());
+  pugi::xml_node first = element.first_child();
+  for (pugi::xml_node n = first; n && n != element;) {
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out.append(n.value());
+    if (pugi::xml_node c = n.first_child()) {
+      n = c;
+      continue;
+    }
+    while (n != element && !n.next_sibling()) n = n.parent();
+    if (n != element) n = n.next_sibling();
+  }
+}
+
+bool named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+
+bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, const QuestionFileSettings& settings, const QuestionFileReadOptions& options,
+               QuestionFileResult& result)
+      : positions_(text), settings_(settings), options_(options), result_(result) {}
+
+  // False once an error stops the read (never with collectProblems).
+  bool read(pugi::xml_node record, Question& q) {
+    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
+      // Only elements have these names, but processing instructions have names too.
+      const char* name = child.name();
+      switch (name[0]) {
+        case 'Q':
+          if (named(name, "Question") && isElement(child)) collectText(child, q.question);
+          break;
+        case 'I':
+          if (named(name, "Image") && isElement(child)) {
+            collectText(child, scratch_);
+            picture(child, scratch_, q.image, q.imageURL);
+          }
+          break;
+        case 'S':
+          if (named(name, "Sound") && isElement(child)) {
+            collectText(child, scratch_);
+            sound(child, scratch_, q.sound, q.soundURL);
+          }
+          break;
+        case 'F':
+          if (named(name, "Followup") && isElement(child)) {
+            collectText(child, q.followup);
+            if (pugi::xml_attribute a = child.attribute("image")) picture(child, a.value(), q.followupImage, q.followupImageURL);
+            if (pugi::xml_attribute a = child.attribute("sound")) sound(child, a.value(), q.followupSound, q.followupSoundURL);
+          }
+          break;
+        case 'B':
+          if (named(name, "Bonus") && isElement(child) && !number(child, q.bonus)) return false;
+          break;
+        case 'T':
+          if (named(name, "Time") && isElement(child) && !number(child, q.time)) return false;
+          break;
+        case 'A':
+          if (named(name, "Answers") && isElement(child) && !answers(child, q.answers)) return false;
+          break;
+        default:
+          break;
+      }
+    }
+    if (options_.collectProblems &&
+        std::none_of(q.answers.begin(), q.answers.end(), [](const Answer& a) { return a.isCorrect; }))
+      warn(record, "the question has no right answer");
+    return true;
+  }
+
+  // Records an error; false when it stops the read.
+  bool fail(QuestionFileStatus status, pugi::xml_node at, std::string description) {
+    TextPosition p = position(at);
+    if (result_.status == QuestionFileStatus::Ok) {
+      result_.status = status;
+      result_.line = p.line;
+      result_.column = p.column;
+      result_.description = description;
+    }
+    if (options_.collectProblems) result_.problems.push_back({true, p.line, p.column, std::move(description)});
+    return options_.collectProblems;
+  }
+
+ private:
+  TextPosition position(pugi::xml_node n) {
+    ptrdiff_t offset = n.offset_debug();
+    if (offset < 0) return {};
+    // An element's offset is that of its name; point at its '<'.
+    if (n.type() == pugi::node_element && offset > 0) --offset;
+    return positions_.at(static_cast<size_t>(offset));
+  }
+
+  void warn(pugi::xml_node at, std::string description) {
+    TextPosition p = position(at);
+    result_.problems.push_back({false, p.line, p.column, std::move(description)});
+  }
+
+  void picture(pugi::xml_node at, std::string_view reference, Picture& out, std::string& url) {
+    if (isWebAddress(reference)) {
+      url.assign(reference);
+      return;
+    }
+    if (reference.empty()) return;
+    std::string path = "Images/";
+    path += reference;
+    if (settings_.resources.picture) out = settings_.resources.picture(path);
+    if (!out && options_.collectProblems) warn(at, "no picture \"" + path + "\" among the resources");
+  }
+
+  void sound(pugi::xml_node at, std::string_view reference, SoundClip& out, std::string& url) {
+    if (isWebAddress(reference)) {
+      url.assign(reference);
+      return;
+    }
+    if (reference.empty()) return;
+    std::string path = "Sounds/";
+    path += reference;
+    if (settings_.resources.sound) out = settings_.resources.sound(path);
+    if (!out && options_.collectProblems) warn(at, "no sound \"" + path + "\" among the resources");
+  }
+
+  bool number(pugi::xml_node element, float& out) {
+    collectText(element, scratch_);
+    if (parseWholeNumber(scratch_, out)) return true;
+    return fail(QuestionFileStatus::BadNumber, element,
+                std::string(element.name()) + " is not a whole number of 32 bits: \"" + scratch_ + "\"");
+  }
+
+  bool answers(pugi::xml_node element, std::vector<Answer>& out) {
+    // Leading text is the element's value, yet it is a child node of its own.
+    const int leadingText = element.value()[0] != 0 ? 1 : 0;
+    size_t count = static_cast<size_t>(leadingText);
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++count;
+    out.clear();
+    out.resize(count);
+    int i = leadingText;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++i) {
+      if (!std::strstr(child.name(), "Answer") || !isElement(child)) continue;
+      Answer& a = out[static_cast<size_t>(i)];
+      collectText(child, a.answer);
+      for (pugi::xml_attribute at = child.first_attribute(); at; at = at.next_attribute()) {
+        const char* name = at.name();
+        if (named(name, "correct")) {
+          if (!correct(child, at.value(), a.isCorrect)) return false;
+        } else if (named(name, "image")) {
+          picture(child, at.value(), a.image, a.imageURL);
+        } else if (named(name, "sound")) {
+          sound(child, at.value(), a.sound, a.soundURL);
+        }
+      }
+      if (options_.answerSlots >= 0 && i >= options_.answerSlots) {
+        result_.largestOverflow = std::max(result_.largestOverflow, i);
+        if (options_.collectProblems)
+          warn(child, "answer at position " + std::to_string(i + 1) + " has no answer slot (the game has " +
+                          std::to_string(options_.answerSlots) + ")");
+      }
+    }
+    return true;
+  }
+
+  // Repeated attributes are applied in order: the last one wins.
+  bool correct(pugi::xml_node at, const char* value, bool& out) {
+    const std::string_view v = trim(value);
+    if (equalsIgnoringCase(v, "true")) {
+      out = true;
+    } else if (equalsIgnoringCase(v, "false")) {
+      out = false;
+    } else {
+      return fail(QuestionFileStatus::BadCorrect, at, "correct is neither true nor false: \"" + std::string(value) + "\"");
+    }
+    return true;
+  }
+
+  TextPositions positions_;
+  const QuestionFileSettings& settings_;
+  const QuestionFileReadOptions& options_;
+  QuestionFileResult& result_;
+  std::string scratch_;
+};
+
+// Every element named "record", in document order, unless elements nest
+// deeper than the limit.
+class RecordFinder : public pugi::xml_tree_walker {
+ public:
+  explicit RecordFinder(int maxDepth) : maxDepth_(maxDepth) {}
+  std::vector<pugi::xml_node> records;
+  pugi::xml_node tooDeep;
+
+  bool for_each(pugi::xml_node& n) override {
+    const char* name = n.name();  // empty for text and comments
+    if (name[0] == 0) return true;
+    if (depth() >= maxDepth_) {  // the root element has depth 0
+      tooDeep = n;
+      return false;
+    }
+    if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
+    return true;
+  }
+
+ private:
+  int maxDepth_;
+};
+
+}  // namespace
+
+QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList& current, bool append,
+                                    const QuestionFileSettings& settings, const QuestionFileReadOptions& options) {
+  QuestionFileResult result;
+  auto refuse = [&](QuestionFileStatus status, TextPosition at, std::string description) {
+    result.status = status;
+    result.line = at.line;
+    result.column = at.column;
+    result.description = std::move(description);
+    if (options.collectProblems) result.problems.push_back({true, at.line, at.column, result.description});
+    return result;
+  };
+
+  if (xmlText.size() > settings.maxBytes)
+    return refuse(QuestionFileStatus::TooLarge, {},
+                  "the file has " + std::to_string(xmlText.size()) + " bytes, more than the limit of " +
+                      std::to_string(settings.maxBytes));
+
+  // Entities declared in a DOCTYPE are never expanded and nothing outside the
+  // text is ever fetched: the parser knows only the five predefined escapes
+  // and character references.
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size(), detail::questionFileParseFlags);
+  if (!parsed) {
+    TextPositions positions(xmlText);
+    return refuse(QuestionFileStatus::NotWellFormed, positions.at(static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))),
+                  std::string("not well-formed XML: ") + parsed.description());
+  }
+
+  RecordFinder finder(settings.maxDepth);
+  const std::vector<pugi::xml_node>& records = finder.records;
+  if (!doc.traverse(finder)) {
+    const pugi::xml_node tooDeep = finder.tooDeep;
+    TextPositions positions(xmlText);
+    ptrdiff_t offset = tooDeep.offset_debug();
+    return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
+                  "elements are nested deeper than " + std::to_string(settings.maxDepth) + " levels");
+  }
+  result.questionCount = records.size();
+
+  const size_t start = append && current ? current->size() : 0;
+  auto list = std::make_shared<QuestionArray>();
+  list->reserve(start + records.size());
+  if (start > 0) list->assign(current->begin(), current->end());
+
+  RecordReader reader(xmlText, settings, options, result);
+  for (pugi::xml_node record : records) {
+    auto q = std::make_shared<Question>();
+    if (!reader.read(record, *q)) break;
+    list->push_back(std::move(q));
+  }
+  if (result.status != QuestionFileStatus::Ok) {
+    result.largestOverflow = -1;
+    return result;
+  }
+  result.questions = std::move(list);
+  return result;
+}
+
+QuestionFileResult LoadXml(QuestionList& questions, QuestionList& questionsTemp, std::string_view xmlText, bool append,
+                           const QuestionFileSettings& settings, const QuestionFileReadOptions& options) {
+  QuestionFileResult result = readQuestionFile(xmlText, questions, append, settings, options);
+  if (result) {
+    questionsTemp = result.questions;
+    questions = questionsTemp;
+  }
+  return result;
+}
+
+}  // namespace cc

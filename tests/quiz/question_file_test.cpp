@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "quiz/question_file.h"
+#include "tests/quiz/fixture.h"
+
+namespace cc {
+namespace {
+
+// Resources that exist: pictures gatto, cane, colosseo; sounds abbaio, applauso, campane, miao, gatto.
+QuestionFileSettings withResources() {
+  QuestionFileSettings s;
+  static const std::set<std::string> known = {"Images/gatto",   "Images/cane",      "Images/colosseo",
+                                              "Sounds/abbaio",  "Sounds/applauso",  "Sounds/campane",
+                                              "Sounds/miao",    "Sounds/gatto"};
+  s.resources.picture = [](const std::string& path) -> Picture {
+    if (!known.count(path)) return nullptr;
+    auto p = std::make_shared<PictureData>();
+    p->name = path.substr(path.find('/') + 1);
+    return p;
+  };
+  s.resources.sound = [](const std::string& path) -> SoundClip {
+    if (!known.count(path)) return nullptr;
+    auto c = std::make_shared<SoundClipData>();
+    c->name = path.substr(path.find('/') + 1);
+    return c;
+  };
+  return s;
+}
+
+QuestionFileResult read(const std::string& text, QuestionFileReadOptions options = {}) {
+  return readQuestionFile(text, nullptr, false, withResources(), options);
+}
+
+const Question& at(const QuestionFileResult& r, size_t i) { return *r.questions->at(i); }
+
+TEST(QuestionFileRead, FillsEveryFieldByTheAddressRule) {
+  auto r = read(fixture("full.xml"));
+  ASSERT_TRUE(r) << r.message();
+  ASSERT_EQ(r.questions->size(), 2u);
+  const Question& q = at(r, 0);
+  EXPECT_EQ(q.question, "Quanto fa 3 < 4 & \"vero\"?");
+  ASSERT_TRUE(q.image);
+  EXPECT_EQ(q.image->name, "gatto");
+  EXPECT_EQ(q.imageURL, "");
+  EXPECT_FALSE(q.sound);
+  EXPECT_EQ(q.soundURL, "https://example.test/miao.ogg");
+  ASSERT_EQ(q.answers.size(), 2u);
+  EXPECT_EQ(q.answers[0].answer, "Sì");
+  EXPECT_TRUE(q.answers[0].isCorrect);
+  EXPECT_EQ(q.answers[0].imageURL, "https://example.test/si.png");
+  EXPECT_EQ(q.answers[1].answer, "No > forse");
+  EXPECT_FALSE(q.answers[1].isCorrect);
+  ASSERT_TRUE(q.answers[1].image && q.answers[1].sound);
+  EXPECT_EQ(q.followup, "Perché è così.");
+  EXPECT_EQ(q.followupImageURL, "https://example.test/f.png");
+  ASSERT_TRUE(q.followupSound);
+  EXPECT_EQ(q.bonus, 100.0f);
+  EXPECT_EQ(q.time, 10.0f);
+  const Question& q2 = at(r, 1);
+  EXPECT_EQ(q2.imageURL, "https://example.test/roma.jpg");
+  ASSERT_TRUE(q2.sound);
+  EXPECT_EQ(q2.answers[0].soundURL, "https://example.test/r.ogg");
+  EXPECT_TRUE(q2.answers[1].isCorrect);
+  EXPECT_EQ(q2.bonus, -200.0f);
+}
+
+TEST(QuestionFileRead, StructureRules) {
+  // A comment inside Answers takes position 0; its entry stays empty.
+  auto c = read(fixture("comment_in_answers.xml"));
+  ASSERT_TRUE(c) << c.message();
+  ASSERT_EQ(at(c, 0).answers.size(), 3u);
+  EXPECT_EQ(at(c, 0).answers[0].answer, "");
+  EXPECT_FALSE(at(c, 0).answers[0].isCorrect);
+  EXPECT_EQ(at(c, 0).answers[1].answer, "A");
+  EXPECT_TRUE(at(c, 0).answers[1].isCorrect);
+  EXPECT_EQ(at(c, 0).answers[2].answer, "B");
+
+  // Records at any depth in document order; later elements overwrite earlier ones.
+  auto n = read(fixture("nested_records.xml"));
+  ASSERT_TRUE(n) << n.message();
+  ASSERT_EQ(n.questions->size(), 3u);
+  EXPECT_EQ(at(n, 0).question, "first");
+  EXPECT_EQ(at(n, 1).question, "second");
+  const Question& third = at(n, 2);
+  EXPECT_EQ(third.question, "third");
+  EXPECT_EQ(third.bonus, 7.0f);
+  ASSERT_EQ(third.answers.size(), 3u);
+  EXPECT_EQ(third.answers[0].answer, "kept");
+  EXPECT_EQ(third.answers[1].answer, "");  // <Note> has no "Answer" in its name
+  EXPECT_EQ(third.answers[2].answer, "kept too");
+  EXPECT_TRUE(third.answers[2].isCorrect);
+
+  // "http" anywhere makes a web address; a sound attribute alone gives the sound.
+  auto h = read(fixture("http_in_name.xml"));
+  ASSERT_TRUE(h) << h.message();
+  EXPECT_EQ(at(h, 0).imageURL, "myhttpcat");
+  EXPECT_FALSE(at(h, 0).image);
+  EXPECT_TRUE(at(h, 0).sound);
+  EXPECT_TRUE(at(h, 0).answers[0].sound);
+  EXPECT_FALSE(at(h, 0).answers[0].image);
+  EXPECT_TRUE(at(h, 0).answers[0].isCorrect);
+  EXPECT_EQ(at(h, 0).followupSoundURL, "xhttpx");
+
+  // Signs, white space and letter case around numbers and flags.
+  auto l = read(fixture("lenient_values.xml"));
+  ASSERT_TRUE(l) << l.message();
+  EXPECT_EQ(at(l, 0).bonus, 7.0f);
+  EXPECT_EQ(at(l, 0).time, -2147483648.0f);
+  EXPECT_TRUE(at(l, 0).answers[0].isCorrect);
+  EXPECT_FALSE(at(l, 0).answers[1].isCorrect);
+}
+
+TEST(QuestionFileRead, DoctypeEntitiesAreNeverExpanded) {
+  auto r = read(fixture("doctype_entities.xml"));
+  ASSERT_TRUE(r) << r.message();
+  EXPECT_EQ(at(r, 0).question, "&lol3;&ext;");
+}
+
+struct Malformed {
+  const char* file;
+  QuestionFileStatus status;
+  int line, column;
+  const char* mentions;
+};
+
+class QuestionFileMalformed : public ::testing::TestWithParam<Malformed> {};
+
+// Every refused file leaves both lists exactly as they were, and says where.
+TEST_P(QuestionFileMalformed, IsRefusedWithItsPositionAndChangesNothing) {
+  const Malformed& m = GetParam();
+  QuestionList questions = makeQuestionList();
+  questions->push_back(std::make_shared<Question>());
+  questions->front()->question = "before";
+  const QuestionList before = questions;
+  QuestionList temp;
+  auto r = LoadXml(questions, temp, fixture(m.file), true, withResources(), {.answerSlots = 4});
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.status, m.status);
+  EXPECT_EQ(r.line, m.line);
+  EXPECT_EQ(r.column, m.column);
+  EXPECT_NE(r.description.find(m.mentions), std::string::npos) << r.description;
+  EXPECT_EQ(questions, before);
+  ASSERT_EQ(questions->size(), 1u);
+  EXPECT_EQ(questions->front()->question, "before");
+  EXPECT_EQ(temp, nullptr);
+  EXPECT_EQ(r.questions, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QuestionFileMalformed,
+    ::testing::Values(Malformed{"truncated.xml", QuestionFileStatus::NotWellFormed, 3, 47, "not well-formed"},
+                      Malformed{"crlf_bad_bonus.xml", QuestionFileStatus::BadNumber, 4, 5, "\"2.5\""},
+                      Malformed{"empty_time.xml", QuestionFileStatus::BadNumber, 2, 33, "Time"},
+                      Malformed{"bonus_overflow.xml", QuestionFileStatus::BadNumber, 2, 33, "2147483648"},
+                      Malformed{"correct_yes.xml", QuestionFileStatus::BadCorrect, 3, 14, "\"yes\""}),
+    [](const auto& param) {
+      std::string n = param.param.file;
+      return n.substr(0, n.find('.'));
+    });
+
+TEST(QuestionFileRead, RefusesOversizedAndDeepFilesBeforeWalking) {
+  QuestionFileSettings small;
+  small.maxBytes = 64;
+  auto big = readQuestionFile(fixture("full.xml"), nullptr, false, small);
+  EXPECT_EQ(big.status, QuestionFileStatus::TooLarge);
+  EXPECT_NE(big.message().find("64"), std::string::npos);
+
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  deep += "<record/>";
+  for (int i = 0; i < 200000; ++i) deep += "</a>";
+  auto d = read(deep);
+  EXPECT_EQ(d.status, QuestionFileStatus::TooDeep);
+  EXPECT_EQ(d.line, 1);
+  EXPECT_EQ(d.column, 64 * 3 + 1);
+
+  std::string ok = "<a>";
+  for (int i = 0; i < 62; ++i) ok += "<b>";
+  ok += "<record/>";
+  for (int i = 0; i < 62; ++i) ok += "</b>";
+  ok += "</a>";
+  auto fits = read(ok);
+  ASSERT_TRUE(fits) << fits.message();
+  EXPECT_EQ(fits.questions->size(), 1u);
+}
+
+TEST(QuestionFileRead, AppendKeepsTheSameRecordsFirst) {
+  QuestionList questions = makeQuestionList();
+  for (int i = 0; i < 3; ++i) questions->push_back(std::make_shared<Question>());
+  const QuestionArray old = *questions;
+  const QuestionList oldList = questions;
+  QuestionList temp;
+  ASSERT_TRUE(LoadXml(questions, temp, fixture("full.xml"), true, withResources()));
+  ASSERT_EQ(questions->size(), 5u);
+  EXPECT_EQ(questions, temp);
+  EXPECT_NE(questions, oldList);  // a fresh array; other holders keep theirs
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*questions)[i], old[i]);
+  EXPECT_EQ((*questions)[3]->question.substr(0, 5), "Quant");
+
+  ASSERT_TRUE(LoadXml(questions, temp, fixture("full.xml"), false, withResources()));
+  EXPECT_EQ(questions->size(), 2u);
+}
+
+TEST(QuestionFileRead, AnswersBeyondTheSlots) {
+  struct Case {
+    const char* xml;
+    int slots, largest;
+  } cases[] = {
+      {"six_answers.xml", 4, 5},
+      {"six_answers.xml", 6, -1},
+      {"six_answers.xml", -1, -1},
+      {"<d><record><Answers><Answer>a</Answer></Answers></record></d>", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.xml[0] == '<' ? std::string(c.xml) : fixture(c.xml);
+    auto r = read(text, {.answerSlots = c.slots});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.largestOverflow, c.largest) << c.xml << " slots " << c.slots;
+  }
+  EXPECT_EQ(answerSlotsWarning(5),
+            "Some of the questions in the Xml file have more answers than the maximum number of Answer Objects you "
+            "have in the game. Increase the number of Answer Objects to 6 to accomodate the extra answers. Read more "
+            "about it in the documentation file.");
+}
+
+TEST(QuestionFileRead, CollectsEveryAuthoringProblem) {
+  auto r = read(fixture("authoring_problems.xml"), {.answerSlots = 4, .collectProblems = true});
+  EXPECT_EQ(r.status, QuestionFileStatus::BadNumber);
+  EXPECT_EQ(r.questions, nullptr);
+  std::vector<std::string> seen;
+  for (auto& p : r.problems)
+    seen.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + (p.error ? " E " : " W ") +
+                   p.description);
+  const std::vector<std::string> expected = {
+      "4:5 W no picture \"Images/missing\" among the resources",
+      "6:5 E Bonus is not a whole number of 32 bits: \"lots\"",
+      "2:3 W the question has no right answer",
+      "10:14 E correct is neither true nor false: \"maybe\"",
+      "10:102 W answer at position 5 has no answer slot (the game has 4)",
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+Answer answer(std::string text, bool correct = false) {
+  Answer a;
+  a.answer = std::move(text);
+  a.isCorrect = correct;
+  return a;
+}
+
+std::string lines(std::initializer_list<const char*> ls) {
+  std::string s;
+  for (const char* l : ls) (s += l) += '\n';
+  return s;
+}
+
+TEST(QuestionFileWrite, ExactLines) {
+  auto q = std::make_shared<Question>();
+  q->question = "Q";
+  q->bonus = 100;
+  q->time = 10;
+  q->answers = {answer("A", true), answer("B")};
+  auto m = std::make_shared<Question>();
+  m->question = "a<b & \"c\"";
+  m->imageURL = "http://x/i.png";
+  auto clip = std::make_shared<SoundClipData>();
+  clip->name = "ding";
+  m->sound = clip;
+  m->followupSound = clip;
+  m->followupImageURL = "http://x/?a=1&b=\"2\"";
+  m->bonus = 2.5f;
+  m->time = -3;
+  m->answers = {answer(" ")};
+  m->answers[0].imageURL = "http://x/a.png";
+  m->answers[0].sound = clip;
+  EXPECT_EQ(SaveXml(QuestionArray{q, m}),
+            lines({
+                R"(<?xml version="1.0" encoding="UTF-8"?>)",
+                R"(<data-set xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)",
+                R"(  <record>)",
+                R"(    <Question>Q</Question>)",
+                R"(    <Answers>)",
+                R"(      <Answer1 correct="true">A</Answer1>)",
+                R"(      <Answer2 correct="false">B</Answer2>)",
+                R"(    </Answers>)",
+                R"(    <Followup></Followup>)",
+                R"(    <Bonus>100</Bonus>)",
+                R"(    <Time>10</Time>)",
+                R"(  </record>)",
+                R"(  <record>)",
+                R"(    <Question>a&lt;b &amp; "c"</Question>)",
+                R"(    <Image>http://x/i.png</Image>)",
+                R"(    <Sound>ding</Sound>)",
+                R"(    <Answers>)",
+                R"(      <Answer1 image="http://x/a.png" sound="ding" correct="false">&#32;</Answer1>)",
+                R"(    </Answers>)",
+                R"(    <Followup image="http://x/?a=1&amp;b=&quot;2&quot;" sound="ding"></Followup>)",
+                R"(    <Bonus>2.5</Bonus>)",
+                R"(    <Time>-3</Time>)",
+                R"(  </record>)",
+                R"(</data-set>)",
+            }));
+  EXPECT_EQ(SaveXml(QuestionList{}), lines({R"(<?xml version="1.0" encoding="UTF-8"?>)",
+                                            R"(<data-set xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)",
+                                            R"(</data-set>)"}));
+}
+
+void expectSameQuestions(const QuestionArray& a, const QuestionArray& b) {
+  ASSERT_EQ(a.size(), b.size());
+  auto name = [](const auto& r) { return r ? r->name : std::string("-"); };
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Question &x = *a[i], &y = *b[i];
+    EXPECT_EQ(x.question, y.question);
+    EXPECT_EQ(x.imageURL, y.imageURL);
+    EXPECT_EQ(name(x.image), name(y.image));
+    EXPECT_EQ(x.soundURL, y.soundURL);
+    EXPECT_EQ(name(x.sound), name(y.sound));
+    EXPECT_EQ(x.followup, y.followup);
+    EXPECT_EQ(x.followupImageURL, y.followupImageURL);
+    EXPECT_EQ(name(x.followupImage), name(y.followupImage));
+    EXPECT_EQ(x.followupSoundURL, y.followupSoundURL);
+    EXPECT_EQ(name(x.followupSound), name(y.followupSound));
+    EXPECT_EQ(x.bonus, y.bonus);
+    EXPECT_EQ(x.time, y.time);
+    ASSERT_EQ(x.answers.size(), y.answers.size());
+    for (size_t k = 0; k < x.answers.size(); ++k) {
+      EXPECT_EQ(x.answers[k].answer, y.answers[k].answer);
+      EXPECT_EQ(x.answers[k].isCorrect, y.answers[k].isCorrect);
+      EXPECT_EQ(x.answers[k].imageURL, y.answers[k].imageURL);
+      EXPECT_EQ(x.answers[k].soundURL, y.answers[k].soundURL);
+      EXPECT_EQ(name(x.answers[k].image), name(y.answers[k].image));
+      EXPECT_EQ(name(x.answers[k].sound), name(y.answers[k].sound));
+    }
+  }
+}
+
+TEST(QuestionFileRoundTrip, ReadWriteReadGivesTheSameQuestions) {
+  for (const char* file : {"full.xml", "nested_records.xml", "lenient_values.xml", "http_in_name.xml"}) {
+    SCOPED_TRACE(file);
+    auto first = read(fixture(file));
+    ASSERT_TRUE(first) << first.message();
+    const std::string written = SaveXml(first.questions);
+    auto second = read(written);
+    ASSERT_TRUE(second) << second.message();
+    expectSameQuestions(*first.questions, *second.questions);
+    EXPECT_EQ(SaveXml(second.questions), written);
+  }
+}
+
+TEST(QuestionFileRoundTrip, TextsThatAReaderWouldChange) {
+  auto q = std::make_shared<Question>();
+  q->question = "riga\r\nnuova\r";
+  q->followup = "\t \n";
+  q->answers = {answer("]]> <![CDATA[")};
+  q->answers[0].imageURL = "http://a\tb\nc\"d'e";
+  auto back = read(SaveXml(QuestionArray{q}));
+  ASSERT_TRUE(back) << back.message();
+  expectSameQuestions(QuestionArray{q}, *back.questions);
+}
+
+}  // namespace
+}  // namespace cc
