@@ -127,7 +127,7 @@ glm::vec2 turned(glm::vec2 v, float degrees) { return glm::vec2(turned(degrees) 
 // the Category objects and the selector that builds the slices.
 OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOptions& o, OrvGameController& c) {
   const float half = float(360 / int(o.categories.size())) / 2;
-  Node& wheel = uiNode(e, "CategoryWheel", &start, {{0.5f, 0.5f}, {0, 40}, {460, 460}});
+  Node& wheel = uiNode(e, "CategoryWheel", &start, {{0.5f, 0.5f}, {0, 100}, {420, 420}});
   Node& holder = uiNode(e, "WheelHolder", &wheel, kStretch);
   Node& turning = uiNode(e, "Wheel", &holder, kStretch);
   Node& slice = uiNode(e, "Category", &turning, kStretch);
@@ -135,9 +135,9 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   fill.filled = true;
   fill.fillMethod = Image::FillMethod::Radial360;
   fill.fillOrigin = 2;  // from the top, clockwise: slice i covers its share after the turn
-  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 150}, -half), {220, 50}}, "", 28);
+  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 135}, -half), {200, 50}}, "", 26);
   name.node().transform.rotation = turned(-half);
-  Node& pointer = uiNode(e, "Pointer", &wheel, {{0.5f, 0.5f}, turned({0, 245}, -half), {30, 50}});
+  Node& pointer = uiNode(e, "Pointer", &wheel, {{0.5f, 0.5f}, turned({0, 225}, -half), {30, 50}});
   pointer.transform.rotation = turned(-half);
   panel(pointer, kGold, false);
 
@@ -155,6 +155,7 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   // The victory screen waits in the selector until enough categories were played.
   selector.victoryCanvas = c.victoryCanvas;
   selector.soundVictory = c.soundVictory;
+  if (c.victoryCanvas) c.victoryCanvas->setActive(false);  // the controller hides only the screens it holds
   c.victoryCanvas = nullptr;
   return selector;
 }
@@ -356,7 +357,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     if (!o.categories.empty()) {
       // The wheel takes the place of the title; the slider moves under it.
       if (Node* title = start.child("Title")) title->setActive(false);
-      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -290};
+      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -138};
       Ref<OrvCategorySelector> selector(&categoryWheel(e, start, o, c));
       play.addListener([selector, startRef] {
         if (startRef) startRef->setActive(false);

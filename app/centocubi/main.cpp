@@ -9,6 +9,8 @@
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/engine.h"
 
 namespace {
@@ -93,7 +95,12 @@ int main(int argc, char** argv) {
   cc::GameOptions game;
   game.assetsDir = CENTOCUBI_ASSETS_DIR;
   if (!o.headless) {
-    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) { cc::setupGame(e, game); });
+    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      std::string error;
+      if (auto device = cc::SdlAudioBackend::open(error)) e.service<cc::Audio>().setBackend(std::move(device));
+      else e.log().warning("no sound: " + error);
+      cc::setupGame(e, game);
+    });
     if (rc >= 0) return rc;
     std::fprintf(stderr, "centocubi: no display, playing headless\n");
   }
