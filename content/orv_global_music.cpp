@@ -25,12 +25,22 @@ void OrvGlobalMusic::onCreate() {
     if (!firstMusicObject || !secondMusicObject) continue;
     if (firstMusicObject->clip == secondMusicObject->clip) {
       // The newcomer goes before it ever starts, so it never plays a note.
-      engine().destroy(secondMusicObject->node());
+      Node& newcomer = secondMusicObject->node();
+      newcomer.setActive(false);
+      engine().destroy(newcomer);
       return;
     }
-    node().send("CrossFade");
+    // A component is not live yet while it is being created: the fade starts
+    // as it is enabled, right after, in the same frame.
+    fadePending_ = true;
     return;
   }
+}
+
+void OrvGlobalMusic::onEnable() {
+  if (!fadePending_) return;
+  fadePending_ = false;
+  node().send("CrossFade");
 }
 
 void OrvGlobalMusic::onStart() { node().keepAcrossLoads(); }

@@ -25,6 +25,7 @@ class OrvGlobalMusic : public Component {
   Ref<AudioSource> secondMusicObject;  // the newer music, fading in
 
   void onCreate() override;
+  void onEnable() override;
   void onStart() override;
   void onFrame() override;
   Routine CrossFade();
@@ -35,6 +36,7 @@ class OrvGlobalMusic : public Component {
 
  private:
   float fadeLeft_ = 0;
+  bool fadePending_ = false;
 };
 
 }  // namespace cc
