@@ -36,7 +36,7 @@ void OrvCategoryGrid::onStart() {
   thisTransform = &node();
   if (Node* controller = e.findWithTag("GameController")) gameController = controller;
   if (Node* grid = e.find("CategoryGrid")) categoryGridObject = grid;
-  if (Node* templ = e.find("CategoryGrid/Category")) categoryObject = templ;
+  if (Node* templ = findByPath(e, "CategoryGrid/Category")) categoryObject = templ;
   if (!categoryGridObject || !categoryObject) return;
 
   Node& grid = *categoryGridObject;

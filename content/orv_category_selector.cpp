@@ -50,9 +50,9 @@ void OrvCategorySelector::onStart() {
   if (Node* n = e.findWithTag("GameController")) gameController = n;
   if (Node* n = e.find("CategoryWheel")) categoryWheelObject = n;
   if (Node* n = e.find("CategoryGrid")) categoryGridObject = n;
-  if (Node* n = e.find("CategoryWheel/Pointer")) wheelPointer = n;
-  if (Node* n = e.find("CategoryWheel/WheelHolder/Wheel/Category")) categoryObject = n;
-  if (Node* n = e.find("CategoryGrid/Category")) categoryObject = n;
+  if (Node* n = findByPath(e, "CategoryWheel/Pointer")) wheelPointer = n;
+  if (Node* n = findByPath(e, "CategoryWheel/WheelHolder/Wheel/Category")) categoryObject = n;
+  if (Node* n = findByPath(e, "CategoryGrid/Category")) categoryObject = n;
   buildWheel();
   buildGrid();
   SetCategory(currentCategory);
