@@ -422,6 +422,20 @@ void Engine::destroyNow(Component& c) {
   }
 }
 
+Component& Engine::copyComponent(const Component& source, Node& onto) {
+  const ComponentType& type = *source.type_;
+  if (!type.clone) throw std::logic_error(source.label() + ": this component type cannot be copied");
+  void* memory = componentPool_.allocate(type.size);
+  Component* made;
+  try {
+    made = type.clone(source, memory);
+  } catch (...) {
+    componentPool_.release(memory, type.size);
+    throw;
+  }
+  return onto.attach(ComponentPtr(made, {&componentPool_}), type);
+}
+
 Node& Engine::copy(const Node& source, Node* parent) {
   std::unordered_map<Object*, Object*> map;
   std::vector<std::pair<const Component*, Component*>> comps;

@@ -76,6 +76,10 @@ class Engine {
   // Deep copy of a subtree: components copied by value, handles that point
   // inside the subtree remapped to the copies. Placed under parent (null: roots).
   Node& copy(const Node& source, Node* parent = nullptr);
+  // A copy of one component (its field values) added to `onto`; it is created
+  // and enabled like any added component. Throws std::logic_error when the
+  // component's type cannot be copied.
+  Component& copyComponent(const Component& source, Node& onto);
   // Destroyed at the end of the frame; handles are null from then on.
   void destroy(Node& node);
   void destroy(Component& component);

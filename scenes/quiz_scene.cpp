@@ -1,8 +1,15 @@
 #include "scenes/quiz_scene.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/orv_category_selector.h"
+#include "content/orv_global_music.h"
+#include "content/orv_pause.h"
+#include "content/orv_toggle_sound.h"
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
+#include "quiz/category.h"
 
 namespace cc {
 
@@ -108,6 +115,101 @@ void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContin
         .bindings.push_back(call(controller, "ExtraLife"));
 }
 
+// Brings the start screen (and its wheel) back when a category was won before
+// the victory screen is armed: the controller then ends its run without a screen.
+class ReturnToStartScreen : public Component {
+ public:
+  Ref<OrvGameController> controller;
+  float wait = 1.5f;  // seconds of game time after the end of the run
+  void onFrame() override {
+    if (!controller || !controller->startCanvas) return;
+    const bool shown = controller->startCanvas->activeSelf() || onScreen(controller->gameOverCanvas) ||
+                       onScreen(controller->victoryCanvas);
+    if (!controller->isGameOver || shown) {
+      ended_ = 0;
+      return;
+    }
+    ended_ += float(engine().time().delta());
+    if (ended_ >= wait) controller->startCanvas->setActive(true);
+  }
+  static void describe(Describe<ReturnToStartScreen>& d) {
+    d.name("ReturnToStartScreen").field("controller", &ReturnToStartScreen::controller).field("wait", &ReturnToStartScreen::wait);
+  }
+
+ private:
+  static bool onScreen(const Ref<Node>& n) { return n && n->activeInHierarchy(); }
+  float ended_ = 0;
+};
+
+glm::quat turned(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
+glm::vec2 turned(glm::vec2 v, float degrees) { return glm::vec2(turned(degrees) * glm::vec3(v, 0)); }
+
+// The category wheel on the start screen: one slice template under
+// "CategoryWheel/WheelHolder/Wheel", a pointer over the slice being played,
+// the Category objects and the selector that builds the slices.
+OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOptions& o, OrvGameController& c) {
+  const float half = float(360 / int(o.categories.size())) / 2;
+  Node& wheel = uiNode(e, "CategoryWheel", &start, {{0.5f, 0.5f}, {0, 100}, {420, 420}});
+  Node& holder = uiNode(e, "WheelHolder", &wheel, kStretch);
+  Node& turning = uiNode(e, "Wheel", &holder, kStretch);
+  Node& slice = uiNode(e, "Category", &turning, kStretch);
+  auto& fill = panel(uiNode(e, "Slice", &slice, kStretch), Color::white(), false);
+  fill.filled = true;
+  fill.fillMethod = Image::FillMethod::Radial360;
+  fill.fillOrigin = 2;  // from the top, clockwise: slice i covers its share after the turn
+  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 135}, -half), {200, 50}}, "", 26);
+  name.node().transform.rotation = turned(-half);
+  Node& pointer = uiNode(e, "Pointer", &wheel, {{0.5f, 0.5f}, turned({0, 225}, -half), {30, 50}});
+  pointer.transform.rotation = turned(-half);
+  panel(pointer, kGold, false);
+
+  Node& holderOfCategories = e.createNode("Categories");
+  auto& selector = start.add<OrvCategorySelector>();
+  for (const QuizCategory& qc : o.categories) {
+    auto& category = e.createNode(qc.name, &holderOfCategories).add<Category>();
+    category.categoryName = qc.name;
+    category.categoryColor = qc.color;
+    if (qc.questions) category.questions = qc.questions;
+    selector.categories.emplace_back(&category);
+  }
+  selector.randomize = o.randomizeCategories;
+  selector.categoriesToVictory = o.categoriesToVictory;
+  // The victory screen waits in the selector until enough categories were played.
+  selector.victoryCanvas = c.victoryCanvas;
+  selector.soundVictory = c.soundVictory;
+  if (c.victoryCanvas) c.victoryCanvas->setActive(false);  // the controller hides only the screens it holds
+  c.victoryCanvas = nullptr;
+  return selector;
+}
+
+// The pause button and its panel, drawn over everything.
+void pauseMenu(Engine& e, Node& canvas, Node& controller) {
+  Node& panelNode = overlay(e, kPauseCanvas, 30);
+  auto& pause = panelNode.add<OrvPause>();
+  pause.pauseOnStart = false;  // the button pauses, every time it is pressed
+  label(e, &panelNode, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Pausa", 96, kPaper);
+  Ref<Node> panelRef(&panelNode);
+  Ref<OrvPause> pauseRef(&pause);
+  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 60}, {420, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
+    if (pauseRef) pauseRef->Resume();
+    if (panelRef) panelRef->setActive(false);
+  });
+  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, -80}, {420, 110}}, "Suoni", kSlot);
+  auto& toggle = sound.node().add<OrvToggleSound>();
+  toggle.soundObjectTag = "Sound";
+  sound.bindings.push_back(call(sound.node(), "ToggleSound"));
+  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
+      .bindings.push_back(call(controller, "Restart"));
+  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {230, -220}, {420, 110}}, "Menu", kSlot)
+      .bindings.push_back(call(controller, "MainMenu"));
+  panelNode.setActive(false);
+
+  button(e, &canvas, "ButtonPause", {{1, 1}, {-70, -70}, {100, 100}}, "II", kSlot).addListener([panelRef, pauseRef] {
+    if (panelRef) panelRef->setActive(true);
+    if (pauseRef) pauseRef->Pause();
+  });
+}
+
 }  // namespace
 
 std::string answerSlotPath(int index) { return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1); }
@@ -117,11 +219,23 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   events.add<EventSystem>();
 
   Node& controllerNode = e.createNode("GameController");
+  controllerNode.tag = "GameController";
   auto& c = controllerNode.add<OrvGameController>();
 
   Node& sound = e.createNode("Sound");
   sound.tag = "Sound";
   sound.add<AudioSource>();
+
+  if (o.music) {
+    Node& music = e.createNode("Music");
+    music.tag = "Music";
+    auto& source = music.add<AudioSource>();
+    source.clip = o.music;
+    source.loop = true;
+    source.playOnStart = true;
+    source.volume = 0.6f;
+    music.add<OrvGlobalMusic>();
+  }
 
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
@@ -267,11 +381,24 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     label(e, &handle, "Text", {{0.5f, 1}, {0, 40}, {300, 60}}, "", 36, kPaper);
     Ref<OrvGameController> self(&c);
     Ref<Node> startRef(&start);
-    button(e, &start, "ButtonStart", {{0.5f, 0.25f}, {0, 0}, {420, 120}}, "Gioca", kGold).addListener([self, startRef] {
-      if (startRef) startRef->setActive(false);
-      if (self) self->node().send("StartGame");
-    });
+    Button& play = button(e, &start, "ButtonStart", {{0.5f, 0.25f}, {0, 0}, {420, 120}}, "Gioca", kGold);
     c.startCanvas = &start;
+    if (!o.categories.empty()) {
+      // The wheel takes the place of the title; the slider moves under it.
+      if (Node* title = start.child("Title")) title->setActive(false);
+      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -138};
+      Ref<OrvCategorySelector> selector(&categoryWheel(e, start, o, c));
+      play.addListener([selector, startRef] {
+        if (startRef) startRef->setActive(false);
+        if (selector) selector->StartGame();
+      });
+      controllerNode.add<ReturnToStartScreen>().controller = &c;
+    } else {
+      play.addListener([self, startRef] {
+        if (startRef) startRef->setActive(false);
+        if (self) self->node().send("StartGame");
+      });
+    }
   }
 
   if (o.fetcher) {
@@ -282,6 +409,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     fetcher.xmlLoadErrorCanvas = &panelNode;
     o.fetcher(fetcher);
   }
+  if (o.pauseMenu) pauseMenu(e, canvas, controllerNode);
 
   if (o.questions) c.questions = o.questions;
   if (o.configure) o.configure(c);

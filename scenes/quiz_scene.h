@@ -6,11 +6,21 @@
 // Main thread only; call it from a scene builder or before the first frame.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "content/orv_dynamic_xml.h"
+#include "engine/color.h"
 #include "quiz/orv_game_controller.h"
 
 namespace cc {
+
+// A category offered on the start screen's wheel.
+struct QuizCategory {
+  std::string name;
+  Color color = Color::red();
+  QuestionList questions;  // null: an empty list
+};
 
 struct QuizSceneOptions {
   QuestionList questions;                    // null: an empty list
@@ -25,6 +35,17 @@ struct QuizSceneOptions {
   // When set, the scene gets a question-file fetcher ("QuestionFile") with its
   // error panel ("XmlLoadErrorCanvas", hidden), configured by this function.
   std::function<void(OrvDynamicXML&)> fetcher;
+  // Categories on a wheel of the start screen (needs startScreen): the start
+  // button plays the wheel's category; the victory screen is armed after
+  // `categoriesToVictory` of them, and each category won before that brings the
+  // wheel back.
+  std::vector<QuizCategory> categories;
+  int categoriesToVictory = 3;
+  bool randomizeCategories = true;
+  // Music carried over scene loads (an object tagged "Music"); null: none.
+  SoundClip music;
+  // A pause button (top right) with its pause panel: resume, sound on/off, restart, menu.
+  bool pauseMenu = false;
   // Sets the controller's fields once everything is wired (before it starts).
   std::function<void(OrvGameController&)> configure;
 };
@@ -35,5 +56,8 @@ OrvGameController& buildQuizScene(Engine& engine, const QuizSceneOptions& option
 // Paths of the objects a test or the game taps.
 inline constexpr const char* kQuizCanvas = "QuizCanvas";
 std::string answerSlotPath(int index);  // "QuizCanvas/Answers/Answer1" for index 0
+inline constexpr const char* kPauseButton = "QuizCanvas/ButtonPause";
+inline constexpr const char* kPauseCanvas = "PauseCanvas";
+inline constexpr const char* kStartButton = "StartCanvas/ButtonStart";
 
 }  // namespace cc

@@ -3,7 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+
 #include "engine/engine.h"
+#include "engine/resources/resources.h"
 #include "quiz/question_file.h"
 #include "scenes/quiz_scene.h"
 #include "world/journey_state.h"
@@ -28,15 +31,36 @@ QuestionList readQuestions(Engine& e, const std::filesystem::path& path) {
   return r.questions;
 }
 
+// The list in three categories by bonus, easiest first.
+std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
+  static const char* const kNames[] = {"Facile", "Intermedio", "Difficile"};
+  static const Color kColors[] = {{0.30f, 0.75f, 0.40f, 1}, {0.95f, 0.70f, 0.20f, 1}, {0.90f, 0.30f, 0.30f, 1}};
+  QuestionArray sorted = *all;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const QuestionRef& a, const QuestionRef& b) { return a->bonus < b->bonus; });
+  std::vector<QuizCategory> out;
+  const size_t n = std::size(kNames);
+  for (size_t k = 0; k < n; ++k) {
+    QuizCategory c{kNames[k], kColors[k], makeQuestionList()};
+    for (size_t i = sorted.size() * k / n; i < sorted.size() * (k + 1) / n; ++i) c.questions->push_back(sorted[i]);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 }  // namespace
 
 void setupGame(Engine& engine, const GameOptions& options) {
   auto file = options.assetsDir / options.questionFile;
+  engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
   engine.scenes().add("CS_Quiz", [file](Engine& e) {
     e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
     QuizSceneOptions o;
-    o.questions = readQuestions(e, file);
     o.playerSlots = 1;
+    o.startScreen = true;
+    o.categories = byDifficulty(readQuestions(e, file));
+    o.randomizeCategories = false;  // easiest first
+    o.music = e.service<Resources>().soundClip("Sounds/musica");
+    o.pauseMenu = true;
     buildQuizScene(e, o);
   });
   engine.scenes().loadNow(0);

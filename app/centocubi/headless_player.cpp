@@ -24,7 +24,19 @@ Routine HeadlessPlayer::play() {
   for (;;) {
     OrvGameController* c = controller();
     if (!c) co_return;
-    if (c->isGameOver) break;
+    // A category won before the victory screen is armed brings the start screen back.
+    bool endShown = (c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy()) ||
+                    (c->victoryCanvas && c->victoryCanvas->activeInHierarchy());
+    if (c->isGameOver && (endShown || !c->startCanvas)) break;
+    if (c->startCanvas && c->startCanvas->activeInHierarchy()) {
+      co_await Seconds{thinkSeconds};
+      if (Node* start = e.find(kStartButton); start && start->activeInHierarchy()) {
+        e.log().info("Gioca");
+        tapNode(kStartButton);
+      }
+      co_await NextFrame{};
+      continue;
+    }
     bool open = c->askingQuestion && c->currentQuestion >= 0 && c->questions &&
                 c->currentQuestion < int(c->questions->size());
     if (open) {

@@ -13,11 +13,15 @@ for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 5 >"$work/log" 2>&1 &
 game_pid=$!
+# The start screen's "Gioca": canvas (960, 810) of 1920x1080, drawn at 1280x720.
+DISPLAY=$display xdotool search --sync --name "Cento Cubi" windowmove 0 0
+sleep 0.5
+DISPLAY=$display xdotool mousemove 640 540 click 1
 for _ in $(seq 100); do grep -q "Domanda:" "$work/log" && break; sleep 0.1; done
 grep -q "Domanda:" "$work/log" || { echo "no question shown"; cat "$work/log"; exit 1; }
 
 # The first slot's centre: canvas (540, 420) of 1920x1080, drawn at 1280x720.
-DISPLAY=$display xdotool search --sync --name "Cento Cubi" windowmove 0 0 mousemove --window %1 373 437 click 1
+DISPLAY=$display xdotool mousemove 373 437 click 1
 for _ in $(seq 50); do grep -q "Risposta:" "$work/log" && break; sleep 0.1; done
 cat "$work/log"
 grep -q "Risposta:" "$work/log" || { echo "the click was not judged"; exit 1; }
