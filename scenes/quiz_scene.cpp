@@ -1,5 +1,7 @@
 #include "scenes/quiz_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/orv_category_selector.h"
@@ -72,6 +74,24 @@ Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::s
   panel(n, c);
   label(e, &n, "Text", kStretch, std::move(caption), 34);
   return n.add<Button>();
+}
+
+// A white disc with a soft edge, for round wheel slices and the like.
+Picture disc() {
+  constexpr int kSize = 256;
+  auto p = std::make_shared<PictureData>();
+  p->name = "disc";
+  p->width = p->height = kSize;
+  p->rgba.resize(size_t(kSize) * kSize * 4);
+  const float r = kSize / 2.0f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+      uint8_t* px = &p->rgba[(size_t(y) * kSize + size_t(x)) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = uint8_t(255.0f * std::clamp(r - d, 0.0f, 1.0f));
+    }
+  return p;
 }
 
 // The answer slots' clips play on the slot's own image: they fade and tint it,
@@ -154,6 +174,7 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   Node& turning = uiNode(e, "Wheel", &holder, kStretch);
   Node& slice = uiNode(e, "Category", &turning, kStretch);
   auto& fill = panel(uiNode(e, "Slice", &slice, kStretch), Color::white(), false);
+  fill.picture = disc();  // round slices: the radial fill cuts them from a disc
   fill.filled = true;
   fill.fillMethod = Image::FillMethod::Radial360;
   fill.fillOrigin = 2;  // from the top, clockwise: slice i covers its share after the turn
