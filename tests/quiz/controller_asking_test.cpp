@@ -1,6 +1,9 @@
 // Asking and answering through the answer slots' buttons: a three-question
 // run, bonus groups, asked marks, the question limit, double taps, empty lists.
 
+#include <fstream>
+#include <sstream>
+
 #include "controller_support.h"
 
 namespace cc::testing {
@@ -8,11 +11,20 @@ namespace {
 
 bool asked(QuizGame& g, const std::string& q) { return quiz::hasPref(g.engine(), q); }
 
+std::string fixture(const char* name) {
+  std::ifstream in(std::string(CENTOCUBI_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(ControllerAsking, ThreeQuestionsRightWrongRight) {
-  QuizGame g({{"Capitale d'Italia?", 10, 30, {{"Roma", true}, {"Milano", false}, {"Napoli", false}}, "Roma, dal 1871."},
-              {"Quanti colli ha Roma?", 20, 30, {{"Cinque", false}, {"Sette", true}}},
-              {"Il fiume di Roma?", 30, 30, {{"Arno", false}, {"Tevere", true}}}},
-             [](OrvGameController& c) { c.maximumMistakes = 1; });
+  // The question file goes through the controller's own reader before the run starts.
+  QuizGame g(std::vector<Q>{}, [](OrvGameController& c) {
+    c.maximumMistakes = 1;
+    ASSERT_TRUE(c.LoadXml(fixture("three_questions.xml"), false));
+  });
+  ASSERT_EQ(g.c().questions->size(), 3u);
 
   // 1: right, with a follow-up that waits for a tap on the panel.
   ASSERT_TRUE(g.untilAsking());
