@@ -1,4 +1,5 @@
 #include "scenes/quiz_scene.h"
+#include "scenes/ui_build.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,82 +18,8 @@ namespace cc {
 
 namespace {
 
-const Color kInk{0.10f, 0.10f, 0.14f, 1};
-const Color kPaper{0.96f, 0.95f, 0.90f, 1};
-const Color kNight{0.07f, 0.11f, 0.24f, 1};
-const Color kGold{1.00f, 0.78f, 0.20f, 1};
-const Color kSlot{0.85f, 0.90f, 1.00f, 1};
-const Color kDim{0, 0, 0, 0.75f};
-const Color kPlayerColors[] = {{0.90f, 0.25f, 0.25f, 1}, {0.25f, 0.50f, 0.95f, 1}, {0.25f, 0.75f, 0.35f, 1},
-                               {0.95f, 0.80f, 0.20f, 1}, {0.70f, 0.40f, 0.90f, 1}, {0.95f, 0.55f, 0.20f, 1}};
+using namespace build;
 
-struct Place {
-  glm::vec2 anchor{0.5f, 0.5f};
-  glm::vec2 position{0, 0};
-  glm::vec2 size{100, 100};
-  glm::vec2 pivot{0.5f, 0.5f};
-};
-const Place kStretch{{-1, -1}, {0, 0}, {0, 0}};  // anchors (0,0)-(1,1)
-
-Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p) {
-  Node& n = e.createNode(name, parent);
-  auto& r = n.add<UIRect>();
-  if (p.anchor.x < 0) {
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-  } else {
-    r.anchorMin = r.anchorMax = p.anchor;
-    r.sizeDelta = p.size;
-  }
-  r.pivot = p.pivot;
-  r.anchoredPosition = p.position;
-  return n;
-}
-
-Image& panel(Node& n, Color c, bool catchesPointer = true) {
-  auto& img = n.add<Image>();
-  img.color = c;
-  img.raycastTarget = catchesPointer;
-  return img;
-}
-
-Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size,
-            Color c = kInk, TextAlign align = TextAlign::MiddleCenter) {
-  Node& n = uiNode(e, name, parent, p);
-  auto& t = n.add<Text>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.color = c;
-  t.alignment = align;
-  t.raycastTarget = false;
-  return t;
-}
-
-Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c) {
-  Node& n = uiNode(e, name, parent, p);
-  panel(n, c);
-  label(e, &n, "Text", kStretch, std::move(caption), 34);
-  return n.add<Button>();
-}
-
-// A white disc with a soft edge, for round wheel slices and the like.
-Picture disc() {
-  constexpr int kSize = 256;
-  auto p = std::make_shared<PictureData>();
-  p->name = "disc";
-  p->width = p->height = kSize;
-  p->rgba.resize(size_t(kSize) * kSize * 4);
-  const float r = kSize / 2.0f;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
-      uint8_t* px = &p->rgba[(size_t(y) * kSize + size_t(x)) * 4];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = uint8_t(255.0f * std::clamp(r - d, 0.0f, 1.0f));
-    }
-  return p;
-}
 
 // The answer slots' clips play on the slot's own image: they fade and tint it,
 // never move or scale it, so a slot takes taps while it animates.
@@ -113,16 +40,6 @@ AnimationClip bonusPulse() {
   c->name = "BonusPulse";
   for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {0.15f, 1.25f}, {0.3f, 1}});
   return c;
-}
-
-MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }
-
-// A full-screen overlay canvas drawn over the quiz.
-Node& overlay(Engine& e, const char* name, int sortOrder) {
-  Node& n = uiNode(e, name, nullptr, kStretch);
-  n.add<Canvas>().sortOrder = sortOrder;
-  panel(n, kDim);
-  return n;
 }
 
 void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue) {

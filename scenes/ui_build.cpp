@@ -1,0 +1,77 @@
+#include "scenes/ui_build.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cc::build {
+
+Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p) {
+  Node& n = e.createNode(name, parent);
+  auto& r = n.add<UIRect>();
+  if (p.anchor.x < 0) {
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+  } else {
+    r.anchorMin = r.anchorMax = p.anchor;
+    r.sizeDelta = p.size;
+  }
+  r.pivot = p.pivot;
+  r.anchoredPosition = p.position;
+  return n;
+}
+
+Image& panel(Node& n, Color c, bool catchesPointer) {
+  auto& img = n.add<Image>();
+  img.color = c;
+  img.raycastTarget = catchesPointer;
+  return img;
+}
+
+Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size, Color c,
+            TextAlign align) {
+  Node& n = uiNode(e, name, parent, p);
+  auto& t = n.add<Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.color = c;
+  t.alignment = align;
+  t.raycastTarget = false;
+  return t;
+}
+
+Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c) {
+  Node& n = uiNode(e, name, parent, p);
+  panel(n, c);
+  label(e, &n, "Text", kStretch, std::move(caption), 34);
+  return n.add<Button>();
+}
+
+// A white disc with a soft edge, for round wheel slices and the like.
+Picture disc() {
+  constexpr int kSize = 256;
+  auto p = std::make_shared<PictureData>();
+  p->name = "disc";
+  p->width = p->height = kSize;
+  p->rgba.resize(size_t(kSize) * kSize * 4);
+  const float r = kSize / 2.0f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+      uint8_t* px = &p->rgba[(size_t(y) * kSize + size_t(x)) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = uint8_t(255.0f * std::clamp(r - d, 0.0f, 1.0f));
+    }
+  return p;
+}
+
+MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }
+
+Node& overlay(Engine& e, const char* name, int sortOrder) {
+  Node& n = uiNode(e, name, nullptr, kStretch);
+  n.add<Canvas>().sortOrder = sortOrder;
+  panel(n, kDim);
+  return n;
+}
+
+}  // namespace cc::build
