@@ -10,6 +10,8 @@
 #include "content/orv_pause.h"
 #include "content/orv_toggle_sound.h"
 #include "engine/animation/animation.h"
+#include "ads/carica_interstiziale.h"
+#include "ads/interstiziale.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
@@ -50,6 +52,25 @@ void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContin
   if (withContinue)
     button(e, &screen, "ButtonContinue", {{0.5f, 0.15f}, {330, 0}, {300, 100}}, "Continua", kGold)
         .bindings.push_back(call(controller, "ExtraLife"));
+}
+
+// The interstitial between the quiz and the menu: a preloader the controller
+// asks 2 s into the quiz, and the end-of-quiz gate, switched on by the end
+// screens' "Menu" buttons in place of going to the menu straight away.
+void interstitialGate(Engine& e, const std::string& unit, std::initializer_list<Node*> endScreens) {
+  e.createNode("PreLoadInterstiziale").add<CaricaInterstiziale>().AdsID = unit;
+  Node& gate = e.createNode("Interstiziale");
+  gate.add<Interstiziale>();
+  gate.setActive(false);
+  Ref<Node> gateRef(&gate);
+  for (Node* screen : endScreens)
+    if (Node* menu = screen->child("ButtonMenu"))
+      if (auto* b = menu->get<Button>()) {
+        b->bindings.clear();
+        b->addListener([gateRef] {
+          if (gateRef) gateRef->setActive(true);
+        });
+      }
 }
 
 // Brings the start screen (and its wheel) back when a category was won before
@@ -268,7 +289,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", 30, kPaper);
 
   // Screens over the quiz.
-  Node& gameOver = overlay(e, "GameOverCanvas", 10);
+  Node& gameOver = overlay(e, kGameOverCanvas, 10);
   label(e, &gameOver, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Game Over", 96, kPaper);
   Node& overScores = uiNode(e, "ScoreTexts", &gameOver, kStretch);
   label(e, &overScores, "TextScore", {{0.5f, 0.55f}, {0, 0}, {1000, 80}}, "Punteggio:", 56, kPaper);
@@ -276,7 +297,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   endScreenButtons(e, gameOver, controllerNode, true);
   c.gameOverCanvas = &gameOver;
 
-  Node& victory = overlay(e, "VictoryCanvas", 10);
+  Node& victory = overlay(e, kVictoryCanvas, 10);
   label(e, &victory, "TextResult", {{0.5f, 0.82f}, {0, 0}, {1600, 120}}, "", 60, kGold);
   Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
   label(e, &winScores, "TextScore", {{0.5f, 0.70f}, {0, 0}, {1000, 70}}, "Punteggio:", 48, kPaper);
@@ -348,6 +369,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     o.fetcher(fetcher);
   }
   if (o.pauseMenu) pauseMenu(e, canvas, controllerNode);
+  if (!o.interstitialUnit.empty()) interstitialGate(e, o.interstitialUnit, {&gameOver, &victory});
 
   if (o.questions) c.questions = o.questions;
   if (o.configure) o.configure(c);

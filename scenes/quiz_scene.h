@@ -46,6 +46,9 @@ struct QuizSceneOptions {
   SoundClip music;
   // A pause button (top right) with its pause panel: resume, sound on/off, restart, menu.
   bool pauseMenu = false;
+  // When set, an interstitial of this ad unit is preloaded during the quiz and
+  // shown between the end screens' "Menu" and the menu.
+  std::string interstitialUnit;
   // Sets the controller's fields once everything is wired (before it starts).
   std::function<void(OrvGameController&)> configure;
 };
@@ -55,6 +58,9 @@ OrvGameController& buildQuizScene(Engine& engine, const QuizSceneOptions& option
 
 // Paths of the objects a test or the game taps.
 inline constexpr const char* kQuizCanvas = "QuizCanvas";
+// The end screens; the end-of-quiz gate removes them by these names.
+inline constexpr const char* kGameOverCanvas = "CanvasGameOver";
+inline constexpr const char* kVictoryCanvas = "CanvasVictory";
 std::string answerSlotPath(int index);  // "QuizCanvas/Answers/Answer1" for index 0
 inline constexpr const char* kPauseButton = "QuizCanvas/ButtonPause";
 inline constexpr const char* kPauseCanvas = "PauseCanvas";

@@ -163,7 +163,10 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
           if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           if (!es) break;
           switch (ev.key.keysym.sym) {
-            case SDLK_ESCAPE: engine.quit(); break;
+            case SDLK_ESCAPE:
+              if (o.back) o.back(engine);
+              else engine.quit();
+              break;
             case SDLK_LEFT: es->navigate({-1, 0}); break;
             case SDLK_RIGHT: es->navigate({1, 0}); break;
             case SDLK_UP: es->navigate({0, 1}); break;

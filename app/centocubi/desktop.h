@@ -16,6 +16,8 @@ struct DesktopOptions {
   int frames = 0;          // 0: run until the window closes
   bool timing = false;     // print start-up timings
   double processStart = 0; // steady-clock seconds at the start of main
+  // What Esc does; empty: quit.
+  std::function<void(Engine&)> back;
 };
 
 // Sets up the game's scenes on a fresh engine.

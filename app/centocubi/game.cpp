@@ -8,8 +8,9 @@
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "quiz/question_file.h"
+#include "scenes/list_demo.h"
+#include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
-#include "world/journey_state.h"
 
 namespace cc {
 
@@ -47,13 +48,24 @@ std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
   return out;
 }
 
+// The ad network's test unit for interstitials: the stand-in network serves it.
+constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
+
 }  // namespace
 
 void setupGame(Engine& engine, const GameOptions& options) {
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
-  engine.scenes().add("CS_Quiz", [file](Engine& e) {
-    e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
+  // The build list: the gates and the menu address scenes 0 and 2 by index.
+  Scenes& scenes = engine.scenes();
+  scenes.add("Avvio", [](Engine& e) { buildBootScene(e, 2); });
+  scenes.add("Accesso", [](Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = 2; });
+  scenes.add(kMenuScene, [](Engine& e) {
+    MenuSceneOptions o;
+    o.music = e.service<Resources>().soundClip("Sounds/musica");
+    buildMenuScene(e, o);
+  });
+  scenes.add("CS_Quiz", [file](Engine& e) {
     QuizSceneOptions o;
     o.playerSlots = 1;
     o.startScreen = true;
@@ -61,9 +73,11 @@ void setupGame(Engine& engine, const GameOptions& options) {
     o.randomizeCategories = false;  // easiest first
     o.music = e.service<Resources>().soundClip("Sounds/musica");
     o.pauseMenu = true;
+    o.interstitialUnit = kTestInterstitialUnit;
     buildQuizScene(e, o);
   });
-  engine.scenes().loadNow(0);
+  scenes.add("ListaDemo", [](Engine& e) { buildListDemoScene(e); });
+  scenes.loadNow(0);
 }
 
 }  // namespace cc

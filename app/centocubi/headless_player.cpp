@@ -4,6 +4,7 @@
 
 #include "engine/ui/ui.h"
 #include "quiz/orv_game_controller.h"
+#include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 
 namespace cc {
@@ -19,8 +20,24 @@ void HeadlessPlayer::tapNode(const std::string& path) {
   if (n && es) es->tap(screenCenterOf(*n));
 }
 
+bool HeadlessPlayer::visible(const std::string& path) const {
+  Node* n = engine().find(path);
+  return n && n->activeInHierarchy();
+}
+
 Routine HeadlessPlayer::play() {
   Engine& e = engine();
+  const std::string menuPlay = std::string(kMenuCanvas) + "/ButtonPlay";
+  // The menu first: "Gioca" leads to the quiz.
+  while (!controller()) {
+    if (visible(menuPlay)) {
+      co_await Seconds{thinkSeconds};
+      e.log().info("Menu: Gioca");
+      tapNode(menuPlay);
+      co_await Seconds{1};
+    }
+    co_await NextFrame{};
+  }
   for (;;) {
     OrvGameController* c = controller();
     if (!c) co_return;
@@ -72,7 +89,23 @@ Routine HeadlessPlayer::play() {
     }
     co_await NextFrame{};
   }
+  // Back to the menu through the end screen's "Menu": an interstitial may come first.
   co_await Seconds{quitAfterEnd};
+  for (const char* screen : {kGameOverCanvas, kVictoryCanvas})
+    if (visible(std::string(screen) + "/ButtonMenu")) {
+      e.log().info("Menu");
+      tapNode(std::string(screen) + "/ButtonMenu");
+    }
+  for (double waited = 0; waited < 30 && !visible(menuPlay); waited += 0.5) {
+    if (Node* close = e.find("AdOverlay/Chiudi"); close && close->activeInHierarchy())
+      if (auto* b = close->get<Button>(); b && b->isInteractable()) {
+        e.log().info("Pubblicità chiusa");
+        tapNode("AdOverlay/Chiudi");
+      }
+    co_await Seconds{0.5};
+  }
+  if (visible(menuPlay)) e.log().info("Di nuovo nel menu");
+  co_await Seconds{0.5};
   e.quit();
 }
 

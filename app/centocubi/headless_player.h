@@ -23,6 +23,7 @@ class HeadlessPlayer : public Component {
   Routine play();
   OrvGameController* controller() const;
   void tapNode(const std::string& path);
+  bool visible(const std::string& path) const;
 };
 
 }  // namespace cc

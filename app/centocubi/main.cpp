@@ -11,6 +11,7 @@
 #include "app/centocubi/headless_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
+#include "scenes/menu_scene.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
   o.desktop.dataDir = o.dataDir;
   cc::GameOptions game;
   game.assetsDir = CENTOCUBI_ASSETS_DIR;
+  // Esc goes back to the menu, and from the menu out of the game.
+  o.desktop.back = [](cc::Engine& e) {
+    int menu = e.scenes().indexOf(cc::kMenuScene);
+    if (menu < 0 || e.scenes().activeIndex() == menu) e.quit();
+    else e.scenes().load(menu);
+  };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
       cc::setupGame(e, game);

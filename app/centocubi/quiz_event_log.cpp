@@ -64,13 +64,17 @@ void QuizEventLog::onFrame() {
     ended_ = true;
     endedAt_ = engine().time().now();
   }
+  if (!c->isGameOver && ended_ && endedAt_ < 0) ended_ = false;  // a new run (the next category)
   // The end screens come after the end routine's delay.
   if (ended_ && endedAt_ >= 0 && engine().time().now() - endedAt_ > 1.2) {
     endedAt_ = -1;
     bool won = c->victoryCanvas && c->victoryCanvas->activeInHierarchy();
+    bool lost = c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy();
     float score = c->currentPlayerValid() ? c->players[size_t(c->currentPlayer)].scoreCount : 0;
-    log.info(std::string("Fine: ") + (won ? "vittoria" : "game over") + ", punteggio " + number(score) +
-             ", risposte giuste " + std::to_string(c->correctAnswers));
+    // Without either screen the run won a category and the wheel comes back.
+    const char* how = won ? "vittoria" : lost ? "game over" : "categoria completata";
+    log.info(std::string("Fine: ") + how + ", punteggio " + number(score) + ", risposte giuste " +
+             std::to_string(c->correctAnswers));
   }
 }
 

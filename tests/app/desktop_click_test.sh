@@ -13,9 +13,12 @@ for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 5 >"$work/log" 2>&1 &
 game_pid=$!
-# The start screen's "Gioca": canvas (960, 810) of 1920x1080, drawn at 1280x720.
+# The menu's "Gioca" (canvas 960, 500 of 1920x1080, y down), then the quiz's own
+# start button (960, 810), as drawn at 1280x720.
 DISPLAY=$display xdotool search --sync --name "Cento Cubi" windowmove 0 0
 sleep 0.5
+DISPLAY=$display xdotool mousemove 640 333 click 1
+sleep 1.2
 DISPLAY=$display xdotool mousemove 640 540 click 1
 for _ in $(seq 100); do grep -q "Domanda:" "$work/log" && break; sleep 0.1; done
 grep -q "Domanda:" "$work/log" || { echo "no question shown"; cat "$work/log"; exit 1; }

@@ -98,9 +98,9 @@ TEST(ControllerLives, LivesBarShrinksAndTheLastLifeEndsTheRunUntilAContinue) {
   EXPECT_EQ(g.player().lives, 0);
   g.game.seconds(1.1);
   ASSERT_TRUE(g.c().gameOverCanvas->activeSelf());
-  EXPECT_EQ(g.text("GameOverCanvas/ScoreTexts/TextScore"), "Punteggio: 40");
+  EXPECT_EQ(g.text("CanvasGameOver/ScoreTexts/TextScore"), "Punteggio: 40");
 
-  g.tap("GameOverCanvas/ButtonContinue");
+  g.tap("CanvasGameOver/ButtonContinue");
   EXPECT_EQ(g.player().lives, 1);
   EXPECT_FALSE(g.c().isGameOver);
   EXPECT_FALSE(g.c().gameOverCanvas->activeSelf());

@@ -52,7 +52,7 @@ TEST(QuizEnd, GameOverKeepsTheTotalTheHighScoreAndTheOnlineRecordAcrossARestart)
     writeTotal(g.engine(), 100);
     uid = signedInWithRecord(g.game, {{"nome", "Giocatore"}, {"punteggio", 100}, {"cubi", 7}});
     playToGameOver(g);
-    EXPECT_EQ(g.text("GameOverCanvas/ScoreTexts/TextScore"), "Punteggio: 40");
+    EXPECT_EQ(g.text("CanvasGameOver/ScoreTexts/TextScore"), "Punteggio: 40");
     EXPECT_EQ(g.c().highScore, 40);
     EXPECT_TRUE(played(g.engine(), "GameOver"));
     EXPECT_FALSE(g.game.log().contains(LogLevel::Warning, "")) << "nothing failed";
@@ -114,7 +114,7 @@ TEST(QuizEnd, AFailedTotalReadStopsTheRoutineWithTheStoreError) {
     }
     std::string uid = signedInWithRecord(g.game, {{"punteggio", 100}, {"cubi", 7}});
     playToGameOver(g);
-    EXPECT_EQ(g.text("GameOverCanvas/ScoreTexts/TextScore"), "Punteggio: 40");  // shown before the read
+    EXPECT_EQ(g.text("CanvasGameOver/ScoreTexts/TextScore"), "Punteggio: 40");  // shown before the read
     EXPECT_TRUE(g.game.loggedError(k.error));
     EXPECT_EQ(storedTotal(g.engine()), std::nullopt);
     EXPECT_FALSE(g.engine().service<Preferences>().has(keys::highScoreKey("Quiz")));
@@ -141,7 +141,7 @@ TEST(QuizEnd, ASecondEndWhileTheFirstRunsChangesNothing) {
   settle(g.game);
   EXPECT_TRUE(g.c().gameOverCanvas->activeSelf());
   EXPECT_FALSE(g.c().victoryCanvas->activeSelf());
-  EXPECT_EQ(g.text("GameOverCanvas/ScoreTexts/TextScore"), "Punteggio: 40");
+  EXPECT_EQ(g.text("CanvasGameOver/ScoreTexts/TextScore"), "Punteggio: 40");
   EXPECT_EQ(storedTotal(g.engine()), 140.0f);
   Snapshot record = onlineRecord(g.game, uid);
   EXPECT_EQ(record.child("cubi").value(), 8);
@@ -178,10 +178,10 @@ TEST(QuizEnd, VictoryRanksThePlayersAndNamesTheWinners) {
     g.c().startRoutine(g.c().Victory(0));
     g.game.frames(2);
     ASSERT_TRUE(g.c().victoryCanvas->activeSelf());
-    EXPECT_EQ(g.text("VictoryCanvas/TextResult"), k.result);
+    EXPECT_EQ(g.text("CanvasVictory/TextResult"), k.result);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
-      std::string row = "VictoryCanvas/ScoreTexts/Players/Row" + std::to_string(i + 1);
+      std::string row = "CanvasVictory/ScoreTexts/Players/Row" + std::to_string(i + 1);
       EXPECT_EQ(g.node(row)->activeSelf(), i < n);
       if (i >= n) continue;
       EXPECT_EQ(g.node(row + "/WinnerIcon")->activeSelf(), k.icons[size_t(i)]);
@@ -207,9 +207,9 @@ TEST(QuizEnd, VictoryStoresTheRunMarksTheCategoryAndShowsTheProgress) {
     g.c().startRoutine(g.c().Victory(0));
     EXPECT_TRUE(g.c().currentCategory.empty());
     g.game.frames(2);
-    EXPECT_EQ(g.text("VictoryCanvas/ScoreTexts/TextScore"), "Punteggio: 60");
-    EXPECT_EQ(g.text("VictoryCanvas/ScoreTexts/TextProgress"), "7/10");
-    EXPECT_EQ(g.text("VictoryCanvas/TextResult"), "Player 1 wins with 60 points!");
+    EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio: 60");
+    EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextProgress"), "7/10");
+    EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 60 points!");
     EXPECT_TRUE(played(g.engine(), "Victory"));
   }
   TestGame again({.dataDir = dir.path()});
@@ -232,8 +232,8 @@ TEST(QuizEnd, AVictoryScreenWithoutTheHighScoreLabelShowsTheRankingButStoresNoth
   g.game.frames(2);
   settle(g.game);
   EXPECT_TRUE(g.c().victoryCanvas->activeSelf());
-  EXPECT_EQ(g.text("VictoryCanvas/TextResult"), "Player 1 wins with 30 points!");
-  EXPECT_EQ(g.text("VictoryCanvas/ScoreTexts/TextScore"), "Punteggio:");
+  EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 30 points!");
+  EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio:");
   EXPECT_EQ(storedTotal(g.engine()), 100.0f);
   EXPECT_EQ(g.c().highScore, 0);
   EXPECT_FALSE(g.engine().service<Preferences>().has(keys::highScoreKey("Quiz")));
@@ -246,7 +246,7 @@ TEST(QuizEnd, TheEndButtonsLeaveTheScene) {
   writeTotal(g.engine(), 0);
   playToGameOver(g);
   Ref<OrvGameController> first(&g.c());
-  g.tap("GameOverCanvas/ButtonRestart");
+  g.tap("CanvasGameOver/ButtonRestart");
   g.game.frames(1);
   EXPECT_FALSE(first) << "the scene was loaded again";
   auto* fresh = g.engine().findComponent<OrvGameController>();
