@@ -31,7 +31,7 @@ std::error_code SystemDisk::write(int fd, std::string_view bytes) {
 std::error_code SystemDisk::sync(int fd) {
   // An interrupted call is asked again; a failed one is reported, never retried.
   int r;
-  do r = ::fsync(fd);
+  do r = ::fdatasync(fd);  // the data and the size: all a new file needs before its rename
   while (r < 0 && errno == EINTR);
   return r < 0 ? lastError() : std::error_code{};
 }
