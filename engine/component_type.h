@@ -45,7 +45,17 @@ struct MethodInfo {
   std::function<void(Component&, const std::any&)> invoke;
 };
 
+namespace detail {
+// One address per type: a constant key to compare types by, cheaper than RTTI.
+template <class T>
+inline constexpr char typeKey = 0;
+}  // namespace detail
+
 struct ComponentType {
+  const void* key = nullptr;  // &detail::typeKey<T> of the exact type
+  // Whether this type is a T, by T's key: asked once per pair, then remembered
+  // (a failed dynamic_cast compares type names as text, which lookups pay for).
+  mutable std::vector<std::pair<const void*, bool>> isA;
   std::string name;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, MethodInfo> methods;

@@ -187,6 +187,25 @@ class Engine {
 
 // ---- templates -------------------------------------------------------------
 
+namespace detail {
+// c as a T, or null: by the type's key and its remembered answers, RTTI only the first time.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const ComponentType& t = c->type();
+    const void* k = &typeKey<T>;
+    if (t.key == k) return static_cast<T*>(c);
+    for (auto& [key, yes] : t.isA)
+      if (key == k) return yes ? static_cast<T*>(c) : nullptr;
+    bool yes = dynamic_cast<T*>(c) != nullptr;
+    t.isA.emplace_back(k, yes);
+    return yes ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+  }
+}
+}  // namespace detail
+
 template <class T>
 T* Component::get() const {
   return node_->get<T>();
@@ -213,7 +232,7 @@ template <class T>
 T* Node::get() const {
   for (auto& c : components_)
     if (!c->destroyed_)
-      if (auto p = dynamic_cast<T*>(c.get())) return p;
+      if (auto p = detail::componentAs<T>(c.get())) return p;
   return nullptr;
 }
 
@@ -222,7 +241,7 @@ void Node::collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) c
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
     if (!c->destroyed_)
-      if (auto p = dynamic_cast<T*>(c.get())) {
+      if (auto p = detail::componentAs<T>(c.get())) {
         out.push_back(p);
         if (firstOnly) return;
       }
@@ -274,6 +293,7 @@ const ComponentType& Engine::typeOf() {
   auto it = types_.find(typeid(T));
   if (it != types_.end()) return *it->second;
   auto t = std::make_unique<ComponentType>();
+  t->key = &detail::typeKey<T>;
   t->name = detail::demangle(typeid(T).name());
   Describe<T> d(*t);
   if constexpr (detail::HasDescribe<T>) T::describe(d);
