@@ -24,13 +24,14 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
+  bool demo = false;  // the scripted player plays in the window too
   cc::DesktopOptions desktop;
 };
 
 [[noreturn]] void usage(int code) {
   std::puts(
       "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-      "                 [--screenshot FILE.png] [--frames N] [--timing]");
+      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]");
   std::exit(code);
 }
 
@@ -48,6 +49,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--screenshot") o.desktop.screenshot = value();
     else if (a == "--frames") o.desktop.frames = std::atoi(value());
     else if (a == "--timing") o.desktop.timing = true;
+    else if (a == "--demo") o.demo = true;
     else if (a == "--help") usage(0);
     else {
       std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
       events.add<cc::QuizEventLog>();
+      if (o.demo) events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
     std::fprintf(stderr, "centocubi: no display, playing headless\n");
