@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the game in a 1280x720 window on a virtual display, clicks the first
-# answer slot with the mouse and expects the quiz to judge that answer.
+# Starts the game in a 1280x720 window on a virtual display and plays it with
+# the mouse: "Gioca" in the menu, "Gioca" on the quiz's start screen, then the
+# first answer slot; the quiz must judge that answer.
 set -u
 game="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
@@ -13,18 +14,18 @@ for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 5 >"$work/log" 2>&1 &
 game_pid=$!
-# The menu's "Gioca" (canvas 960, 500 of 1920x1080, y down), then the quiz's own
-# start button (960, 810), as drawn at 1280x720.
-DISPLAY=$display xdotool search --sync --name "Cento Cubi" windowmove 0 0
-sleep 0.5
-DISPLAY=$display xdotool mousemove 640 333 click 1
-sleep 1.2
-DISPLAY=$display xdotool mousemove 640 540 click 1
-for _ in $(seq 100); do grep -q "Domanda:" "$work/log" && break; sleep 0.1; done
-grep -q "Domanda:" "$work/log" || { echo "no question shown"; cat "$work/log"; exit 1; }
+DISPLAY=$display xdotool search --sync --name "Cento Cubi" windowmove 0 0 >/dev/null
 
-# The first slot's centre: canvas (540, 420) of 1920x1080, drawn at 1280x720.
-DISPLAY=$display xdotool mousemove 373 437 click 1
-for _ in $(seq 50); do grep -q "Risposta:" "$work/log" && break; sleep 0.1; done
+# Clicks at x y (window pixels) until the log shows $3, for up to 20 s.
+click_until() {
+  for _ in $(seq 20); do
+    DISPLAY=$display xdotool mousemove "$1" "$2" click 1
+    for _ in $(seq 10); do grep -q "$3" "$work/log" && return 0; sleep 0.1; done
+  done
+  echo "no \"$3\" after clicking at $1,$2"; cat "$work/log"; exit 1
+}
+# Positions: canvas points of 1920x1080 (y down) drawn at 1280x720.
+click_until 640 333 "Vite:"      # the menu's "Gioca" (960, 500): the quiz scene shows its player
+click_until 640 540 "Domanda:"   # the start screen's "Gioca" (960, 810): a question comes
+click_until 373 437 "Risposta:"  # the first answer slot (560, 655): the answer is judged
 cat "$work/log"
-grep -q "Risposta:" "$work/log" || { echo "the click was not judged"; exit 1; }
