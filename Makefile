@@ -46,7 +46,7 @@ bench: deps
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCENTOCUBI_FUZZ=ON -DCENTOCUBI_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do echo "== $$f"; c=$(FUZZ_BUILD)/corpus-$$(basename $$f); mkdir -p $$c; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) $$c || exit 1; done
 
