@@ -47,6 +47,8 @@ QuestionFileResult Category::LoadXml(const std::string& xmlText, bool append) {
   return result;
 }
 
+// The same writer as the controller's, web addresses included: the device copy
+// of a fetched category's list must not lose the addresses of its media.
 std::string Category::SaveXml() { return cc::SaveXml(questions); }
 
 }  // namespace cc

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "quiz/category.h"
+#include "quiz/orv_game_controller.h"
 
 namespace cc {
 
@@ -114,6 +115,7 @@ void CategoryMath::CreateQuestions() {
     list->push_back(std::move(q));
   }
   questions = list;
+  if (auto* controller = get<OrvGameController>()) controller->questions = list;
   if (Category* category = get<Category>()) category->questions = list;
 }
 

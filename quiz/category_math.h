@@ -45,7 +45,8 @@ class CategoryMath : public Component {
   // Edit-time check: clamps the thresholds to the questions there are and
   // generates at once when asked to.
   void OnValidate();
-  // Replaces questions by a new generated list; a Category on the same object gets it too.
+  // Replaces questions by a new generated list; a quiz controller and a Category
+  // on the same object get that very list too.
   void CreateQuestions();
 
   // The operations question `index` (0-based) may use, in the order + - × ÷.

@@ -6,6 +6,7 @@
 #include "engine/testing/test_game.h"
 #include "quiz/category.h"
 #include "quiz/category_math.h"
+#include "quiz/orv_game_controller.h"
 
 namespace cc {
 namespace {
@@ -85,6 +86,7 @@ TEST(CategoryMath, ValidationClampsAndGeneratesOnRequest) {
   testing::TestGame game;
   Node& node = game->createNode("Math");
   Category& category = node.add<Category>();
+  OrvGameController& controller = node.add<OrvGameController>();
   CategoryMath& math = node.add<CategoryMath>();
   math.useAdditionAtLevel = 0;
   math.useDivisionAtLevel = 1000;
@@ -99,7 +101,9 @@ TEST(CategoryMath, ValidationClampsAndGeneratesOnRequest) {
   EXPECT_FALSE(math.createQuestions);
   EXPECT_FALSE(math.quizChanged);
   EXPECT_EQ(math.questions->size(), 100u);
+  // The same very list for every holder on the object.
   EXPECT_EQ(category.questions, math.questions);
+  EXPECT_EQ(controller.questions, math.questions);
 }
 
 TEST(CategoryMath, SameSeedSameQuestions) {
