@@ -325,7 +325,7 @@ void Engine::refreshLive(Component& c) {
   if (holdLifecycle_ > 0 && !c.created_) return;
   Node& n = *c.node_;
   if (!c.created_) {
-    if (!n.activeInHierarchy_ || c.destroyed_) return;
+    if (!n.activeInHierarchy_ || c.destroyed_ || n.destroyed_) return;  // made during a teardown: never alive
     c.created_ = true;
     guard(c, [&] { c.onCreate(); });
   }
@@ -360,6 +360,7 @@ Node& Engine::createNode(std::string name, Node* parent) {
   if (parent) {
     ref.parent_ = parent;
     ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    ref.destroyed_ = parent->destroyed_;  // under a node being torn down: goes with it
     parent->children_.push_back(std::move(node));
   } else {
     roots_.push_back(std::move(node));
@@ -385,8 +386,10 @@ void Engine::destroy(Component& component) {
 
 void Engine::teardown(Node& n) {
   n.destroyed_ = true;
-  for (auto& ch : n.children_) teardown(*ch);
-  for (auto& c : n.components_) {
+  // By index: the callbacks below may add children or components, which go too.
+  for (size_t i = 0; i < n.children_.size(); ++i) teardown(*n.children_[i]);
+  for (size_t i = 0; i < n.components_.size(); ++i) {
+    Component* c = n.components_[i].get();
     if (c->destroyed_) continue;
     c->destroyed_ = true;
     refreshLive(*c);
