@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 namespace cc {
 
@@ -442,9 +443,11 @@ Component& Engine::copyComponent(const Component& source, Node& onto) {
 Node& Engine::copy(const Node& source, Node* parent) {
   std::unordered_map<Object*, Object*> map;
   std::vector<std::pair<const Component*, Component*>> comps;
+  std::unordered_set<const Node*> copies;
   holdLifecycle_++;
   std::function<Node&(const Node&, Node*)> clone = [&](const Node& src, Node* under) -> Node& {
     Node& n = createNode(src.name_, under);
+    copies.insert(&n);
     n.tag = src.tag;
     n.transform = src.transform;
     n.activeSelf_ = src.activeSelf_;
@@ -468,7 +471,9 @@ Node& Engine::copy(const Node& source, Node* parent) {
       map[c.get()] = &nc;
       comps.emplace_back(c.get(), &nc);
     }
-    for (auto& ch : src.children_) clone(*ch, &n);
+    // A copy placed inside its own source is not copied again.
+    for (size_t i = 0; i < src.children_.size(); ++i)
+      if (!copies.contains(src.children_[i].get())) clone(*src.children_[i], &n);
     return n;
   };
   Node& root = clone(source, parent);
