@@ -555,14 +555,14 @@ void Engine::unloadScene() {
 }
 
 void Engine::buildScene(int index) {
-  size_t firstNew = roots_.size();
   scenes_.active_ = index;
   holdLifecycle_++;
   bool ok = guard("scene " + scenes_.name(index), [&] { scenes_.list_[size_t(index)].builder(*this); });
   holdLifecycle_--;
   (void)ok;
+  // Every root, not only the new ones: a builder may add to an object kept from the last scene.
   std::vector<Node*> made;
-  for (size_t i = firstNew; i < roots_.size(); ++i) made.push_back(roots_[i].get());
+  for (auto& r : roots_) made.push_back(r.get());
   for (Node* n : made) refreshTree(*n);
   scenes_.loaded.emit(index);
 }
