@@ -156,7 +156,8 @@ void Engine::runList(std::vector<Component*>& list, Fn fn) {
 
 void Engine::runDelayedCalls() {
   if (calls_.empty()) return;
-  std::vector<DelayedCall> due;
+  // Due calls stay pending (and cancellable by the ones before them) until each runs.
+  std::vector<DelayedCall>& due = dueCalls_;
   std::erase_if(calls_, [&](DelayedCall& d) {
     if (d.setFrame < time_.frame_ && d.due <= time_.now_ + kTimeEpsilon) {
       due.push_back(std::move(d));
@@ -164,7 +165,9 @@ void Engine::runDelayedCalls() {
     }
     return !d.target;
   });
-  for (auto& d : due) {
+  for (size_t i = 0; i < due.size(); ++i) {
+    DelayedCall d = std::move(due[i]);
+    due[i].target.reset();  // running now: no longer pending
     Component* c = d.target.get();
     if (!c || !c->live_) continue;
     const MethodInfo* m = c->type_->method(d.method);
@@ -174,6 +177,7 @@ void Engine::runDelayedCalls() {
     }
     guard(*c, [&] { m->invoke(*c, {}); });
   }
+  due.clear();
 }
 
 bool Engine::waitOver(const detail::Wait& w) const {
@@ -320,6 +324,8 @@ void Engine::unregisterComponent(Component& c) {
   drop(startList_, c.startSlot_);
   listsDirty_ = true;
   std::erase_if(calls_, [&](const DelayedCall& d) { return d.target.get() == &c; });
+  for (auto& d : dueCalls_)
+    if (d.target.get() == &c) d.target.reset();
 }
 
 void Engine::refreshLive(Component& c) {
