@@ -450,9 +450,11 @@ Node& Engine::copy(const Node& source, Node* parent) {
   std::unordered_map<Object*, Object*> map;
   std::vector<std::pair<const Component*, Component*>> comps;
   std::unordered_set<const Node*> copies;
+  Node* firstCopy = nullptr;
   holdLifecycle_++;
   std::function<Node&(const Node&, Node*)> clone = [&](const Node& src, Node* under) -> Node& {
     Node& n = createNode(src.name_, under);
+    if (copies.empty()) firstCopy = &n;
     copies.insert(&n);
     n.tag = src.tag;
     n.transform = src.transform;
@@ -482,7 +484,16 @@ Node& Engine::copy(const Node& source, Node* parent) {
       if (!copies.contains(src.children_[i].get())) clone(*src.children_[i], &n);
     return n;
   };
-  Node& root = clone(source, parent);
+  Node* copied = nullptr;
+  try {
+    copied = &clone(source, parent);
+  } catch (...) {
+    // A copy constructor threw: nothing half-made stays, and the engine goes on creating components.
+    holdLifecycle_--;
+    if (firstCopy) destroyNow(*firstCopy);
+    throw;
+  }
+  Node& root = *copied;
   RemapFn remap = [&](Object* o) -> Object* {
     auto it = map.find(o);
     return it == map.end() ? nullptr : it->second;
