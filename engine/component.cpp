@@ -1,5 +1,7 @@
 #include "engine/component.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 
 namespace cc {
@@ -31,15 +33,20 @@ void Component::callLater(const std::string& method, double seconds) {
 }
 
 void Component::cancelCalls(const std::string& method) {
-  std::erase_if(engine().calls_, [&](const Engine::DelayedCall& d) {
+  auto mine = [&](const Engine::DelayedCall& d) {
     return d.target.get() == this && (method.empty() || d.method == method);
-  });
+  };
+  std::erase_if(engine().calls_, mine);
+  for (auto& d : engine().dueCalls_)  // due this frame but not run yet: their turn is skipped
+    if (mine(d)) d.target.reset();
 }
 
 bool Component::isCallPending(const std::string& method) const {
-  for (auto& d : engine().calls_)
-    if (d.target.get() == this && (method.empty() || d.method == method)) return true;
-  return false;
+  auto mine = [&](const Engine::DelayedCall& d) {
+    return d.target.get() == this && (method.empty() || d.method == method);
+  };
+  return std::any_of(engine().calls_.begin(), engine().calls_.end(), mine) ||
+         std::any_of(engine().dueCalls_.begin(), engine().dueCalls_.end(), mine);
 }
 
 }  // namespace cc

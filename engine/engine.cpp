@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 namespace cc {
 
@@ -155,7 +156,8 @@ void Engine::runList(std::vector<Component*>& list, Fn fn) {
 
 void Engine::runDelayedCalls() {
   if (calls_.empty()) return;
-  std::vector<DelayedCall> due;
+  // Due calls stay pending (and cancellable by the ones before them) until each runs.
+  std::vector<DelayedCall>& due = dueCalls_;
   std::erase_if(calls_, [&](DelayedCall& d) {
     if (d.setFrame < time_.frame_ && d.due <= time_.now_ + kTimeEpsilon) {
       due.push_back(std::move(d));
@@ -163,7 +165,9 @@ void Engine::runDelayedCalls() {
     }
     return !d.target;
   });
-  for (auto& d : due) {
+  for (size_t i = 0; i < due.size(); ++i) {
+    DelayedCall d = std::move(due[i]);
+    due[i].target.reset();  // running now: no longer pending
     Component* c = d.target.get();
     if (!c || !c->live_) continue;
     const MethodInfo* m = c->type_->method(d.method);
@@ -173,6 +177,7 @@ void Engine::runDelayedCalls() {
     }
     guard(*c, [&] { m->invoke(*c, {}); });
   }
+  due.clear();
 }
 
 bool Engine::waitOver(const detail::Wait& w) const {
@@ -319,13 +324,15 @@ void Engine::unregisterComponent(Component& c) {
   drop(startList_, c.startSlot_);
   listsDirty_ = true;
   std::erase_if(calls_, [&](const DelayedCall& d) { return d.target.get() == &c; });
+  for (auto& d : dueCalls_)
+    if (d.target.get() == &c) d.target.reset();
 }
 
 void Engine::refreshLive(Component& c) {
   if (holdLifecycle_ > 0 && !c.created_) return;
   Node& n = *c.node_;
   if (!c.created_) {
-    if (!n.activeInHierarchy_ || c.destroyed_) return;
+    if (!n.activeInHierarchy_ || c.destroyed_ || n.destroyed_) return;  // made during a teardown: never alive
     c.created_ = true;
     guard(c, [&] { c.onCreate(); });
   }
@@ -360,6 +367,7 @@ Node& Engine::createNode(std::string name, Node* parent) {
   if (parent) {
     ref.parent_ = parent;
     ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    ref.destroyed_ = parent->destroyed_;  // under a node being torn down: goes with it
     parent->children_.push_back(std::move(node));
   } else {
     roots_.push_back(std::move(node));
@@ -385,8 +393,10 @@ void Engine::destroy(Component& component) {
 
 void Engine::teardown(Node& n) {
   n.destroyed_ = true;
-  for (auto& ch : n.children_) teardown(*ch);
-  for (auto& c : n.components_) {
+  // By index: the callbacks below may add children or components, which go too.
+  for (size_t i = 0; i < n.children_.size(); ++i) teardown(*n.children_[i]);
+  for (size_t i = 0; i < n.components_.size(); ++i) {
+    Component* c = n.components_[i].get();
     if (c->destroyed_) continue;
     c->destroyed_ = true;
     refreshLive(*c);
@@ -439,9 +449,13 @@ Component& Engine::copyComponent(const Component& source, Node& onto) {
 Node& Engine::copy(const Node& source, Node* parent) {
   std::unordered_map<Object*, Object*> map;
   std::vector<std::pair<const Component*, Component*>> comps;
+  std::unordered_set<const Node*> copies;
+  Node* firstCopy = nullptr;
   holdLifecycle_++;
   std::function<Node&(const Node&, Node*)> clone = [&](const Node& src, Node* under) -> Node& {
     Node& n = createNode(src.name_, under);
+    if (copies.empty()) firstCopy = &n;
+    copies.insert(&n);
     n.tag = src.tag;
     n.transform = src.transform;
     n.activeSelf_ = src.activeSelf_;
@@ -465,10 +479,21 @@ Node& Engine::copy(const Node& source, Node* parent) {
       map[c.get()] = &nc;
       comps.emplace_back(c.get(), &nc);
     }
-    for (auto& ch : src.children_) clone(*ch, &n);
+    // A copy placed inside its own source is not copied again.
+    for (size_t i = 0; i < src.children_.size(); ++i)
+      if (!copies.contains(src.children_[i].get())) clone(*src.children_[i], &n);
     return n;
   };
-  Node& root = clone(source, parent);
+  Node* copied = nullptr;
+  try {
+    copied = &clone(source, parent);
+  } catch (...) {
+    // A copy constructor threw: nothing half-made stays, and the engine goes on creating components.
+    holdLifecycle_--;
+    if (firstCopy) destroyNow(*firstCopy);
+    throw;
+  }
+  Node& root = *copied;
   RemapFn remap = [&](Object* o) -> Object* {
     auto it = map.find(o);
     return it == map.end() ? nullptr : it->second;
@@ -547,14 +572,14 @@ void Engine::unloadScene() {
 }
 
 void Engine::buildScene(int index) {
-  size_t firstNew = roots_.size();
   scenes_.active_ = index;
   holdLifecycle_++;
   bool ok = guard("scene " + scenes_.name(index), [&] { scenes_.list_[size_t(index)].builder(*this); });
   holdLifecycle_--;
   (void)ok;
+  // Every root, not only the new ones: a builder may add to an object kept from the last scene.
   std::vector<Node*> made;
-  for (size_t i = firstNew; i < roots_.size(); ++i) made.push_back(roots_[i].get());
+  for (auto& r : roots_) made.push_back(r.get());
   for (Node* n : made) refreshTree(*n);
   scenes_.loaded.emit(index);
 }

@@ -176,6 +176,7 @@ class Engine {
   std::vector<Component*> frameList_, lateList_, physicsList_, startList_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<DelayedCall> calls_;
+  std::vector<DelayedCall> dueCalls_;  // taken from calls_ this frame, not yet run (target reset once run)
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
   std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> types_;

@@ -77,7 +77,9 @@ void Selectable::describe(Describe<Selectable>& d) {
 
 void Button::click() {
   if (!isInteractable()) return;
-  for (const MethodBinding& b : bindings)
+  // A bound method may rewire this button: this click runs the bindings there were.
+  const auto bound = bindings;
+  for (const MethodBinding& b : bound)
     if (!b.invoke())
       engine().log().warning(label() + ": nothing answered " + b.method + " on '" +
                              (b.target ? b.target->name() : std::string("a destroyed object")) + "'");
@@ -102,7 +104,8 @@ void Button::describe(Describe<Button>& d) {
 
 namespace {
 // A binding without an argument of its own receives the control's new value.
-void runBindings(Component& owner, const std::vector<MethodBinding>& bindings, const std::any& value) {
+// A copy of the list: a bound method may rewire the control while it runs.
+void runBindings(Component& owner, std::vector<MethodBinding> bindings, const std::any& value) {
   for (const MethodBinding& b : bindings) {
     Node* target = b.target.get();
     size_t ran = target ? target->send(b.method, b.argument.has_value() ? b.argument : value) : 0;

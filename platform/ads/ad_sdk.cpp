@@ -138,7 +138,9 @@ void RewardedVideoAd::onWatched() {
 AdSdk::AdSdk(Engine& engine, AdNetworkSettings s) : settings(std::move(s)), engine_(&engine) {}
 
 void AdSdk::initialize(std::function<void()> done) {
-  engine_->startRoutine(afterRealSeconds(settings.initLatency, [this, done = std::move(done)] {
+  std::weak_ptr<detail::AdLife> life = life_;  // the engine's routine may outlive a replaced SDK
+  engine_->startRoutine(afterRealSeconds(settings.initLatency, [this, life, done = std::move(done)] {
+    if (life.expired()) return;
     initialized_ = true;
     if (done) done();
   }));

@@ -243,6 +243,7 @@ class AdSdk {
   bool pauseOnBackground_ = false;
   std::unique_ptr<RewardedVideoAd> video_;
   std::map<std::string, std::shared_ptr<InterstitialAd>, std::less<>> placed_;
+  std::shared_ptr<detail::AdLife> life_ = std::make_shared<detail::AdLife>();  // pending starts end with the SDK
 };
 
 }  // namespace cc

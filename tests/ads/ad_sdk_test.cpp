@@ -32,6 +32,18 @@ TEST(AdNetwork, LoadAnswersAfterItsLatencyWithAdOrFailure) {
   }
 }
 
+TEST(AdNetwork, AnSdkReplacedWhileItInitialisesDoesNotComplete) {
+  TestGame game;
+  int oldDone = 0, newDone = 0;
+  useAdNetwork(game.engine()).initialize([&] { ++oldDone; });
+  AdSdk& fresh = useAdNetwork(game.engine());  // the first SDK is gone with its pending start
+  fresh.initialize([&] { ++newDone; });
+  game.seconds(0.5);
+  EXPECT_EQ(oldDone, 0);
+  EXPECT_EQ(newDone, 1);
+  EXPECT_TRUE(fresh.initialized());
+}
+
 TEST(AdNetwork, FillRateIsDrawnFromTheEngineSeed) {
   auto outcomes = [](uint64_t seed) {
     TestGameOptions options;

@@ -160,3 +160,55 @@ TEST(Lifecycle, DisabledComponentGetsNoFrames) {
   g.frames(1);
   EXPECT_EQ(c->frames, 3);
 }
+
+namespace {
+// Makes objects from its own teardown callbacks: a component on its own node,
+// a sibling under its parent.
+struct Mourner : Component {
+  bool addOnOwnNode = false, addSibling = false;
+  void onDestroy() override {
+    if (addOnOwnNode)
+      for (int i = 0; i < 8; ++i) node().add<Counter>();  // enough to move the node's list
+    if (addSibling && node().parent())
+      for (int i = 0; i < 8; ++i) engine().createNode("late", node().parent()).add<Counter>();
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, ObjectsMadeWhileTheirNodeIsTornDownGoWithIt) {
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "component on its own node" : "sibling under the parent");
+    TestGame g;
+    Ref<Node> parent;
+    g.loadScene("s", [&](Engine& e) {
+      Node& p = e.createNode("P");
+      parent = p;
+      auto& m = e.createNode("C", &p).add<Mourner>();
+      (own ? m.addOnOwnNode : m.addSibling) = true;
+    });
+    g.frames(1);
+    g->destroy(*parent);
+    g.frames(3);  // nothing made during the teardown may be left in the engine's lists
+    EXPECT_FALSE(parent);
+    EXPECT_TRUE(g->findComponents<Counter>().empty());
+  }
+}
+
+TEST(Lifecycle, DisablingItselfInOnStartStopsFrames) {
+  TestGame g;
+  struct Shy : Counter {
+    int starts = 0;
+    void onStart() override {
+      ++starts;
+      setEnabled(false);
+    }
+  };
+  Shy* s = nullptr;
+  g.loadScene("s", [&](Engine& e) { s = &e.createNode("A").add<Shy>(); });
+  g.frames(2);
+  EXPECT_EQ(s->frames, 0);
+  s->setEnabled(true);
+  g.frames(2);
+  EXPECT_EQ(s->starts, 1);  // started once, whatever the toggling
+  EXPECT_EQ(s->frames, 2);
+}

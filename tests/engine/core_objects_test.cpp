@@ -110,3 +110,46 @@ TEST(Objects, ADerivedTypeCanTakeInItsBaseDescription) {
   EXPECT_EQ(v->clicks, 1);
   EXPECT_EQ(v->type().name, "RowView");
 }
+
+TEST(Objects, ACopyPlacedInsideItsSourceCopiesTheSourceOnly) {
+  for (bool underInner : {false, true}) {
+    SCOPED_TRACE(underInner ? "under a child of the source" : "under the source");
+    TestGame g;
+    Node* source = nullptr;
+    g.loadScene("s", [&](Engine& e) {
+      source = &e.createNode("Template");
+      e.createNode("Inner", source);
+    });
+    Node* parent = underInner ? source->child("Inner") : source;
+    size_t before = parent->childCount();
+    Node& copy = g->copy(*source, parent);
+    EXPECT_EQ(parent->childCount(), before + 1);
+    EXPECT_EQ(copy.parent(), parent);
+    ASSERT_EQ(copy.childCount(), 1u);  // "Inner" only, not the copy being made
+    EXPECT_EQ(copy.child(0).name(), "Inner");
+  }
+}
+
+TEST(Objects, AFailedCopyLeavesNothingHalfMadeAndTheEngineWorking) {
+  struct Fragile : Component {
+    Fragile() = default;
+    Fragile(const Fragile& o) : Component(o) { throw std::runtime_error("cannot be copied"); }
+  };
+  struct Ticker : Component {
+    int frames = 0;
+    void onFrame() override { ++frames; }
+  };
+  TestGame g;
+  Node* source = nullptr;
+  g.loadScene("s", [&](Engine& e) {
+    source = &e.createNode("Template");
+    e.createNode("Inner", source).add<Fragile>();
+  });
+  size_t roots = g->roots().size();
+  EXPECT_THROW(g->copy(*source), std::runtime_error);
+  EXPECT_EQ(g->roots().size(), roots);
+  auto& later = g->createNode("Later").add<Ticker>();  // components made afterwards still come alive
+  g.frames(2);
+  EXPECT_TRUE(later.isLive());
+  EXPECT_EQ(later.frames, 2);
+}

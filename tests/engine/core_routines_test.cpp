@@ -177,6 +177,24 @@ TEST(DelayedCalls, RunOnceAfterTheirTimeAndCanBeCancelled) {
   EXPECT_TRUE(g.loggedError("no method Nope"));
 }
 
+TEST(DelayedCalls, ACallCancelledByAnotherDueInTheSameFrameDoesNotRun) {
+  TestGame g;
+  struct Racer : Component {
+    int timeouts = 0;
+    void Tick() { cancelCalls("Timeout"); }
+    void Timeout() { ++timeouts; }
+    static void describe(Describe<Racer>& d) { d.method("Tick", &Racer::Tick).method("Timeout", &Racer::Timeout); }
+  };
+  Racer* r = nullptr;
+  g.loadScene("s", [&](Engine& e) { r = &e.createNode("R").add<Racer>(); });
+  g.frames(1);
+  r->callLater("Tick", 0.5);
+  r->callLater("Timeout", 0.5);
+  g.seconds(1.0);
+  EXPECT_EQ(r->timeouts, 0);
+  EXPECT_FALSE(r->isCallPending());
+}
+
 TEST(Messages, ReachEveryComponentWithTheMethod) {
   TestGame g;
   Host* h = nullptr;

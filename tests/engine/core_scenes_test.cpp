@@ -84,3 +84,23 @@ TEST(Scenes, AFailingBuilderIsLoggedAndTheGameGoesOn) {
   EXPECT_NE(g->find("half"), nullptr);
   g.frames(1);
 }
+
+TEST(Scenes, ComponentsABuilderAddsToAKeptObjectComeAlive) {
+  TestGame g;
+  struct Counter : Component {
+    int frames = 0;
+    void onFrame() override { ++frames; }
+  };
+  g->scenes().add("First", [](Engine& e) { e.createNode("Music").keepAcrossLoads(); });
+  Counter* c = nullptr;
+  g->scenes().add("Second", [&](Engine& e) {
+    Node* music = e.find("Music");
+    c = &e.createNode("Player", music).add<Counter>();
+  });
+  g->scenes().loadNow(0);
+  g->scenes().load(1);
+  g.frames(3);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->isLive());
+  EXPECT_EQ(c->frames, 2);  // starts the frame after the load
+}

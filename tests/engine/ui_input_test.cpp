@@ -112,6 +112,32 @@ TEST(ButtonTap, RunsBindingsThenListenersAndSurvivesChangesDuringTheClick) {
   EXPECT_EQ(s.target.calls, (std::vector<std::string>{"Hit", "Hit"}));
 }
 
+TEST(ButtonTap, ABindingThatRewiresTheBindingsLetsThisClickFinish) {
+  UIScene s;
+  struct Rewirer : Component {
+    std::vector<MethodBinding>* bindings = nullptr;
+    Ref<Node> target;
+    void Rewire() { *bindings = {{target, "Hit", {}}}; }  // frees the list the click walks
+    static void describe(Describe<Rewirer>& d) { d.method("Rewire", &Rewirer::Rewire); }
+  };
+  Button& b = makeButton(s.e, s.canvas, "Next", {0, 0});
+  Toggle& t = makeRect(s.e, s.canvas, "Sound", {400, 0}, {100, 100}).add<Toggle>();
+  for (auto* list : {&b.bindings, &t.bindings}) {
+    auto& r = s.e.createNode("Rewirer").add<Rewirer>();
+    r.bindings = list;
+    r.target = s.target.node();
+    list->push_back({Ref<Node>(r.node()), "Rewire", {}});
+    list->push_back({Ref<Node>(s.target.node()), "SetFlag", std::any(true)});
+  }
+  b.click();
+  EXPECT_EQ(s.target.calls, (std::vector<std::string>{"on"}));  // the bindings there were
+  b.click();
+  EXPECT_EQ(s.target.calls, (std::vector<std::string>{"on", "Hit"}));
+  s.target.calls.clear();
+  t.setIsOn(!t.isOn);
+  EXPECT_EQ(s.target.calls, (std::vector<std::string>{"on"}));
+}
+
 TEST(ButtonTap, CopiedButtonsCallTheirCopiedTargets) {
   UIScene s;
   Node& row = makeRect(s.e, s.canvas, "Row", {0, 0}, {400, 100});
