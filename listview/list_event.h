@@ -64,7 +64,9 @@ class ListEvent {
   }
 
   void raise(Args... args) const {
-    for (const MethodBinding& b : bindings) {
+    // A copy: a bound method may rewire these very bindings.
+    const std::vector<MethodBinding> walk = bindings;
+    for (const MethodBinding& b : walk) {
       Node* target = b.target.get();
       if (!target) continue;
       if constexpr (sizeof...(Args) == 1) {
