@@ -118,9 +118,10 @@ void Engine::runStarts() {
 }
 
 void Engine::runPhysics() {
+  // Steps of 0.02 s of scaled time: at time scale 0.5 half as many a real second, at 0 none.
   time_.physicsAccumulator_ += time_.delta_;
-  double step = Time::kPhysicsStep * time_.scale_;
-  if (step <= 0) return;
+  const double step = Time::kPhysicsStep;
+  if (time_.scale_ <= 0) return;
   int steps = 0;
   double frameEnd = time_.now_;
   while (time_.physicsAccumulator_ + kTimeEpsilon >= step && steps < kMaxPhysicsStepsPerFrame) {

@@ -37,7 +37,7 @@ class Time {
   double now() const { return now_; }            // scaled seconds since start
   double realNow() const { return realNow_; }    // real seconds since start
   // The frame's scaled delta; inside a physics step, the physics step scaled.
-  double delta() const { return inPhysics_ ? kPhysicsStep * scale_ : delta_; }
+  double delta() const { return inPhysics_ ? kPhysicsStep : delta_; }
   double realDelta() const { return realDelta_; }
   double scale() const { return scale_; }
   void setScale(double scale) { scale_ = scale < 0 ? 0 : scale; }

@@ -212,3 +212,25 @@ TEST(Lifecycle, DisablingItselfInOnStartStopsFrames) {
   EXPECT_EQ(s->starts, 1);  // started once, whatever the toggling
   EXPECT_EQ(s->frames, 2);
 }
+
+TEST(Lifecycle, PhysicsStepsAreFixedStepsOfScaledTime) {
+  struct Stepper : Component {
+    int steps = 0;
+    double seen = 0;
+    void onPhysicsStep() override {
+      ++steps;
+      seen = engine().time().delta();
+    }
+  };
+  TestGame g;
+  Stepper* s = nullptr;
+  g.loadScene("s", [&](Engine& e) { s = &e.createNode("S").add<Stepper>(); });
+  g.frames(1, 0.0);
+  g->time().setScale(0.5);
+  g.frames(50, 0.02);  // one real second: half a second of game time, 25 steps of 0.02 s
+  EXPECT_EQ(s->steps, 25);
+  EXPECT_DOUBLE_EQ(s->seen, 0.02);
+  g->time().setScale(0);
+  g.frames(50, 0.02);
+  EXPECT_EQ(s->steps, 25);
+}
