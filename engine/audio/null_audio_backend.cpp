@@ -9,6 +9,7 @@ VoiceId NullAudioBackend::play(const SoundClip& clip, const VoiceSettings& setti
   if (!clip || clip->length() <= 0) return 0;
   VoiceId id = next_++;
   played_.push_back({id, clip, clip->name, settings});
+  if (played_.size() > kPlayedKept) played_.pop_front();
   voices_[id] = Voice{clip, settings, std::max(0.0, settings.startAt), false};
   return id;
 }

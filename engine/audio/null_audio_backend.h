@@ -4,6 +4,7 @@
 // time, so a clip ends (and stops counting as playing) when its length has
 // passed. Main thread only.
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,14 +38,16 @@ class NullAudioBackend : public AudioBackend {
   double position(VoiceId voice) const override;
   void update(double realSeconds) override;
 
-  // Every voice started, oldest first.
-  const std::vector<Played>& played() const { return played_; }
+  // The voices started, oldest first: the last kPlayedKept of them (a long run without a
+  // sound device must not grow without end).
+  static constexpr size_t kPlayedKept = 4096;
+  const std::deque<Played>& played() const { return played_; }
   // A voice that is still active; null otherwise.
   const Voice* voice(VoiceId id) const;
   size_t activeVoices() const { return voices_.size(); }
 
  private:
-  std::vector<Played> played_;
+  std::deque<Played> played_;
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId next_ = 1;
 };
