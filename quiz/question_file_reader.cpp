@@ -1,7 +1,6 @@
 // Reads a question file into a fresh array of shared Question records.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
@@ -50,12 +49,31 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
 
 bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
 
+// Node names are compared inline: every node's name is compared, and a call
+// into the C library for each costs more than the comparison itself.
+constexpr bool startsWith(const char* s, std::string_view prefix) {
+  for (char c : prefix)
+    if (*s++ != c) return false;  // a shorter s stops at its terminator
+  return true;
+}
+
+constexpr bool named(const char* name, std::string_view expected) {
+  return startsWith(name, expected) && name[expected.size()] == 0;
+}
+
+constexpr bool containsAnswer(const char* name) {
+  for (; *name; ++name)
+    if (*name == 'A' && startsWith(name, "Answer")) return true;
+  return false;
+}
+
+bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+
 // The element's whole text: its own leading text, then every text and CDATA
 // node below it, in order.
 void collectText(pugi::xml_node element, std::string& out) {
   out.assign(element.value());
-  pugi::xml_node first = element.first_child();
-  for (pugi::xml_node n = first; n && n != element;) {
+  for (pugi::xml_node n = element.first_child(); n && n != element;) {
     const pugi::xml_node_type type = n.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out.append(n.value());
     if (pugi::xml_node c = n.first_child()) {
@@ -67,9 +85,31 @@ void collectText(pugi::xml_node element, std::string& out) {
   }
 }
 
-bool named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-
-bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+// Every element named "record", in document order. Stops at the first named
+// node deeper than maxDepth (the root element has depth 0) and returns it.
+pugi::xml_node findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<pugi::xml_node>& records) {
+  int depth = 0;
+  for (pugi::xml_node n = doc.first_child(); n;) {
+    const char* name = n.name();  // empty for text and comments
+    if (name[0] != 0) {
+      if (depth >= maxDepth) return n;
+      if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
+    }
+    if (pugi::xml_node child = n.first_child()) {
+      n = child;
+      ++depth;
+      continue;
+    }
+    pugi::xml_node next = n.next_sibling();
+    while (!next && depth > 0) {
+      n = n.parent();
+      --depth;
+      next = n.next_sibling();
+    }
+    n = next;
+  }
+  return {};
+}
 
 class RecordReader {
  public:
@@ -87,23 +127,13 @@ class RecordReader {
           if (named(name, "Question") && isElement(child)) collectText(child, q.question);
           break;
         case 'I':
-          if (named(name, "Image") && isElement(child)) {
-            collectText(child, scratch_);
-            picture(child, scratch_, q.image, q.imageURL);
-          }
+          if (named(name, "Image") && isElement(child)) picture(child, textOf(child), q.image, q.imageURL);
           break;
         case 'S':
-          if (named(name, "Sound") && isElement(child)) {
-            collectText(child, scratch_);
-            sound(child, scratch_, q.sound, q.soundURL);
-          }
+          if (named(name, "Sound") && isElement(child)) sound(child, textOf(child), q.sound, q.soundURL);
           break;
         case 'F':
-          if (named(name, "Followup") && isElement(child)) {
-            collectText(child, q.followup);
-            if (pugi::xml_attribute a = child.attribute("image")) picture(child, a.value(), q.followupImage, q.followupImageURL);
-            if (pugi::xml_attribute a = child.attribute("sound")) sound(child, a.value(), q.followupSound, q.followupSoundURL);
-          }
+          if (named(name, "Followup") && isElement(child)) followup(child, q);
           break;
         case 'B':
           if (named(name, "Bonus") && isElement(child) && !number(child, q.bonus)) return false;
@@ -151,6 +181,14 @@ class RecordReader {
     result_.problems.push_back({false, p.line, p.column, std::move(description)});
   }
 
+  // The element's whole text, valid until the next call. Usually that is the
+  // element's own value, which needs no copy.
+  std::string_view textOf(pugi::xml_node element) {
+    if (!element.first_child()) return element.value();
+    collectText(element, scratch_);
+    return scratch_;
+  }
+
   void picture(pugi::xml_node at, std::string_view reference, Picture& out, std::string& url) {
     if (isWebAddress(reference)) {
       url.assign(reference);
@@ -175,24 +213,42 @@ class RecordReader {
     if (!out && options_.collectProblems) warn(at, "no sound \"" + path + "\" among the resources");
   }
 
+  // The first image and the first sound attribute count, the image first.
+  void followup(pugi::xml_node element, Question& q) {
+    collectText(element, q.followup);
+    const char* image = nullptr;
+    const char* sound = nullptr;
+    for (pugi::xml_attribute at = element.first_attribute(); at; at = at.next_attribute()) {
+      const char* name = at.name();
+      if (!image && named(name, "image")) {
+        image = at.value();
+      } else if (!sound && named(name, "sound")) {
+        sound = at.value();
+      }
+    }
+    if (image) picture(element, image, q.followupImage, q.followupImageURL);
+    if (sound) this->sound(element, sound, q.followupSound, q.followupSoundURL);
+  }
+
   bool number(pugi::xml_node element, float& out) {
-    collectText(element, scratch_);
-    if (parseWholeNumber(scratch_, out)) return true;
+    const std::string_view text = textOf(element);
+    if (parseWholeNumber(text, out)) return true;
     return fail(QuestionFileStatus::BadNumber, element,
-                std::string(element.name()) + " is not a whole number of 32 bits: \"" + scratch_ + "\"");
+                std::string(element.name()) + " is not a whole number of 32 bits: \"" + std::string(text) + "\"");
   }
 
   bool answers(pugi::xml_node element, std::vector<Answer>& out) {
     // Leading text is the element's value, yet it is a child node of its own.
-    const int leadingText = element.value()[0] != 0 ? 1 : 0;
-    size_t count = static_cast<size_t>(leadingText);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++count;
+    const size_t leadingText = element.value()[0] != 0 ? 1 : 0;
+    children_.clear();
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) children_.push_back(child);
     out.clear();
-    out.resize(count);
-    int i = leadingText;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++i) {
-      if (!std::strstr(child.name(), "Answer") || !isElement(child)) continue;
-      Answer& a = out[static_cast<size_t>(i)];
+    out.resize(leadingText + children_.size());
+    for (size_t k = 0; k < children_.size(); ++k) {
+      const pugi::xml_node child = children_[k];
+      if (!containsAnswer(child.name()) || !isElement(child)) continue;
+      const int i = static_cast<int>(leadingText + k);
+      Answer& a = out[leadingText + k];
       collectText(child, a.answer);
       for (pugi::xml_attribute at = child.first_attribute(); at; at = at.next_attribute()) {
         const char* name = at.name();
@@ -232,29 +288,7 @@ class RecordReader {
   const QuestionFileReadOptions& options_;
   QuestionFileResult& result_;
   std::string scratch_;
-};
-
-// Every element named "record", in document order, unless elements nest
-// deeper than the limit.
-class RecordFinder : public pugi::xml_tree_walker {
- public:
-  explicit RecordFinder(int maxDepth) : maxDepth_(maxDepth) {}
-  std::vector<pugi::xml_node> records;
-  pugi::xml_node tooDeep;
-
-  bool for_each(pugi::xml_node& n) override {
-    const char* name = n.name();  // empty for text and comments
-    if (name[0] == 0) return true;
-    if (depth() >= maxDepth_) {  // the root element has depth 0
-      tooDeep = n;
-      return false;
-    }
-    if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
-    return true;
-  }
-
- private:
-  int maxDepth_;
+  std::vector<pugi::xml_node> children_;  // of the Answers element being read
 };
 
 }  // namespace
@@ -287,10 +321,8 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
                   std::string("not well-formed XML: ") + parsed.description());
   }
 
-  RecordFinder finder(settings.maxDepth);
-  const std::vector<pugi::xml_node>& records = finder.records;
-  if (!doc.traverse(finder)) {
-    const pugi::xml_node tooDeep = finder.tooDeep;
+  std::vector<pugi::xml_node> records;
+  if (const pugi::xml_node tooDeep = findRecords(doc, settings.maxDepth, records)) {
     TextPositions positions(xmlText);
     ptrdiff_t offset = tooDeep.offset_debug();
     return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
