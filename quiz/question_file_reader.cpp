@@ -67,16 +67,32 @@ constexpr bool containsAnswer(const char* name) {
   return false;
 }
 
-bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+// A node handle whose null test and comparison are inline: the library
+// defines its own out of line, and the walks ask them for every node. The
+// handle is one pointer, which the library shows to derived classes.
+class XmlNode : public pugi::xml_node {
+ public:
+  XmlNode() = default;
+  XmlNode(pugi::xml_node n) : pugi::xml_node(n) {}
+  XmlNode first_child() const { return pugi::xml_node::first_child(); }
+  XmlNode next_sibling() const { return pugi::xml_node::next_sibling(); }
+  XmlNode parent() const { return pugi::xml_node::parent(); }
+  explicit operator bool() const { return _root != nullptr; }
+  bool operator!() const { return _root == nullptr; }
+  bool operator==(const XmlNode& other) const { return _root == other._root; }
+  bool operator!=(const XmlNode& other) const { return _root != other._root; }
+};
+
+bool isElement(XmlNode n) { return n.type() == pugi::node_element; }
 
 // The element's whole text: its own leading text, then every text and CDATA
 // node below it, in order.
-void collectText(pugi::xml_node element, std::string& out) {
+void collectText(XmlNode element, std::string& out) {
   out.assign(element.value());
-  for (pugi::xml_node n = element.first_child(); n && n != element;) {
+  for (XmlNode n = element.first_child(); n && n != element;) {
     const pugi::xml_node_type type = n.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out.append(n.value());
-    if (pugi::xml_node c = n.first_child()) {
+    if (XmlNode c = n.first_child()) {
       n = c;
       continue;
     }
@@ -87,20 +103,20 @@ void collectText(pugi::xml_node element, std::string& out) {
 
 // Every element named "record", in document order. Stops at the first named
 // node deeper than maxDepth (the root element has depth 0) and returns it.
-pugi::xml_node findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<pugi::xml_node>& records) {
+XmlNode findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<XmlNode>& records) {
   int depth = 0;
-  for (pugi::xml_node n = doc.first_child(); n;) {
+  for (XmlNode n = doc.first_child(); n;) {
     const char* name = n.name();  // empty for text and comments
     if (name[0] != 0) {
       if (depth >= maxDepth) return n;
       if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
     }
-    if (pugi::xml_node child = n.first_child()) {
+    if (XmlNode child = n.first_child()) {
       n = child;
       ++depth;
       continue;
     }
-    pugi::xml_node next = n.next_sibling();
+    XmlNode next = n.next_sibling();
     while (!next && depth > 0) {
       n = n.parent();
       --depth;
@@ -118,8 +134,8 @@ class RecordReader {
       : positions_(text), settings_(settings), options_(options), result_(result) {}
 
   // False once an error stops the read (never with collectProblems).
-  bool read(pugi::xml_node record, Question& q) {
-    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
+  bool read(XmlNode record, Question& q) {
+    for (XmlNode child = record.first_child(); child; child = child.next_sibling()) {
       // Only elements have these names, but processing instructions have names too.
       const char* name = child.name();
       switch (name[0]) {
@@ -155,7 +171,7 @@ class RecordReader {
   }
 
   // Records an error; false when it stops the read.
-  bool fail(QuestionFileStatus status, pugi::xml_node at, std::string description) {
+  bool fail(QuestionFileStatus status, XmlNode at, std::string description) {
     TextPosition p = position(at);
     if (result_.status == QuestionFileStatus::Ok) {
       result_.status = status;
@@ -168,7 +184,7 @@ class RecordReader {
   }
 
  private:
-  TextPosition position(pugi::xml_node n) {
+  TextPosition position(XmlNode n) {
     ptrdiff_t offset = n.offset_debug();
     if (offset < 0) return {};
     // An element's offset is that of its name; point at its '<'.
@@ -176,20 +192,20 @@ class RecordReader {
     return positions_.at(static_cast<size_t>(offset));
   }
 
-  void warn(pugi::xml_node at, std::string description) {
+  void warn(XmlNode at, std::string description) {
     TextPosition p = position(at);
     result_.problems.push_back({false, p.line, p.column, std::move(description)});
   }
 
   // The element's whole text, valid until the next call. Usually that is the
   // element's own value, which needs no copy.
-  std::string_view textOf(pugi::xml_node element) {
+  std::string_view textOf(XmlNode element) {
     if (!element.first_child()) return element.value();
     collectText(element, scratch_);
     return scratch_;
   }
 
-  void picture(pugi::xml_node at, std::string_view reference, Picture& out, std::string& url) {
+  void picture(XmlNode at, std::string_view reference, Picture& out, std::string& url) {
     if (isWebAddress(reference)) {
       url.assign(reference);
       return;
@@ -201,7 +217,7 @@ class RecordReader {
     if (!out && options_.collectProblems) warn(at, "no picture \"" + path + "\" among the resources");
   }
 
-  void sound(pugi::xml_node at, std::string_view reference, SoundClip& out, std::string& url) {
+  void sound(XmlNode at, std::string_view reference, SoundClip& out, std::string& url) {
     if (isWebAddress(reference)) {
       url.assign(reference);
       return;
@@ -214,7 +230,7 @@ class RecordReader {
   }
 
   // The first image and the first sound attribute count, the image first.
-  void followup(pugi::xml_node element, Question& q) {
+  void followup(XmlNode element, Question& q) {
     collectText(element, q.followup);
     const char* image = nullptr;
     const char* sound = nullptr;
@@ -230,22 +246,22 @@ class RecordReader {
     if (sound) this->sound(element, sound, q.followupSound, q.followupSoundURL);
   }
 
-  bool number(pugi::xml_node element, float& out) {
+  bool number(XmlNode element, float& out) {
     const std::string_view text = textOf(element);
     if (parseWholeNumber(text, out)) return true;
     return fail(QuestionFileStatus::BadNumber, element,
                 std::string(element.name()) + " is not a whole number of 32 bits: \"" + std::string(text) + "\"");
   }
 
-  bool answers(pugi::xml_node element, std::vector<Answer>& out) {
+  bool answers(XmlNode element, std::vector<Answer>& out) {
     // Leading text is the element's value, yet it is a child node of its own.
     const size_t leadingText = element.value()[0] != 0 ? 1 : 0;
     children_.clear();
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) children_.push_back(child);
+    for (XmlNode child = element.first_child(); child; child = child.next_sibling()) children_.push_back(child);
     out.clear();
     out.resize(leadingText + children_.size());
     for (size_t k = 0; k < children_.size(); ++k) {
-      const pugi::xml_node child = children_[k];
+      const XmlNode child = children_[k];
       if (!containsAnswer(child.name()) || !isElement(child)) continue;
       const int i = static_cast<int>(leadingText + k);
       Answer& a = out[leadingText + k];
@@ -271,7 +287,7 @@ class RecordReader {
   }
 
   // Repeated attributes are applied in order: the last one wins.
-  bool correct(pugi::xml_node at, const char* value, bool& out) {
+  bool correct(XmlNode at, const char* value, bool& out) {
     const std::string_view v = trim(value);
     if (equalsIgnoringCase(v, "true")) {
       out = true;
@@ -288,7 +304,7 @@ class RecordReader {
   const QuestionFileReadOptions& options_;
   QuestionFileResult& result_;
   std::string scratch_;
-  std::vector<pugi::xml_node> children_;  // of the Answers element being read
+  std::vector<XmlNode> children_;  // of the Answers element being read
 };
 
 }  // namespace
@@ -321,8 +337,8 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
                   std::string("not well-formed XML: ") + parsed.description());
   }
 
-  std::vector<pugi::xml_node> records;
-  if (const pugi::xml_node tooDeep = findRecords(doc, settings.maxDepth, records)) {
+  std::vector<XmlNode> records;
+  if (const XmlNode tooDeep = findRecords(doc, settings.maxDepth, records)) {
     TextPositions positions(xmlText);
     ptrdiff_t offset = tooDeep.offset_debug();
     return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
@@ -336,7 +352,7 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   if (start > 0) list->assign(current->begin(), current->end());
 
   RecordReader reader(xmlText, settings, options, result);
-  for (pugi::xml_node record : records) {
+  for (XmlNode record : records) {
     auto q = std::make_shared<Question>();
     if (!reader.read(record, *q)) break;
     list->push_back(std::move(q));
