@@ -1,7 +1,6 @@
 // Reads a question file into a fresh array of shared Question records.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
@@ -50,15 +49,50 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
 
 bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
 
+// Node names are compared inline: every node's name is compared, and a call
+// into the C library for each costs more than the comparison itself.
+constexpr bool startsWith(const char* s, std::string_view prefix) {
+  for (char c : prefix)
+    if (*s++ != c) return false;  // a shorter s stops at its terminator
+  return true;
+}
+
+constexpr bool named(const char* name, std::string_view expected) {
+  return startsWith(name, expected) && name[expected.size()] == 0;
+}
+
+constexpr bool containsAnswer(const char* name) {
+  for (; *name; ++name)
+    if (*name == 'A' && startsWith(name, "Answer")) return true;
+  return false;
+}
+
+// A node handle whose null test and comparison are inline: the library
+// defines its own out of line, and the walks ask them for every node. The
+// handle is one pointer, which the library shows to derived classes.
+class XmlNode : public pugi::xml_node {
+ public:
+  XmlNode() = default;
+  XmlNode(pugi::xml_node n) : pugi::xml_node(n) {}
+  XmlNode first_child() const { return pugi::xml_node::first_child(); }
+  XmlNode next_sibling() const { return pugi::xml_node::next_sibling(); }
+  XmlNode parent() const { return pugi::xml_node::parent(); }
+  explicit operator bool() const { return _root != nullptr; }
+  bool operator!() const { return _root == nullptr; }
+  bool operator==(const XmlNode& other) const { return _root == other._root; }
+  bool operator!=(const XmlNode& other) const { return _root != other._root; }
+};
+
+bool isElement(XmlNode n) { return n.type() == pugi::node_element; }
+
 // The element's whole text: its own leading text, then every text and CDATA
 // node below it, in order.
-void collectText(pugi::xml_node element, std::string& out) {
+void collectText(XmlNode element, std::string& out) {
   out.assign(element.value());
-  pugi::xml_node first = element.first_child();
-  for (pugi::xml_node n = first; n && n != element;) {
+  for (XmlNode n = element.first_child(); n && n != element;) {
     const pugi::xml_node_type type = n.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out.append(n.value());
-    if (pugi::xml_node c = n.first_child()) {
+    if (XmlNode c = n.first_child()) {
       n = c;
       continue;
     }
@@ -67,9 +101,31 @@ void collectText(pugi::xml_node element, std::string& out) {
   }
 }
 
-bool named(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-
-bool isElement(pugi::xml_node n) { return n.type() == pugi::node_element; }
+// Every element named "record", in document order. Stops at the first named
+// node deeper than maxDepth (the root element has depth 0) and returns it.
+XmlNode findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<XmlNode>& records) {
+  int depth = 0;
+  for (XmlNode n = doc.first_child(); n;) {
+    const char* name = n.name();  // empty for text and comments
+    if (name[0] != 0) {
+      if (depth >= maxDepth) return n;
+      if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
+    }
+    if (XmlNode child = n.first_child()) {
+      n = child;
+      ++depth;
+      continue;
+    }
+    XmlNode next = n.next_sibling();
+    while (!next && depth > 0) {
+      n = n.parent();
+      --depth;
+      next = n.next_sibling();
+    }
+    n = next;
+  }
+  return {};
+}
 
 class RecordReader {
  public:
@@ -78,8 +134,8 @@ class RecordReader {
       : positions_(text), settings_(settings), options_(options), result_(result) {}
 
   // False once an error stops the read (never with collectProblems).
-  bool read(pugi::xml_node record, Question& q) {
-    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
+  bool read(XmlNode record, Question& q) {
+    for (XmlNode child = record.first_child(); child; child = child.next_sibling()) {
       // Only elements have these names, but processing instructions have names too.
       const char* name = child.name();
       switch (name[0]) {
@@ -87,23 +143,13 @@ class RecordReader {
           if (named(name, "Question") && isElement(child)) collectText(child, q.question);
           break;
         case 'I':
-          if (named(name, "Image") && isElement(child)) {
-            collectText(child, scratch_);
-            picture(child, scratch_, q.image, q.imageURL);
-          }
+          if (named(name, "Image") && isElement(child)) picture(child, textOf(child), q.image, q.imageURL);
           break;
         case 'S':
-          if (named(name, "Sound") && isElement(child)) {
-            collectText(child, scratch_);
-            sound(child, scratch_, q.sound, q.soundURL);
-          }
+          if (named(name, "Sound") && isElement(child)) sound(child, textOf(child), q.sound, q.soundURL);
           break;
         case 'F':
-          if (named(name, "Followup") && isElement(child)) {
-            collectText(child, q.followup);
-            if (pugi::xml_attribute a = child.attribute("image")) picture(child, a.value(), q.followupImage, q.followupImageURL);
-            if (pugi::xml_attribute a = child.attribute("sound")) sound(child, a.value(), q.followupSound, q.followupSoundURL);
-          }
+          if (named(name, "Followup") && isElement(child)) followup(child, q);
           break;
         case 'B':
           if (named(name, "Bonus") && isElement(child) && !number(child, q.bonus)) return false;
@@ -125,7 +171,7 @@ class RecordReader {
   }
 
   // Records an error; false when it stops the read.
-  bool fail(QuestionFileStatus status, pugi::xml_node at, std::string description) {
+  bool fail(QuestionFileStatus status, XmlNode at, std::string description) {
     TextPosition p = position(at);
     if (result_.status == QuestionFileStatus::Ok) {
       result_.status = status;
@@ -138,7 +184,7 @@ class RecordReader {
   }
 
  private:
-  TextPosition position(pugi::xml_node n) {
+  TextPosition position(XmlNode n) {
     ptrdiff_t offset = n.offset_debug();
     if (offset < 0) return {};
     // An element's offset is that of its name; point at its '<'.
@@ -146,12 +192,20 @@ class RecordReader {
     return positions_.at(static_cast<size_t>(offset));
   }
 
-  void warn(pugi::xml_node at, std::string description) {
+  void warn(XmlNode at, std::string description) {
     TextPosition p = position(at);
     result_.problems.push_back({false, p.line, p.column, std::move(description)});
   }
 
-  void picture(pugi::xml_node at, std::string_view reference, Picture& out, std::string& url) {
+  // The element's whole text, valid until the next call. Usually that is the
+  // element's own value, which needs no copy.
+  std::string_view textOf(XmlNode element) {
+    if (!element.first_child()) return element.value();
+    collectText(element, scratch_);
+    return scratch_;
+  }
+
+  void picture(XmlNode at, std::string_view reference, Picture& out, std::string& url) {
     if (isWebAddress(reference)) {
       url.assign(reference);
       return;
@@ -163,7 +217,7 @@ class RecordReader {
     if (!out && options_.collectProblems) warn(at, "no picture \"" + path + "\" among the resources");
   }
 
-  void sound(pugi::xml_node at, std::string_view reference, SoundClip& out, std::string& url) {
+  void sound(XmlNode at, std::string_view reference, SoundClip& out, std::string& url) {
     if (isWebAddress(reference)) {
       url.assign(reference);
       return;
@@ -175,24 +229,42 @@ class RecordReader {
     if (!out && options_.collectProblems) warn(at, "no sound \"" + path + "\" among the resources");
   }
 
-  bool number(pugi::xml_node element, float& out) {
-    collectText(element, scratch_);
-    if (parseWholeNumber(scratch_, out)) return true;
-    return fail(QuestionFileStatus::BadNumber, element,
-                std::string(element.name()) + " is not a whole number of 32 bits: \"" + scratch_ + "\"");
+  // The first image and the first sound attribute count, the image first.
+  void followup(XmlNode element, Question& q) {
+    collectText(element, q.followup);
+    const char* image = nullptr;
+    const char* sound = nullptr;
+    for (pugi::xml_attribute at = element.first_attribute(); at; at = at.next_attribute()) {
+      const char* name = at.name();
+      if (!image && named(name, "image")) {
+        image = at.value();
+      } else if (!sound && named(name, "sound")) {
+        sound = at.value();
+      }
+    }
+    if (image) picture(element, image, q.followupImage, q.followupImageURL);
+    if (sound) this->sound(element, sound, q.followupSound, q.followupSoundURL);
   }
 
-  bool answers(pugi::xml_node element, std::vector<Answer>& out) {
+  bool number(XmlNode element, float& out) {
+    const std::string_view text = textOf(element);
+    if (parseWholeNumber(text, out)) return true;
+    return fail(QuestionFileStatus::BadNumber, element,
+                std::string(element.name()) + " is not a whole number of 32 bits: \"" + std::string(text) + "\"");
+  }
+
+  bool answers(XmlNode element, std::vector<Answer>& out) {
     // Leading text is the element's value, yet it is a child node of its own.
-    const int leadingText = element.value()[0] != 0 ? 1 : 0;
-    size_t count = static_cast<size_t>(leadingText);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++count;
+    const size_t leadingText = element.value()[0] != 0 ? 1 : 0;
+    children_.clear();
+    for (XmlNode child = element.first_child(); child; child = child.next_sibling()) children_.push_back(child);
     out.clear();
-    out.resize(count);
-    int i = leadingText;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling(), ++i) {
-      if (!std::strstr(child.name(), "Answer") || !isElement(child)) continue;
-      Answer& a = out[static_cast<size_t>(i)];
+    out.resize(leadingText + children_.size());
+    for (size_t k = 0; k < children_.size(); ++k) {
+      const XmlNode child = children_[k];
+      if (!containsAnswer(child.name()) || !isElement(child)) continue;
+      const int i = static_cast<int>(leadingText + k);
+      Answer& a = out[leadingText + k];
       collectText(child, a.answer);
       for (pugi::xml_attribute at = child.first_attribute(); at; at = at.next_attribute()) {
         const char* name = at.name();
@@ -215,7 +287,7 @@ class RecordReader {
   }
 
   // Repeated attributes are applied in order: the last one wins.
-  bool correct(pugi::xml_node at, const char* value, bool& out) {
+  bool correct(XmlNode at, const char* value, bool& out) {
     const std::string_view v = trim(value);
     if (equalsIgnoringCase(v, "true")) {
       out = true;
@@ -232,29 +304,7 @@ class RecordReader {
   const QuestionFileReadOptions& options_;
   QuestionFileResult& result_;
   std::string scratch_;
-};
-
-// Every element named "record", in document order, unless elements nest
-// deeper than the limit.
-class RecordFinder : public pugi::xml_tree_walker {
- public:
-  explicit RecordFinder(int maxDepth) : maxDepth_(maxDepth) {}
-  std::vector<pugi::xml_node> records;
-  pugi::xml_node tooDeep;
-
-  bool for_each(pugi::xml_node& n) override {
-    const char* name = n.name();  // empty for text and comments
-    if (name[0] == 0) return true;
-    if (depth() >= maxDepth_) {  // the root element has depth 0
-      tooDeep = n;
-      return false;
-    }
-    if (name[0] == 'r' && named(name, "record") && isElement(n)) records.push_back(n);
-    return true;
-  }
-
- private:
-  int maxDepth_;
+  std::vector<XmlNode> children_;  // of the Answers element being read
 };
 
 }  // namespace
@@ -287,10 +337,8 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
                   std::string("not well-formed XML: ") + parsed.description());
   }
 
-  RecordFinder finder(settings.maxDepth);
-  const std::vector<pugi::xml_node>& records = finder.records;
-  if (!doc.traverse(finder)) {
-    const pugi::xml_node tooDeep = finder.tooDeep;
+  std::vector<XmlNode> records;
+  if (const XmlNode tooDeep = findRecords(doc, settings.maxDepth, records)) {
     TextPositions positions(xmlText);
     ptrdiff_t offset = tooDeep.offset_debug();
     return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
@@ -304,7 +352,7 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   if (start > 0) list->assign(current->begin(), current->end());
 
   RecordReader reader(xmlText, settings, options, result);
-  for (pugi::xml_node record : records) {
+  for (XmlNode record : records) {
     auto q = std::make_shared<Question>();
     if (!reader.read(record, *q)) break;
     list->push_back(std::move(q));

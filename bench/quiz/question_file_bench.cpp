@@ -1,6 +1,18 @@
 // Question files of 5,000 questions: reading into records against pugixml
 // parsing the same text alone, and writing against a plain string build of
 // the same text. Compare the pairs of one run.
+//
+// Both parses use cc::detail::questionFileParseFlags and the same pugixml
+// build: the default flags (escapes, CDATA, line ends and attribute white
+// space normalised) plus comments and processing instructions kept as nodes
+// and an element's leading text embedded in the element; no white-space-only
+// text nodes, no fragment parsing.
+//
+// Both sides free large blocks each iteration, and how much of that memory
+// the C library hands back to the system (and so faults in again) depends on
+// the heap's history. The figures of the read pair swing with it; for
+// steady ones, keep freed memory in the process for both sides:
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000:glibc.malloc.mmap_threshold=1000000000
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
