@@ -40,16 +40,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   e.createNode("EventSystem").add<EventSystem>();
   // The ad facade starts here and stays for the scenes after.
   e.createNode("Ads").add<Advertiser>();
-  if (o.music) {
-    Node& music = e.createNode("Music");
-    music.tag = "Music";
-    auto& source = music.add<AudioSource>();
-    source.clip = o.music;
-    source.loop = true;
-    source.playOnStart = true;
-    source.volume = 0.6f;
-    music.add<OrvGlobalMusic>();
-  }
+  if (o.music) musicObject(e, o.music);
 
   Node& canvas = uiNode(e, kMenuCanvas, nullptr, kStretch);
   canvas.add<Canvas>();

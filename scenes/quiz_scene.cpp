@@ -185,16 +185,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   sound.tag = "Sound";
   sound.add<AudioSource>();
 
-  if (o.music) {
-    Node& music = e.createNode("Music");
-    music.tag = "Music";
-    auto& source = music.add<AudioSource>();
-    source.clip = o.music;
-    source.loop = true;
-    source.playOnStart = true;
-    source.volume = 0.6f;
-    music.add<OrvGlobalMusic>();
-  }
+  if (o.music) musicObject(e, o.music);
 
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/orv_global_music.h"
+#include "engine/audio/audio_source.h"
+
 namespace cc::build {
 
 Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p) {
@@ -72,6 +75,18 @@ Node& overlay(Engine& e, const char* name, int sortOrder) {
   n.add<Canvas>().sortOrder = sortOrder;
   panel(n, kDim);
   return n;
+}
+
+Node& musicObject(Engine& e, const SoundClip& clip) {
+  Node& music = e.createNode("Music");
+  music.tag = "Music";
+  auto& source = music.add<AudioSource>();
+  source.clip = clip;
+  source.loop = true;
+  source.playOnStart = true;
+  source.volume = 0.6f;
+  music.add<OrvGlobalMusic>();
+  return music;
 }
 
 }  // namespace cc::build

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the scene builders share to lay out UI: a placement, nodes
-// with rectangles, panels, labels, buttons, overlays and the game's colours.
+// Small helpers the scene builders share: a placement, nodes with rectangles,
+// panels, labels, buttons, overlays, the game's colours, the music object.
 // Main thread only; for scene builders.
 
 #include <string>
@@ -40,5 +40,8 @@ Node& overlay(Engine& e, const char* name, int sortOrder);
 // A white disc with a soft edge (round wheel slices and the like).
 Picture disc();
 MethodBinding call(Node& target, const char* method);
+// Looping music carried over scene loads: an object tagged "Music" (a newer one
+// with the same clip gives way to the one already playing).
+Node& musicObject(Engine& e, const SoundClip& clip);
 
 }  // namespace cc::build
