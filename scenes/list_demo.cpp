@@ -1,4 +1,5 @@
 #include "scenes/list_demo.h"
+#include "scenes/ui_build.h"
 
 #include <numeric>
 #include <string>
@@ -8,8 +9,10 @@ namespace cc {
 
 namespace {
 
-const Color kInk{0.10f, 0.10f, 0.14f, 1};
-const Color kNight{0.07f, 0.11f, 0.24f, 1};
+using build::kInk;
+using build::kNight;
+using build::textOn;
+
 const Color kFrame{0.20f, 0.24f, 0.38f, 1};
 constexpr float kRowWidth = 760, kRowHeight = 90;
 constexpr int kRowGap = 10;
@@ -24,16 +27,6 @@ UIRect& rectOf(Node& n, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivo
   r.anchoredPosition = position;
   r.sizeDelta = size;
   return r;
-}
-
-Text& textOn(Node& n, std::string text, float size, Color color, TextAlign align) {
-  auto& t = n.add<Text>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.color = color;
-  t.alignment = align;
-  t.raycastTarget = false;
-  return t;
 }
 
 }  // namespace

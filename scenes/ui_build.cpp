@@ -31,9 +31,7 @@ Image& panel(Node& n, Color c, bool catchesPointer) {
   return img;
 }
 
-Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size, Color c,
-            TextAlign align) {
-  Node& n = uiNode(e, name, parent, p);
+Text& textOn(Node& n, std::string text, float size, Color c, TextAlign align) {
   auto& t = n.add<Text>();
   t.text = std::move(text);
   t.fontSize = size;
@@ -41,6 +39,11 @@ Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::stri
   t.alignment = align;
   t.raycastTarget = false;
   return t;
+}
+
+Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size, Color c,
+            TextAlign align) {
+  return textOn(uiNode(e, name, parent, p), std::move(text), size, c, align);
 }
 
 Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c) {

@@ -31,6 +31,8 @@ inline const Place kStretch{{-1, -1}, {0, 0}, {0, 0}};  // anchors (0,0)-(1,1): 
 
 Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p);
 Image& panel(Node& n, Color c, bool catchesPointer = true);
+// A text on an existing node (it lets the pointer through).
+Text& textOn(Node& n, std::string text, float size, Color c = kInk, TextAlign align = TextAlign::MiddleCenter);
 Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size, Color c = kInk,
             TextAlign align = TextAlign::MiddleCenter);
 // A coloured panel with a caption and a Button.
