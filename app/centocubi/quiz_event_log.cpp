@@ -1,17 +1,12 @@
 #include "app/centocubi/quiz_event_log.h"
 
-#include <cmath>
-
 #include "engine/ui/ui.h"
 #include "quiz/orv_game_controller.h"
+#include "quiz/ui_text.h"
 
 namespace cc {
 
 namespace {
-std::string number(float v) {
-  if (std::abs(v - std::round(v)) < 1e-4f) return std::to_string(long(std::lround(v)));
-  return std::to_string(v);
-}
 const Question* openQuestion(const OrvGameController& c) {
   if (!c.askingQuestion || !c.questions || c.currentQuestion < 0 || c.currentQuestion >= int(c.questions->size()))
     return nullptr;
@@ -42,7 +37,7 @@ void QuizEventLog::answered(OrvGameController& c, int slot) {
   correctBefore_ = c.correctAnswers;
   Log& log = engine().log();
   log.info("Risposta: " + q->answers[size_t(slot)].answer + " - " + (right ? "giusta" : "sbagliata"));
-  if (c.currentPlayerValid()) log.info("Punteggio: " + number(c.players[size_t(c.currentPlayer)].scoreCount));
+  if (c.currentPlayerValid()) log.info("Punteggio: " + quiz::numberText(c.players[size_t(c.currentPlayer)].scoreCount));
 }
 
 void QuizEventLog::onFrame() {
@@ -73,7 +68,7 @@ void QuizEventLog::onFrame() {
     float score = c->currentPlayerValid() ? c->players[size_t(c->currentPlayer)].scoreCount : 0;
     // Without either screen the run won a category and the wheel comes back.
     const char* how = won ? "vittoria" : lost ? "game over" : "categoria completata";
-    log.info(std::string("Fine: ") + how + ", punteggio " + number(score) + ", risposte giuste " +
+    log.info(std::string("Fine: ") + how + ", punteggio " + quiz::numberText(score) + ", risposte giuste " +
              std::to_string(c->correctAnswers));
   }
 }
