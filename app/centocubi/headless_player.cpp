@@ -14,11 +14,6 @@ OrvGameController* HeadlessPlayer::controller() const { return engine().findComp
 void HeadlessPlayer::onStart() { startRoutine(play()); }
 
 
-void HeadlessPlayer::tapNode(const std::string& path) {
-  Node* n = engine().find(path);
-  EventSystem* es = EventSystem::current(engine());
-  if (n && es) es->tap(screenCenterOf(*n));
-}
 
 bool HeadlessPlayer::visible(const std::string& path) const {
   Node* n = engine().find(path);
@@ -33,7 +28,7 @@ Routine HeadlessPlayer::play() {
     if (visible(menuPlay)) {
       co_await Seconds{thinkSeconds};
       e.log().info("Menu: Gioca");
-      tapNode(menuPlay);
+      tapPath(e, menuPlay);
       co_await Seconds{1};
     }
     co_await NextFrame{};
@@ -49,7 +44,7 @@ Routine HeadlessPlayer::play() {
       co_await Seconds{thinkSeconds};
       if (Node* start = e.find(kStartButton); start && start->activeInHierarchy()) {
         e.log().info("Gioca");
-        tapNode(kStartButton);
+        tapPath(e, kStartButton);
       }
       co_await NextFrame{};
       continue;
@@ -73,7 +68,7 @@ Routine HeadlessPlayer::play() {
       auto& pool = wantRight && !right.empty() ? right : wrong;
       if (pool.empty()) continue;  // nothing left to tap: the countdown ends it
       int pick = pool[size_t(e.random().intBetween(0, int(pool.size()) - 1))];
-      tapNode(answerSlotPath(pick));
+      tapPath(e, answerSlotPath(pick));
       co_await Seconds{0.2};
       continue;
     } else if (!c->askingQuestion && !c->isGameOver) {
@@ -84,7 +79,7 @@ Routine HeadlessPlayer::play() {
       if (b && b->isInteractable() && b->listenerCount() > 0) {
         co_await Seconds{thinkSeconds};
         c = controller();
-        if (c && !c->askingQuestion) tapNode(panel);
+        if (c && !c->askingQuestion) tapPath(e, panel);
       }
     }
     co_await NextFrame{};
@@ -94,13 +89,13 @@ Routine HeadlessPlayer::play() {
   for (const char* screen : {kGameOverCanvas, kVictoryCanvas})
     if (visible(std::string(screen) + "/ButtonMenu")) {
       e.log().info("Menu");
-      tapNode(std::string(screen) + "/ButtonMenu");
+      tapPath(e, std::string(screen) + "/ButtonMenu");
     }
   for (double waited = 0; waited < 30 && !visible(menuPlay); waited += 0.5) {
     if (Node* close = e.find("AdOverlay/Chiudi"); close && close->activeInHierarchy())
       if (auto* b = close->get<Button>(); b && b->isInteractable()) {
         e.log().info("Pubblicità chiusa");
-        tapNode("AdOverlay/Chiudi");
+        tapPath(e, "AdOverlay/Chiudi");
       }
     co_await Seconds{0.5};
   }

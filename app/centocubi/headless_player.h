@@ -22,7 +22,6 @@ class HeadlessPlayer : public Component {
  private:
   Routine play();
   OrvGameController* controller() const;
-  void tapNode(const std::string& path);
   bool visible(const std::string& path) const;
 };
 
