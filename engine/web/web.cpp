@@ -144,6 +144,14 @@ Download Web::soundClip(std::string address, DownloadCallback onDone) {
 }
 
 Download Web::download(std::string address, DownloadKind kind, DownloadCallback onDone) {
+  return start(std::move(address), kind, "GET", std::move(onDone));
+}
+
+Download Web::deleteRequest(std::string address, DownloadCallback onDone) {
+  return start(std::move(address), DownloadKind::Text, "DELETE", std::move(onDone));
+}
+
+Download Web::start(std::string address, DownloadKind kind, std::string method, DownloadCallback onDone) {
   auto state = std::make_shared<detail::DownloadState>();
   state->address = address;
   state->kind = kind;
@@ -166,11 +174,13 @@ Download Web::download(std::string address, DownloadKind kind, DownloadCallback 
   };
 
   if (hasScheme(address, "http://") || hasScheme(address, "https://")) {
-    transport_->fetch({address, settings_}, std::move(done));
-  } else if (address.empty() || otherScheme(address)) {
+    transport_->fetch({address, settings_, std::move(method)}, std::move(done));
+  } else if (address.empty() || otherScheme(address) || method != "GET") {
     FetchResult r;
     r.error = kFailed;
-    r.detail = address.empty() ? "no address" : "only http, https and file addresses are read";
+    r.detail = address.empty()       ? "no address"
+               : method != "GET" ? "only http and https addresses take a " + method + " request"
+                                 : "only http, https and file addresses are read";
     // Handed over like any other completion: never inside the call that started it.
     engine_.dispatcher().post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
   } else {

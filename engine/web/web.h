@@ -97,6 +97,9 @@ class Web {
   Download picture(std::string address, DownloadCallback onDone = {});
   Download soundClip(std::string address, DownloadCallback onDone = {});
   Download download(std::string address, DownloadKind kind, DownloadCallback onDone = {});
+  // An HTTP DELETE request to an http or https address; the answer's body
+  // comes as text. Other addresses fail at once ("Failed").
+  Download deleteRequest(std::string address, DownloadCallback onDone = {});
 
   WebSettings& settings() { return settings_; }
   WebTransport& transport() { return *transport_; }
@@ -104,6 +107,8 @@ class Web {
 
  private:
   Engine& engine_;
+  Download start(std::string address, DownloadKind kind, std::string method, DownloadCallback onDone);
+
   WebSettings settings_;
   std::shared_ptr<detail::WebCore> core_;
   std::unique_ptr<WebTransport> transport_;
