@@ -76,10 +76,15 @@ Routine EquipmentListExample::Ranking() {
       storeText(e, keys::punteggioGiocatore, row[1]);
     }
   }
+  bool waitsForOwnScore = false;
   if (found < 0 && !rows.empty()) {
     storeText(e, keys::posizioneGiocatore, std::string(keys::outRanking));
-    if (user) storeOwnScore(user->userId);
+    if (user) {
+      storeOwnScore(user->userId);
+      waitsForOwnScore = true;
+    }
   }
+  if (!waitsForOwnScore) rankingStored.raise();
   if (EquipmentListSelectionManager* s = selectionManager.get())
     selectionListener_ = s->SelectionChangedEvent().addListener([self] {
       if (auto* me = self.get()) me->updateSelection();
@@ -88,9 +93,10 @@ Routine EquipmentListExample::Ranking() {
 
 void EquipmentListExample::storeOwnScore(const std::string& userId) {
   Engine* e = &engine();
-  e->service<CloudService>().root().child(userId).readOnce([e](const Outcome<Snapshot>& r) {
-    if (!r.ok()) return;  // nothing stored
-    storeText(*e, keys::punteggioGiocatore, r.value.child("punteggio").text());
+  Ref<EquipmentListExample> self(this);
+  e->service<CloudService>().root().child(userId).readOnce([e, self](const Outcome<Snapshot>& r) {
+    if (r.ok()) storeText(*e, keys::punteggioGiocatore, r.value.child("punteggio").text());  // else nothing stored
+    if (auto* me = self.get()) me->rankingStored.raise();
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "listview/list_event.h"
 #include "online/equipment.h"
 #include "platform/cloud/snapshot.h"
 
@@ -29,6 +30,8 @@ class EquipmentListExample : public Component {
   Ref<EquipmentListSelectionManager> selectionManager;
   Ref<Text> selectedEquipmentText, selectedEquipmentValueText, maxSelectionSizeText;
   std::vector<RankingRow> leaderBoardfirebase;  // highest first, once the answer came
+  // Raised once the routine has stored the player's place and score (also when it found no rows).
+  ListEvent<> rankingStored;
 
   void onStart() override;
   Routine Ranking();

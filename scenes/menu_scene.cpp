@@ -6,6 +6,7 @@
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/save_store.h"
+#include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -66,6 +67,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& quit = menuButton(e, canvas, "ButtonQuit", -260, "Esci", kSlot).node();
   quit.add<OrvExitApp>();
   quit.get<Button>()->bindings.push_back(call(quit, "ExitApp"));
+
+  addAccountButtons(e, canvas, {650, 40}, {0, -380});
 }
 
 }  // namespace cc

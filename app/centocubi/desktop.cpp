@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui.h"
 
 namespace cc {
@@ -86,6 +87,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     return -1;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_StartTextInput();  // typed text (layouts, accents) for the text fields
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
@@ -159,9 +161,13 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
         case SDL_KEYUP:
           input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
           break;
+        case SDL_TEXTINPUT: input.push(InputEvent::text(ev.text.text)); break;
         case SDL_KEYDOWN:
-          if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
+          // Repeats too: a held backspace deletes on; Input counts only the first as a press.
+          input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           if (!es) break;
+          // A focused text field takes the caret keys, Tab, Enter and the space itself.
+          if (focusedTextField(engine) && ev.key.keysym.sym != SDLK_ESCAPE) break;
           switch (ev.key.keysym.sym) {
             case SDLK_ESCAPE:
               if (o.back) o.back(engine);
@@ -171,7 +177,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
             case SDLK_RIGHT: es->navigate({1, 0}); break;
             case SDLK_UP: es->navigate({0, 1}); break;
             case SDLK_DOWN: es->navigate({0, -1}); break;
-            case SDLK_TAB: es->navigate({(ev.key.keysym.mod & KMOD_SHIFT) ? -1 : 1, 0}); break;
+            case SDLK_TAB: selectNextControl(engine, (ev.key.keysym.mod & KMOD_SHIFT) != 0); break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
             case SDLK_SPACE: es->submit(); break;

@@ -11,6 +11,9 @@
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/ranking_scene.h"
+#include "scenes/signin_scene.h"
+#include "world/journey_state.h"
 
 namespace cc {
 
@@ -58,8 +61,11 @@ void setupGame(Engine& engine, const GameOptions& options) {
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
   // The build list: the gates and the menu address scenes 0 and 2 by index.
   Scenes& scenes = engine.scenes();
-  scenes.add("Avvio", [](Engine& e) { buildBootScene(e, 2); });
-  scenes.add("Accesso", [](Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = 2; });
+  scenes.add("Avvio", [](Engine& e) {
+    e.createNode("PrimoLogin").add<PrimoLogin>();
+    addBootRouting(e);
+  });
+  scenes.add("Accesso", buildSignInScene);
   scenes.add(kMenuScene, [](Engine& e) {
     MenuSceneOptions o;
     o.music = e.service<Resources>().soundClip("Sounds/musica");
@@ -77,6 +83,8 @@ void setupGame(Engine& engine, const GameOptions& options) {
     buildQuizScene(e, o);
   });
   scenes.add("ListaDemo", [](Engine& e) { buildListDemoScene(e); });
+  scenes.add("Classifica", buildRankingScene);  // build index 5
+  scenes.add(kQuickRankingScene, buildQuickRankingScene);
   scenes.loadNow(0);
 }
 

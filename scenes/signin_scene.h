@@ -1,0 +1,45 @@
+#pragma once
+// The scenes of signing in: what the first scene adds to route the player
+// (the cloud's start-up and FirebaseLog: the menu when an account is
+// remembered, else the sign-in scene), the sign-in scene itself (build index
+// 1: the social-network login, the device account, "Gioca senza accedere",
+// the status lines), and the menu's account buttons (the ranking, the quick
+// ranking, sign-out) with the line that says who is playing.
+// Main thread only; for scene builders and the build list.
+
+#include "engine/engine.h"
+
+namespace cc {
+
+inline constexpr const char* kSignInCanvas = "AccessoCanvas";
+inline constexpr const char* kQuickRankingScene = "ClassificaVeloce";
+
+// Adds the cloud's start-up and the boot routing to the scene being built.
+void addBootRouting(Engine& e);
+void buildSignInScene(Engine& e);
+// The menu's account buttons under `parent`, from `top` downwards, and the line that says who is
+// playing at `statusAt` (positions from the parent's centre, canvas units, y up).
+void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusAt);
+
+// A button's target that opens a scene: by name when one is set, else by build index.
+class GoToSceneOnClick : public Component {
+ public:
+  int sceneIndex = 2;
+  std::string sceneName;
+  void Apri();
+  static void describe(Describe<GoToSceneOnClick>& d);
+};
+
+// Says on its text who is playing, and logs it each time that changes
+// ("Menu: accesso come Anna", "Menu: gioco senza accesso").
+class StatoAccesso : public Component {
+ public:
+  void onFrame() override;
+  static void describe(Describe<StatoAccesso>& d) { d.name("StatoAccesso"); }
+
+ private:
+  bool known_ = false;
+  std::string shown_;
+};
+
+}  // namespace cc
