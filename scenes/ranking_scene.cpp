@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kRowWidth = 1500, kRowHeight = 84;
 const Color kRow{0.16f, 0.21f, 0.38f, 1};
-const Color kRowSelected{0.95f, 0.72f, 0.18f, 1};
+const Color kRowSelected{0.33f, 0.46f, 0.80f, 1};  // the gold texts stay readable on it
 
 // A scroll view under `parent` whose content grows downwards with its children.
 Node& scrolledColumn(Engine& e, Node& parent, const char* name, const Place& p, float spacing) {
@@ -116,7 +116,7 @@ void buildRankingScene(Engine& e) {
 
   Node& refresh = button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 100}, {1, 1}}, "Aggiorna", kSlot).node();
 
-  Node& content = scrolledColumn(e, canvas, "Elenco", {{0.5f, 0.5f}, {0, 10}, {kRowWidth + 40, 720}}, 8);
+  Node& content = scrolledColumn(e, canvas, "Elenco", {{0.5f, 0.5f}, {0, 25}, {kRowWidth + 40, 690}}, 8);
   auto& rowView = rankingRowTemplate(e, content);
   auto& list = content.add<EquipmentListController>();
   list.itemViewTemplate = &rowView;
@@ -177,8 +177,8 @@ void buildQuickRankingScene(Engine& e) {
 
   // Column heads, also the buttons that order by that column.
   const char* columns[][2] = {{"name", "Nome"}, {"kills", "Colpi"}, {"rounds", "Turni"}, {"score", "Punti"}};
-  const float columnX[] = {-450, 50, 300, 550};
-  const float columnW[] = {600, 220, 220, 260};
+  const float columnX[] = {-390, 50, 300, 550};
+  const float columnW[] = {560, 220, 220, 260};
   Node& screen = e.createNode("ClassificaVeloce");
   auto& board = screen.add<LeaderBoardExample>();
   for (int i = 0; i < 4; ++i) {
