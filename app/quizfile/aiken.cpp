@@ -50,6 +50,7 @@ bool answerLine(std::string_view line, std::string_view& rest) {
 
 ImportResult importAiken(std::string_view text, const ImportSettings& settings) {
   ImportResult result;
+  if (detail::refuseBadText(text, result)) return result;
   Lines lines{text};
   QuestionRef current;    // the question being read; null between questions
   int questionLine = 0;   // where it began
@@ -106,7 +107,7 @@ ImportResult importAiken(std::string_view text, const ImportSettings& settings) 
       } else if (body.empty()) {
         fail(n, static_cast<int>(line.find(letter)) + 1, std::string("option ") + letter + " has no text");
       } else {
-        current->answers.push_back(detail::newAnswer(std::string(body), false));
+        current->answers.push_back(detail::newAnswer(detail::foldedSpaces(body), false));
       }
       continue;
     }
@@ -115,12 +116,12 @@ ImportResult importAiken(std::string_view text, const ImportSettings& settings) 
         fail(n, 1, "an ANSWER line with no question before it");
         continue;
       }
-      current = detail::newQuestion(std::string(trimmed(line)), settings);
+      current = detail::newQuestion(detail::foldedSpaces(line), settings);
       questionLine = n;
     } else {
       // A question that goes on over several lines, before its first option.
       current->question += ' ';
-      current->question += trimmed(line);
+      current->question += detail::foldedSpaces(line);
     }
   }
   if (current) fail(questionLine, 0, "the question has no ANSWER line");
@@ -139,6 +140,11 @@ ExportResult exportAiken(const QuestionArray& questions) {
     };
     if (detail::trimmed(q.question).empty()) {
       skip("it has no text");
+      continue;
+    }
+    std::string_view unused;
+    if (answerLine(detail::foldedSpaces(q.question), unused)) {
+      skip("its text starts with \"ANSWER:\", which Aiken reads as the answer line");
       continue;
     }
     if (q.answers.size() < 2 || q.answers.size() > 26) {

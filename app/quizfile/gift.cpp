@@ -43,7 +43,9 @@ std::string unescaped(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char next = s[i + 1];
-      if (kSpecial.find(next) != std::string_view::npos || next == '\\') {
+      // "\-" lets "->" stand in a text without making a matching question; "\/" and
+      // "\[" let a question start with "//" or "[" without reading as a comment or a format.
+      if (kSpecial.find(next) != std::string_view::npos || next == '\\' || next == '-' || next == '/' || next == '[') {
         out += next;
         ++i;
         continue;
@@ -205,8 +207,10 @@ struct Reader {
 
 std::string escaped(std::string_view s) {
   std::string out;
-  for (char c : s) {
-    if (kSpecial.find(c) != std::string_view::npos || c == '\\') out += '\\';
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (kSpecial.find(c) != std::string_view::npos || c == '\\' || (c == '-' && i + 1 < s.size() && s[i + 1] == '>'))
+      out += '\\';
     if (c == '\n') {
       out += "\\n";
       continue;
@@ -221,6 +225,7 @@ std::string escaped(std::string_view s) {
 
 ImportResult importGift(std::string_view text, const ImportSettings& settings) {
   ImportResult result;
+  if (detail::refuseBadText(text, result)) return result;
   Reader reader{settings, result};
   Block block;
   int number = 0;
@@ -285,7 +290,10 @@ ExportResult exportGift(const QuestionArray& questions) {
     }
     if (detail::hasMedia(q)) ++dropped;
     if (result.exported > 0) result.text += '\n';
-    result.text += escaped(q.question) + " {";
+    // A text that would read as a comment or a format mark starts escaped.
+    std::string text = escaped(q.question);
+    if (text[0] == '/' || text[0] == '[') text.insert(0, 1, '\\');
+    result.text += text + " {";
     if (detail::isTrueFalse(q)) {
       result.text += q.answers[0].isCorrect ? "TRUE" : "FALSE";
     } else {

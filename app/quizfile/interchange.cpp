@@ -71,6 +71,47 @@ bool hasMedia(const Question& q) {
                      [](const Answer& a) { return a.image || a.sound || !a.imageURL.empty() || !a.soundURL.empty(); });
 }
 
+size_t firstBadCharacter(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+      if (c == 0x7F) return i;
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (length == 0 || c > 0xF4 || i + length > s.size()) return i;
+    uint32_t cp = c & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+bool refuseBadText(std::string_view text, ImportResult& result) {
+  const size_t bad = firstBadCharacter(text);
+  if (bad == std::string_view::npos) return false;
+  int line = 1, column = 1;
+  for (size_t i = 0; i < bad; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  result.problems.push_back(
+      {true, line, column, "the file is not UTF-8 text, or holds a control character: nothing imported"});
+  return true;
+}
+
 std::string countOf(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -87,7 +128,8 @@ std::string lowered(std::string_view s) {
 
 // Appends code point `cp` as UTF-8; code points XML and the game cannot hold become a space.
 void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp < 0x20 && cp != '\t' && cp != '\n')) {
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF || cp == 0x7F ||
+      (cp < 0x20 && cp != '\t' && cp != '\n')) {
     out += ' ';
   } else if (cp < 0x80) {
     out += static_cast<char>(cp);

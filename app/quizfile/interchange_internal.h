@@ -22,6 +22,13 @@ bool isTrueFalse(const Question& q);
 // Whether a question carries anything but texts (pictures, sounds, web addresses).
 bool hasMedia(const Question& q);
 
+// The first byte of `text` that is not part of UTF-8 text XML can hold (a broken
+// sequence, or a control character other than tab, line feed and carriage
+// return); npos when there is none. A question file must hold none of them.
+size_t firstBadCharacter(std::string_view text);
+// Refuses the whole text when it holds such a byte: one error, with its line and column.
+bool refuseBadText(std::string_view text, ImportResult& result);
+
 // One line: "2 questions" / "1 question".
 std::string countOf(int n, const char* one, const char* many);
 

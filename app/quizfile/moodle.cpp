@@ -214,6 +214,7 @@ struct Reader {
 
 ImportResult importMoodle(std::string_view text, const ImportSettings& settings) {
   ImportResult result;
+  if (detail::refuseBadText(text, result)) return result;
   TextPositions positions(text);
   pugi::xml_document doc;
   // No DOCTYPE is followed and no entity is expanded beyond XML's own.
