@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Quale gas respiriamo per vivere?|*Ossigeno|Elio"},
                    2,
                    {{3, "several right answers"}, {10, "\"shortanswer\""}}},
-        ImportCase{"moodle_malformed.xml", {}, 0, {{4, "not well-formed"}}}),
+        ImportCase{"moodle_malformed.xml", {}, 0, {{4, "not well-formed"}}},
+        ImportCase{"gift_latin1_not_utf8.gift", {}, 0, {{1, "not UTF-8"}}}),
     [](const auto& info) {
       std::string name = info.param.file;
       for (char& ch : name)
