@@ -200,6 +200,9 @@ class Selectable : public Component, public PointerHandler {
   // itself (a slider along its axis) returns true.
   virtual void onSubmit() {}
   virtual bool onMove(glm::ivec2) { return false; }
+  // A control that takes typed text while selected keeps the arrows, Space
+  // and Return for itself: keyboard navigation leaves them alone.
+  virtual bool takesTextKeys() const { return false; }
   void onLateFrame() override;  // tints the target graphic
   void onDisable() override;
   static void describe(Describe<Selectable>& d);
