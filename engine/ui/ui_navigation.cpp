@@ -1,9 +1,11 @@
 #include "engine/ui/ui_navigation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
 
 namespace cc {
@@ -14,11 +16,34 @@ UINavigation::UINavigation(Engine& engine) : engine_(engine) {
 }
 
 Node* UINavigation::firstControl(Engine& engine) {
-  const std::vector<Canvas*> canvases = UIScreen::canvases(engine);
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-    for (Selectable* s : (*it)->node().getAll<Selectable>())
+  if (Canvas* canvas = UIScreen::keyboardCanvas(engine))
+    for (Selectable* s : canvas->node().getAll<Selectable>())
       if (s->isInteractable()) return &s->node();
   return nullptr;
+}
+
+void KeyShortcut::describe(Describe<KeyShortcut>& d) { d.name("KeyShortcut").field("keys", &KeyShortcut::keys); }
+
+bool UINavigation::pressShortcut() {
+  Input& in = engine_.service<Input>();
+  if (!in.anyKeyDown()) return false;
+  Canvas* canvas = UIScreen::keyboardCanvas(engine_);
+  if (!canvas) return false;
+  for (KeyShortcut* k : canvas->node().getAll<KeyShortcut>()) {
+    Selectable* s = k->isLive() ? k->node().get<Selectable>() : nullptr;
+    if (!s || !s->isInteractable()) continue;
+    if (std::none_of(k->keys.begin(), k->keys.end(), [&](const std::string& key) { return in.keyDown(key); }))
+      continue;
+    // Pressed as the keyboard presses: selected, then submitted.
+    if (EventSystem* es = EventSystem::current(engine_)) {
+      es->setSelected(&k->node());
+      es->submit();
+    } else {
+      s->onSubmit();
+    }
+    return true;
+  }
+  return false;
 }
 
 // With nothing selected, the first key selects where the keyboard starts (the
@@ -70,6 +95,8 @@ void UINavigation::update() {
     }
   }
   heldDirection_ = dir;
+
+  if (pressShortcut()) return;  // the key was the screen's own
 
   const bool press =
       in.keyDown("pad a") || (!textKeys && (in.keyDown("return") || in.keyDown("keypad enter") || in.keyDown("space")));

@@ -6,6 +6,9 @@
 // the frontend, it reads the engine's Input once a frame, right after Input
 // has sampled it, so scripted keys and pad buttons drive it in tests too.
 //
+// A KeyShortcut on a control of the top-most screen takes its keys first
+// (Escape on a panel's way back, digits on answers).
+//
 // Not for: what "back" or "pause" mean (the game sets them), or the pointer
 // (the event system routes it). Main thread only.
 
@@ -41,6 +44,7 @@ class UINavigation {
 
  private:
   void update();
+  bool pressShortcut();  // a KeyShortcut of the top-most screen pressed this frame
   void move(glm::ivec2 direction);
   bool hadSelection(EventSystem& es);
   Engine& engine_;
