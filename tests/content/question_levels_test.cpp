@@ -130,7 +130,8 @@ TEST_F(QuestionLevels, EveryLevelFileHoldsPlayableQuestions) {
       for (const Answer& a : q->answers) {
         right += a.isCorrect;
         EXPECT_FALSE(a.answer.empty());
-        EXPECT_TRUE(texts.insert(fold(a.answer)).second) << "answer given twice: " << a.answer;
+        const std::string key = fold(a.answer);  // an answer may be a sign alone, such as "@"
+        EXPECT_TRUE(texts.insert(key.empty() ? a.answer : key).second) << "answer given twice: " << a.answer;
       }
       EXPECT_EQ(right, 1);
       EXPECT_TRUE(q->bonus >= 1 && q->bonus <= 1000) << q->bonus;
