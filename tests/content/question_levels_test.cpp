@@ -130,8 +130,10 @@ TEST_F(QuestionLevels, EveryLevelFileHoldsPlayableQuestions) {
       for (const Answer& a : q->answers) {
         right += a.isCorrect;
         EXPECT_FALSE(a.answer.empty());
-        const std::string key = fold(a.answer);  // an answer may be a sign alone, such as "@"
-        EXPECT_TRUE(texts.insert(key.empty() ? a.answer : key).second) << "answer given twice: " << a.answer;
+        // Compared as written, but for letter case: answers may differ by a sign alone ("Qual è", "Qual'è").
+        std::string key = a.answer;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(texts.insert(key).second) << "answer given twice: " << a.answer;
       }
       EXPECT_EQ(right, 1);
       EXPECT_TRUE(q->bonus >= 1 && q->bonus <= 1000) << q->bonus;
