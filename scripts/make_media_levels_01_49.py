@@ -4,8 +4,10 @@
 
 The files are committed; run this only to make them again:
     python3 scripts/make_media_levels_01_49.py
-Pictures are written by a small PNG writer of our own (zlib only); tones by
-the wave module; spoken Italian needs espeak-ng (scripts/deps installs it).
+It needs python3 alone for the pictures (a small PNG writer of our own, zlib
+only) and the tones (the wave module); the spoken Italian also needs the
+espeak-ng program (Debian package espeak-ng). scripts/deps leaves it out on
+purpose: building and testing the game never runs this script.
 Flags follow their official proportions and colours; every shape is drawn
 from its geometry, so nothing here is copied from elsewhere.
 """
@@ -539,7 +541,7 @@ SPEECH = {
 def speak(path, text):
     tool = shutil.which("espeak-ng")
     if not tool:
-        sys.exit("espeak-ng is missing: run scripts/deps")
+        sys.exit("espeak-ng is missing: install the Debian package espeak-ng")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "voce.wav")
