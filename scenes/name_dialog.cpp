@@ -1,5 +1,6 @@
 #include "scenes/name_dialog.h"
 
+#include "engine/ui/key_shortcut.h"
 #include "platform/identity/local_platform_account_sdk.h"
 #include "platform/identity/local_social_network_sdk.h"
 #include "scenes/ui_build.h"
@@ -69,6 +70,7 @@ NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, Accou
 
   Node& confirm = button(e, &window, "Accedi", {{0.5f, 0}, {-210, 90}, {380, 110}}, request.confirm, kGold).node();
   Node& cancel = button(e, &window, "Annulla", {{0.5f, 0}, {210, 90}, {380, 110}}, "Annulla", kSlot).node();
+  cancel.add<KeyShortcut>().keys = {"escape", "pad b"};
 
   auto& dialog = root.add<NameDialog>();
   dialog.field = &field;

@@ -41,6 +41,8 @@ class TextField : public Selectable {
 
   void onPointerDown(PointerEvent& e) override;  // focuses, caret at the end
   void onSubmit() override { submit(); }
+  // While focused it keeps the arrows, Space, Return and Tab from keyboard navigation.
+  bool takesTextKeys() const override { return true; }
   void onFrame() override;      // the frame's typed input, while focused
   void onLateFrame() override;  // tints, and shows the text and the caret
   static void describe(Describe<TextField>& d);
@@ -54,8 +56,9 @@ class TextField : public Selectable {
 
 // The selected text field of the engine's current event system, or null.
 TextField* focusedTextField(Engine& e);
-// Moves the selection to the next (or previous) interactable control in
-// hierarchy order, wrapping around; the first one when nothing is selected.
+// Moves the selection to the next (or previous) interactable control of the
+// screen on top, in hierarchy order, wrapping around; the first one when
+// nothing is selected.
 void selectNextControl(Engine& e, bool backwards = false);
 // Valid UTF-8 of `text` without control characters (broken sequences dropped).
 std::string cleanTypedText(std::string_view text);

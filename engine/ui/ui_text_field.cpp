@@ -190,8 +190,9 @@ TextField* focusedTextField(Engine& e) {
 void selectNextControl(Engine& e, bool backwards) {
   EventSystem* es = EventSystem::current(e);
   if (!es) return;
+  // Only the screen on top, as keyboard navigation: never under a dialog.
   std::vector<Node*> order;
-  for (Canvas* canvas : UIScreen::canvases(e))
+  if (Canvas* canvas = UIScreen::keyboardCanvas(e))
     for (Selectable* s : canvas->node().getAll<Selectable>())
       if (s->isInteractable() && (order.empty() || order.back() != &s->node())) order.push_back(&s->node());
   if (order.empty()) return;

@@ -34,7 +34,7 @@ for _ in $(seq 20); do
 done
 wait_for "Accesso: Accedi con il tuo profilo social"
 sleep 0.2
-DISPLAY=$display xdotool type --delay 40 "Nicolò Zoèx"
+DISPLAY=$display xdotool type --delay 150 "Nicolò Zoèx"
 DISPLAY=$display xdotool key BackSpace Return
 wait_for "Facebook is Login!"
 wait_for "Menu: accesso come Nicolò Zoè$"
