@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/ui_navigation.h"
 #include "ui_test_scene.h"
 
 namespace cc::testing {
@@ -126,6 +127,39 @@ TEST(TextField, TabCyclesThroughInteractableControlsAndShiftTabGoesBack) {
   EXPECT_TRUE(a.focused());
   selectNextControl(s.e, true);
   EXPECT_TRUE(c.focused());
+}
+
+}  // namespace
+}  // namespace cc::testing
+
+namespace cc::testing {
+namespace {
+
+TEST(TextField, KeyboardNavigationLeavesItsKeysToTheFocusedField) {
+  FieldScene s;
+  s.e.service<UINavigation>();
+  TextField& name = s.field("Nome", {0, 300});
+  Button& right = makeButton(s.e, s.canvas, "Destra", {700, 300});  // where the arrow "right" would go
+  Button& below = makeButton(s.e, s.canvas, "Sotto", {0, -300});
+  int pressed = 0;
+  below.addListener([&] { ++pressed; });
+  name.select();
+  s.keys.typeText("ab").wait().tapKey("left").wait().tapKey("right").wait().tapKey("left").wait().tapKey("space");
+  s.run(12);
+  EXPECT_TRUE(name.focused());  // the arrows and Space moved the caret, not the selection
+  EXPECT_EQ(name.caret(), 1u);
+  s.keys.tapKey("tab");  // one step, in the order of the form: not to the control on the right
+  s.run();
+  EXPECT_EQ(s.events.selected(), &right.node());
+  // Return is the field's own: it submits the text and presses nothing.
+  std::vector<std::string> submitted;
+  Connection listening = name.onSubmitText.connect([&](const std::string& t) { submitted.push_back(t); });
+  name.select();
+  s.keys.tapKey("return");
+  s.run();
+  EXPECT_EQ(submitted, std::vector<std::string>{"ab"});
+  EXPECT_EQ(pressed, 0);
+  EXPECT_TRUE(name.focused());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/ui_navigation.h"
 #include "engine/testing/test_game.h"
 #include "platform/cloud/cloud.h"
 #include "scenes/name_dialog.h"
@@ -91,6 +92,19 @@ TEST(SignInScene, AnEmptyNameAsksAgainAndAnnullaStaysSignedOut) {
   s.settleFrames(8);
   EXPECT_EQ(s.game->scenes().activeIndex(), 2);
   EXPECT_EQ(s.game->service<CloudService>().currentUser().value_or(CloudUser{}).displayName, "Anna");
+}
+
+TEST(SignInScene, EscapeCancelsTheNameDialogWhileTheFieldHasTheKeys) {
+  SignInGame s;
+  bool wentBack = false;
+  s.game->service<UINavigation>().back = [&] { wentBack = true; };
+  ASSERT_TRUE(s.tap(kSocial));
+  s.keys().typeText("Ugo").wait().tapKey("escape");
+  s.settleFrames(4);
+  EXPECT_EQ(s.dialog(), nullptr);
+  EXPECT_FALSE(wentBack);  // the dialog's own way back, not the screen's
+  EXPECT_EQ(s.game->scenes().activeIndex(), 1);
+  EXPECT_FALSE(s.game->service<CloudService>().currentUser());
 }
 
 TEST(SignInScene, PlayingWithoutSigningInReachesTheMenuAsAGuest) {
