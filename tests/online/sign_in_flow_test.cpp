@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "online/avvio_facebook.h"
 #include "online_fixture.h"
 
 namespace cc::testing {
@@ -261,6 +262,26 @@ TEST(SignInFlow, ThePlatformAccountPanelReportsEachOutcome) {
     EXPECT_EQ(localPlatformAccount(game).configuration().useGamesAccount, c.games);
     EXPECT_FALSE(game->service<CloudService>().currentUser());  // these paths never touch the sign-in service
   }
+}
+
+}  // namespace
+}  // namespace cc::testing
+
+namespace cc::testing {
+namespace {
+
+TEST(SignInFlow, TheSocialSdkStartsOnceAndItsScreensPauseTheGame) {
+  TestGame game;
+  game.loadScene("avvio", [](Engine& e) { e.createNode("AvvioFacebook").add<AvvioFacebook>(); });
+  game.frames(2);
+  auto& sdk = localSocialNetwork(game);
+  EXPECT_TRUE(sdk.isInitialized());
+  EXPECT_EQ(sdk.activations(), 2);  // after the init at creation, and again when the scene started
+  auto hideGame = pauseWhileHidden(game.engine());
+  hideGame(false);
+  EXPECT_EQ(game->time().scale(), 0);
+  hideGame(true);
+  EXPECT_EQ(game->time().scale(), 1);
 }
 
 }  // namespace
