@@ -17,7 +17,7 @@ Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w,
 // shows the value and changes it.
 Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
               const char* more) {
-  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-380, y, 520, 100), caption, 44, kPaper,
+  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, 44, kPaper,
         TextAlign::MiddleRight);
   if (!more) {
     Button& b = button(e, &screen, name, at(260, y, 420, 100), "", kSlot);
@@ -37,7 +37,7 @@ Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, fl
 Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
-  screen.get<Image>()->color = {kNight.r, kNight.g, kNight.b, 0.97f};  // the screen under it would only distract
+  screen.get<Image>()->color = kNight;  // the screen under it would only distract
   label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", 90, kGold);
   auto& s = screen.add<Impostazioni>();
   s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
