@@ -1,4 +1,5 @@
 #include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
+  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -360, 420);
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
       .bindings.push_back(call(controller, "Restart"));
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
