@@ -109,7 +109,7 @@ def main():
     band_flag(images("livello_096/bandiera_yemen"), 2, 3, ["#CE1126", "#FFFFFF", "#000000"], vertical=False)
 
     # Intervals and chords, one note after the other and then together.
-    write_wav(sounds("livello_066/ottava_la"), melody(["A4", "A5"], 1.0, 0.3) + tones([note("A4"), note("A5")], 1.2))
+    write_wav(sounds("livello_066/terza_do_mi"), melody(["C4", "E4"], 1.0, 0.3) + tones([note("C4"), note("E4")], 1.2))
     write_wav(sounds("livello_079/quinta_do_sol"), melody(["C4", "G4"], 1.0, 0.3) + tones([note("C4"), note("G4")], 1.2))
     write_wav(sounds("livello_088/accordo_la_minore"), tones([note("A3"), note("C4"), note("E4")], 2.0))
     write_wav(sounds("livello_097/scala_do_maggiore"), melody(["C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5"], 0.45, 0.05))
