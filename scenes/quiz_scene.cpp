@@ -368,6 +368,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     slider.minValue = 1;
     slider.maxValue = float(std::max(1, o.playerSlots));
     slider.wholeNumbers = true;
+    slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
     Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
     Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {60, 90}});
     panel(handle, kGold, false);
