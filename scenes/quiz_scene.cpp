@@ -1,4 +1,5 @@
 #include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
+  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -360, 420);
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
       .bindings.push_back(call(controller, "Restart"));
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
@@ -366,6 +368,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     slider.minValue = 1;
     slider.maxValue = float(std::max(1, o.playerSlots));
     slider.wholeNumbers = true;
+    slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
     Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
     Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {60, 90}});
     panel(handle, kGold, false);

@@ -94,7 +94,7 @@ void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusA
   out.add<GoogleLogIn>();
   out.get<Button>()->bindings.push_back(call(out, "OnSignOut"));
 
-  Node& who = uiNode(e, "StatoAccesso", &parent, {{0.5f, 0.5f}, statusAt, {1200, 60}});
+  Node& who = uiNode(e, "StatoAccesso", &parent, {{0.5f, 0.5f}, statusAt, {size.x + 140, 110}});  // two lines at most
   textOn(who, "", 30, kPaper);
   who.add<StatoAccesso>();
 }
