@@ -21,6 +21,7 @@ void StatoAccesso::onFrame() {
   shown_ = name;
   if (Text* t = get<Text>())
     t->text = user ? "Giochi come " + name : "Giochi senza accedere: i tuoi punti non vanno in classifica";
+  if (Text* c = accountCaption.get()) c->text = user ? "Esci dall'account" : "Accedi";
   engine().log().info(user ? "Menu: accesso come " + name : std::string("Menu: gioco senza accesso"));
 }
 
@@ -96,7 +97,7 @@ void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusA
 
   Node& who = uiNode(e, "StatoAccesso", &parent, {{0.5f, 0.5f}, statusAt, {size.x + 140, 110}});  // two lines at most
   textOn(who, "", 30, kPaper);
-  who.add<StatoAccesso>();
+  who.add<StatoAccesso>().accountCaption = out.find("Text")->get<Text>();
 }
 
 }  // namespace cc

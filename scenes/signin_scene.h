@@ -8,6 +8,7 @@
 // Main thread only; for scene builders and the build list.
 
 #include "engine/engine.h"
+#include "engine/ui/ui.h"
 
 namespace cc {
 
@@ -31,11 +32,15 @@ class GoToSceneOnClick : public Component {
 };
 
 // Says on its text who is playing, and logs it each time that changes
-// ("Menu: accesso come Anna", "Menu: gioco senza accesso").
+// ("Menu: accesso come Anna", "Menu: gioco senza accesso"). The account
+// button's caption follows: "Esci dall'account", or "Accedi" for a guest.
 class StatoAccesso : public Component {
  public:
+  Ref<Text> accountCaption;
   void onFrame() override;
-  static void describe(Describe<StatoAccesso>& d) { d.name("StatoAccesso"); }
+  static void describe(Describe<StatoAccesso>& d) {
+    d.name("StatoAccesso").field("accountCaption", &StatoAccesso::accountCaption);
+  }
 
  private:
   bool known_ = false;

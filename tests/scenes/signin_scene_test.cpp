@@ -64,6 +64,7 @@ TEST(SignInScene, ATypedNameSignsInAndReachesTheMenu) {
   EXPECT_EQ(user->displayName, "Nicolò Zoè");  // blanks trimmed and made one
   EXPECT_TRUE(s.game.logged("Menu: accesso come Nicolò Zoè"));
   EXPECT_EQ(s.game->find("MenuCanvas/StatoAccesso")->get<Text>()->text, "Giochi come Nicolò Zoè");
+  EXPECT_EQ(s.game->find("MenuCanvas/ButtonEsciAccount/Text")->get<Text>()->text, "Esci dall'account");
 
   ASSERT_TRUE(s.tap("MenuCanvas/ButtonEsciAccount"));
   EXPECT_EQ(s.game->scenes().activeIndex(), 1);
@@ -113,6 +114,10 @@ TEST(SignInScene, PlayingWithoutSigningInReachesTheMenuAsAGuest) {
   EXPECT_EQ(s.game->scenes().activeIndex(), 2);
   EXPECT_FALSE(s.game->service<CloudService>().currentUser());
   EXPECT_TRUE(s.game.logged("Menu: gioco senza accesso"));
+  // The account button leads back to the sign-in scene.
+  EXPECT_EQ(s.game->find("MenuCanvas/ButtonEsciAccount/Text")->get<Text>()->text, "Accedi");
+  ASSERT_TRUE(s.tap("MenuCanvas/ButtonEsciAccount"));
+  EXPECT_EQ(s.game->scenes().activeIndex(), 1);
 }
 
 }  // namespace
