@@ -22,12 +22,12 @@ bool HeadlessPlayer::visible(const std::string& path) const {
 
 Routine HeadlessPlayer::play() {
   Engine& e = engine();
-  const std::string menuPlay = std::string(kMenuCanvas) + "/ButtonPlay";
-  // The menu first: "Gioca" leads to the quiz.
+  const std::string menuPlay = kMenuFreeQuiz;
+  // The menu first: "Quiz libero" leads to the quiz.
   while (!controller()) {
     if (visible(menuPlay)) {
       co_await Seconds{thinkSeconds};
-      e.log().info("Menu: Gioca");
+      e.log().info("Menu: Quiz libero");
       tapPath(e, menuPlay);
       co_await Seconds{1};
     }
