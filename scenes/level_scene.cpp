@@ -74,6 +74,10 @@ void EsitoLivello::onFrame() {
 
 OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block) {
   const LevelSource source = levelSource(assetsDir, block);
+  if (source.fallback)
+    e.log().warning("Blocco " + std::to_string(block) + ": " + levelFile(block) + " is missing, playing " +
+                    (source.kind == LevelSource::Kind::File ? source.file : std::string("arithmetic questions")) +
+                    " instead");
   QuizSceneOptions o;
   o.playerSlots = 1;
   o.pauseMenu = true;

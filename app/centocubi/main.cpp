@@ -9,6 +9,7 @@
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
+#include "app/centocubi/journey_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 #include "scenes/menu_scene.h"
@@ -25,13 +26,17 @@ struct Options {
   uint64_t seed = 0;
   bool seeded = false;
   bool demo = false;  // the scripted player plays in the window too
+  bool journey = false;      // the scripted player plays the whole journey
+  int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
+  std::string scene;         // start in this scene (by name) instead of the menu
   cc::DesktopOptions desktop;
 };
 
 [[noreturn]] void usage(int code) {
   std::puts(
       "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]");
+      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]\n"
+      "                 [--journey [--journey-blocks N]] [--scene NAME]");
   std::exit(code);
 }
 
@@ -50,6 +55,9 @@ Options parse(int argc, char** argv) {
     else if (a == "--frames") o.desktop.frames = std::atoi(value());
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
+    else if (a == "--journey") o.journey = true;
+    else if (a == "--journey-blocks") o.journeyBlocks = std::atoi(value());
+    else if (a == "--scene") o.scene = value();
     else if (a == "--help") usage(0);
     else {
       std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
@@ -57,6 +65,16 @@ Options parse(int argc, char** argv) {
     }
   }
   return o;
+}
+
+// A scene asked for on the command line replaces the first one at the end of the first frame.
+void startIn(cc::Engine& engine, const std::string& scene) {
+  if (scene.empty()) return;
+  if (engine.scenes().indexOf(scene) < 0) {
+    std::fprintf(stderr, "centocubi: no scene named %s\n", scene.c_str());
+    std::exit(2);
+  }
+  engine.scenes().load(scene);
 }
 
 // Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
@@ -69,20 +87,25 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   eo.headless = true;
   cc::Engine engine(eo);
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
-  engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  engine.log().info(o.journey ? "Cento Cubi senza finestra: il viaggio intero, giocatore automatico"
+                              : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  if (o.journeyBlocks > 0) cc::seedShortJourney(engine, o.journeyBlocks);
   cc::setupGame(engine, game);
+  startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
-  player.add<cc::HeadlessPlayer>();
+  if (o.journey) player.add<cc::JourneyPlayer>();
+  else player.add<cc::HeadlessPlayer>();
   player.add<cc::QuizEventLog>();
-  const int maxFrames = 60 * 60 * 20;  // twenty minutes of game time at most
+  // Twenty minutes of game time for a level, ten hours for a journey, at most.
+  const int maxFrames = 60 * 60 * (o.journey ? 600 : 20);
   int frame = 0;
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
     clock->advance(1.0 / 60.0);
     engine.frame();
   }
   if (!engine.quitRequested()) {
-    std::fprintf(stderr, "centocubi: the level did not end in %d frames\n", maxFrames);
+    std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);
     return 1;
   }
   return 0;
@@ -106,10 +129,12 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
       cc::setupGame(e, game);
+      startIn(e, o.scene);
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
       events.add<cc::QuizEventLog>();
-      if (o.demo) events.add<cc::HeadlessPlayer>();
+      if (o.demo && o.journey) events.add<cc::JourneyPlayer>();
+      else if (o.demo) events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
     std::fprintf(stderr, "centocubi: no display, playing headless\n");

@@ -43,6 +43,15 @@ void QuizEventLog::answered(OrvGameController& c, int slot) {
 void QuizEventLog::onFrame() {
   OrvGameController* c = engine().findComponent<OrvGameController>();
   if (!c) return;
+  if (watched_.get() != c) {  // a level after another one: nothing of the last run carries over
+    lastQuestion_.clear();
+    lastLives_ = -1;
+    correctBefore_ = 0;
+    ended_ = false;
+    endedAt_ = 0;
+    watching_ = false;
+    watched_ = c;
+  }
   if (!watching_) watchSlots(*c);
   Log& log = engine().log();
   if (const Question* q = openQuestion(*c); q && q->question != lastQuestion_) {

@@ -18,6 +18,7 @@ class QuizEventLog : public Component {
  private:
   void watchSlots(OrvGameController& c);
   void answered(OrvGameController& c, int slot);
+  Ref<OrvGameController> watched_;  // the quiz being logged; a new level's quiz starts afresh
   std::string lastQuestion_;
   int lastLives_ = -1;
   int correctBefore_ = 0;
