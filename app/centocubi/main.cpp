@@ -13,6 +13,7 @@
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 #include "scenes/menu_scene.h"
+#include "world/build_list.h"
 
 namespace {
 
@@ -67,14 +68,27 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// A scene asked for on the command line replaces the first one at the end of the first frame.
+// A scene asked for on the command line comes once the first scenes have done
+// their work (first start, sign-in) and the menu is up.
+class StartIn : public cc::Component {
+ public:
+  std::string scene;
+  void onFrame() override {
+    if (engine().scenes().activeIndex() != cc::scenes::kMenu) return;
+    engine().scenes().load(scene);
+    engine().destroy(node());
+  }
+};
+
 void startIn(cc::Engine& engine, const std::string& scene) {
   if (scene.empty()) return;
   if (engine.scenes().indexOf(scene) < 0) {
     std::fprintf(stderr, "centocubi: no scene named %s\n", scene.c_str());
     std::exit(2);
   }
-  engine.scenes().load(scene);
+  cc::Node& n = engine.createNode("ScenaIniziale");
+  n.keepAcrossLoads();
+  n.add<StartIn>().scene = scene;
 }
 
 // Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
