@@ -8,7 +8,7 @@
 namespace cc {
 
 struct RenderSettings {
-  Color ambient{0.38f, 0.40f, 0.46f, 1.0f};  // added to every lit surface
+  Color ambient{0.30f, 0.32f, 0.38f, 1.0f};  // added to every lit surface
   bool fog = true;
   Color fogColor{0.53f, 0.71f, 0.86f, 1.0f};
   float fogStart = 40.0f;  // distance from the camera where fog begins

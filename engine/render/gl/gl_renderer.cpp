@@ -323,6 +323,7 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The 3D world draws here with the depth test on; the UI follows on top without it.
   if (frame.world.active) m.world->draw(frame.world, frame.width, frame.height);
+  else m.world->skip();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -17,6 +17,12 @@
 
 namespace cc::detail {
 
+// Builds a shader program; 0 with the reason in *error.
+GLuint linkProgram(const char* vertex, const char* fragment, std::string* error);
+// The light's view and projection for the shadow map: fitted around what throws
+// shadows within the shadow distance of the camera.
+glm::mat4 shadowMatrix(const WorldDrawList& world);
+
 class WorldPass {
  public:
   using TextureOf = std::function<GLuint(const Picture&)>;
@@ -28,6 +34,8 @@ class WorldPass {
 
   // Clears to the camera's colour and draws the world.
   void draw(const WorldDrawList& world, int width, int height);
+  // A frame without a 3D part.
+  void skip();
   // Draw calls of the last draw(), shadow pass included.
   int drawCalls() const;
 
