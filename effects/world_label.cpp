@@ -24,7 +24,7 @@ void WorldLabel::show(bool on) {
   for (size_t i = 0; i < node().childCount(); ++i) node().child(i).setActive(on);
 }
 
-bool WorldLabel::hidden(const glm::vec3& from, const glm::vec3& to, const Node& target) const {
+bool WorldLabel::hidden(const glm::vec3& from, const glm::vec3& to, const Node& of) const {
   const glm::vec3 way = to - from;
   const float length = glm::length(way);
   if (length < 1e-3f) return false;
@@ -34,7 +34,7 @@ bool WorldLabel::hidden(const glm::vec3& from, const glm::vec3& to, const Node& 
     const Collider* c = hit.collider.get();
     if (!c) continue;
     const Node* n = &c->node();
-    while (n && n != &target) n = n->parent();
+    while (n && n != &of) n = n->parent();
     if (!n) return true;  // something else stands in between
   }
   return false;

@@ -28,7 +28,7 @@ class WorldLabel : public Component {
 
  private:
   void show(bool on);
-  bool hidden(const glm::vec3& from, const glm::vec3& to, const Node& target) const;
+  bool hidden(const glm::vec3& from, const glm::vec3& to, const Node& of) const;
   bool visible_ = true;
 };
 
