@@ -1,10 +1,12 @@
 #include "scenes/menu_scene.h"
 
 #include "ads/advertiser.h"
+#include "content/continua_con_video.h"
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/ui.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
 #include "world/journey_state.h"
@@ -61,7 +63,11 @@ void buildBootScene(Engine& e, int nextIndex) {
 void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   e.createNode("EventSystem").add<EventSystem>();
   // The ad facade starts here and stays for the scenes after.
-  e.createNode("Ads").add<Advertiser>();
+  auto& ads = e.createNode("Ads").add<Advertiser>();
+  // The rewarded video of the earned continue. The desktop is no phone
+  // platform, so the facade picks no id there: the game names its own.
+  ads.androidVideoId = ads.iosVideoId = kContinueVideoUnit;
+  if (ads._videoId.empty()) ads._videoId = kContinueVideoUnit;
   // The menu plays its own music, by the player's choice: music carried from a quiz ends here.
   for (Node* kept : e.findAllWithTag("Music")) e.destroy(*kept);
 
@@ -84,6 +90,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
       menuButton(e, canvas, "ButtonMusic", {640, 150}, {420, 100}, musicOn ? "Musica: sì" : "Musica: no", kSlot).node();
   Node& credits = menuButton(e, canvas, "ButtonCredits", {640, 30}, {420, 100}, "Crediti", kSlot).node();
   Node& store = menuButton(e, canvas, "ButtonStore", {640, -90}, {420, 100}, "Valuta il gioco", kSlot).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 640, -210, 420);
 
   // The free quiz and the list demo, apart from the journey.
   Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-640, 150}, {420, 100}, "Quiz libero", kSlot).node();
@@ -113,6 +120,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   tessarol.yourButton = credits.get<Button>();
   if (o.music) {
     auto& source = menuObject.add<AudioSource>();
+    source.channel = AudioChannel::Music;  // the settings' music volume
     source.clip = o.music;
     source.loop = true;
     source.volume = 0.6f;
