@@ -31,6 +31,7 @@ wait_for() {
 # The menu: the first key selects "Gioca"; "Impostazioni" is last in the right-hand column.
 start
 wait_for "Impostazioni: musica 80%"
+sleep 1.5                   # the menu comes a few scenes after the settings are read
 keys Down Right Down Down Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
@@ -40,6 +41,7 @@ kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; 
 
 start
 wait_for "Impostazioni: musica 70%"  # kept after the restart
+sleep 1.5
 keys Return Left Return     # select "Gioca", left to "Quiz libero", press it
 wait_for "Vite:"
 keys Return Return          # the quiz's start screen: "Gioca"
