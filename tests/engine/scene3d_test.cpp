@@ -192,6 +192,21 @@ TEST(Meshes, RoundedBoxCornersAreRound) {
   for (auto& v : m->vertices) EXPECT_LE(glm::length(v.position), cornerReach + 1e-4f);
 }
 
+TEST(Meshes, TrianglesFromCodeDropWhatIsNotATriangle) {
+  std::vector<glm::vec3> corners{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  std::vector<glm::vec3> normals(3, glm::vec3(0, 0, 1));
+  struct Case {
+    std::vector<uint32_t> indices;
+    bool withNormals;
+    size_t kept;
+  };
+  for (const Case& c : {Case{{0, 1, 2, 0}, true, 3}, Case{{0, 1, 2, 0}, false, 3}, Case{{0, 1, 5}, true, 0}, Case{{0, 1, 5}, false, 0},
+                        Case{{0, 1, 2, 2, 1, 0}, true, 6}}) {
+    Mesh m = meshes::fromTriangles("t", corners, c.indices, c.withNormals ? normals : std::vector<glm::vec3>{});
+    EXPECT_EQ(m->indices.size(), c.kept) << c.indices.size() << " indices, normals " << c.withNormals;
+  }
+}
+
 TEST(Gltf, ReadsATriangleWithItsMaterial) {
   GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
   ASSERT_TRUE(m) << m.error;
