@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,51 @@ void BulletStepSimulation(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Both sides in turn within each iteration, so that the machine's load drifts
+// over both alike: the figures to compare. Also counts the boxes still awake
+// at the end of each side's run, to see that both simulate the same.
+void EngineAgainstBullet(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bulletSeconds = 0;
+  int engineAwake = 0, bulletAwake = 0;
+  for (auto _ : state) {
+    auto game = std::make_unique<testing::TestGame>();
+    Engine& e = game->engine();
+    engineWorld(e);
+    e.frame();
+    auto t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) {
+      game->clock().advance(0.02);
+      e.frame();
+    }
+    engineSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    engineAwake = 0;
+    for (int i = 0; i < e.service<Physics>().bulletWorld().getNumCollisionObjects(); ++i) {
+      auto* o = e.service<Physics>().bulletWorld().getCollisionObjectArray()[i];
+      if (!o->isStaticOrKinematicObject() && o->isActive()) ++engineAwake;
+    }
+    game.reset();
+
+    auto bare = std::make_unique<BareWorld>();
+    t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) bare->world.stepSimulation(0.02f, 0, 0.02f);
+    bulletSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    bulletAwake = 0;
+    for (int i = 0; i < bare->world.getNumCollisionObjects(); ++i) {
+      auto* o = bare->world.getCollisionObjectArray()[i];
+      if (!o->isStaticOrKinematicObject() && o->isActive()) ++bulletAwake;
+    }
+    bare.reset();
+  }
+  double steps = double(state.iterations()) * kSteps;
+  state.counters["engine_step_ms"] = engineSeconds / steps * 1e3;
+  state.counters["bullet_step_ms"] = bulletSeconds / steps * 1e3;
+  state.counters["ratio"] = engineSeconds / bulletSeconds;
+  state.counters["engine_awake"] = engineAwake;
+  state.counters["bullet_awake"] = bulletAwake;
+}
+
+BENCHMARK(EngineAgainstBullet)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(EnginePhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BulletStepSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
