@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -276,6 +277,45 @@ void BareGlFrame(benchmark::State& state) {
   state.counters["draw_calls_3d"] = bare.calls;
 }
 
+// Both sides in turn, a frame each, in one context: the machine's load (and
+// llvmpipe's threads) weigh on both alike. The figures to compare.
+void EngineAgainstBareGl(benchmark::State& state) {
+  if (!window()) return state.SkipWithError("no display");
+  std::string error;
+  auto renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS), &error);
+  if (!renderer) return state.SkipWithError(error.c_str());
+  testing::TestGame game;
+  Engine& e = game.engine();
+  e.service<UIScreen>().size = {window()->width(), window()->height()};
+  testing::addSampleWorld(e, kBlocks);
+  addUi(e);
+  e.frame();
+  Bare bare(buildWorldDrawList(e, kWidth, kHeight));
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    game.clock().advance(1.0 / 60);
+    e.frame();
+    renderer->draw(buildFrame(e));
+    window()->finish();
+    auto t1 = Clock::now();
+    glDisable(GL_BLEND);  // as a bare program would have it
+    bare.frame();
+    window()->finish();
+    auto t2 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  double n = double(state.iterations());
+  state.counters["engine_frame_ms"] = engineSeconds / n * 1e3;
+  state.counters["bare_frame_ms"] = bareSeconds / n * 1e3;
+  state.counters["ratio"] = engineSeconds / bareSeconds;
+  state.counters["engine_calls_3d"] = renderer->worldDrawCalls();
+  state.counters["bare_calls_3d"] = bare.calls;
+}
+
+BENCHMARK(EngineAgainstBareGl)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BareGlFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
