@@ -293,19 +293,31 @@ void EngineAgainstBareGl(benchmark::State& state) {
   Bare bare(buildWorldDrawList(e, kWidth, kHeight));
   using Clock = std::chrono::steady_clock;
   double engineSeconds = 0, bareSeconds = 0;
-  for (auto _ : state) {
+  auto engineFrame = [&] {
     auto t0 = Clock::now();
     game.clock().advance(1.0 / 60);
     e.frame();
     renderer->draw(buildFrame(e));
     window()->finish();
-    auto t1 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto bareFrame = [&] {
+    auto t0 = Clock::now();
     glDisable(GL_BLEND);  // as a bare program would have it
     bare.frame();
     window()->finish();
-    auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  bool engineFirst = true;  // the order flips every iteration: neither side always follows the other
+  for (auto _ : state) {
+    if (engineFirst) {
+      engineFrame();
+      bareFrame();
+    } else {
+      bareFrame();
+      engineFrame();
+    }
+    engineFirst = !engineFirst;
   }
   double n = double(state.iterations());
   state.counters["engine_frame_ms"] = engineSeconds / n * 1e3;
