@@ -156,11 +156,20 @@ void BulletStepSimulation(benchmark::State& state) {
 // Both sides in turn within each iteration, so that the machine's load drifts
 // over both alike: the figures to compare. Also counts the boxes still awake
 // at the end of each side's run, to see that both simulate the same.
+int awake(btDiscreteDynamicsWorld& world) {
+  int n = 0;
+  for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+    auto* o = world.getCollisionObjectArray()[i];
+    if (!o->isStaticOrKinematicObject() && o->isActive()) ++n;
+  }
+  return n;
+}
+
 void EngineAgainstBullet(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double engineSeconds = 0, bulletSeconds = 0;
   int engineAwake = 0, bulletAwake = 0;
-  for (auto _ : state) {
+  auto engineRun = [&] {
     auto game = std::make_unique<testing::TestGame>();
     Engine& e = game->engine();
     engineWorld(e);
@@ -171,23 +180,25 @@ void EngineAgainstBullet(benchmark::State& state) {
       e.frame();
     }
     engineSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    engineAwake = 0;
-    for (int i = 0; i < e.service<Physics>().bulletWorld().getNumCollisionObjects(); ++i) {
-      auto* o = e.service<Physics>().bulletWorld().getCollisionObjectArray()[i];
-      if (!o->isStaticOrKinematicObject() && o->isActive()) ++engineAwake;
-    }
-    game.reset();
-
+    engineAwake = awake(e.service<Physics>().bulletWorld());
+  };
+  auto bulletRun = [&] {
     auto bare = std::make_unique<BareWorld>();
-    t0 = Clock::now();
+    auto t0 = Clock::now();
     for (int s = 0; s < kSteps; ++s) bare->world.stepSimulation(0.02f, 0, 0.02f);
     bulletSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    bulletAwake = 0;
-    for (int i = 0; i < bare->world.getNumCollisionObjects(); ++i) {
-      auto* o = bare->world.getCollisionObjectArray()[i];
-      if (!o->isStaticOrKinematicObject() && o->isActive()) ++bulletAwake;
+    bulletAwake = awake(bare->world);
+  };
+  bool engineFirst = true;  // the order flips every iteration: neither side always follows the other
+  for (auto _ : state) {
+    if (engineFirst) {
+      engineRun();
+      bulletRun();
+    } else {
+      bulletRun();
+      engineRun();
     }
-    bare.reset();
+    engineFirst = !engineFirst;
   }
   double steps = double(state.iterations()) * kSteps;
   state.counters["engine_step_ms"] = engineSeconds / steps * 1e3;
