@@ -79,17 +79,12 @@ void buildSignInScene(Engine& e) {
 
 void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusAt) {
   const glm::vec2 size{420, 100};
-  Node& ranking = button(e, &parent, "ButtonClassifica", {{0.5f, 0.5f}, top, size}, "Classifica", kGold).node();
-  ranking.add<GoToSceneOnClick>().sceneIndex = kRankingScene;
-  ranking.get<Button>()->bindings.push_back(call(ranking, "Apri"));
-
-  Node& quick = button(e, &parent, "ButtonClassificaVeloce", {{0.5f, 0.5f}, top + glm::vec2(0, -120), size},
-                       "Classifica veloce", kSlot)
+  Node& quick = button(e, &parent, "ButtonClassificaVeloce", {{0.5f, 0.5f}, top, size}, "Classifica veloce", kSlot)
                     .node();
   quick.add<GoToSceneOnClick>().sceneName = kQuickRankingScene;
   quick.get<Button>()->bindings.push_back(call(quick, "Apri"));
 
-  Node& out = button(e, &parent, "ButtonEsciAccount", {{0.5f, 0.5f}, top + glm::vec2(0, -240), size},
+  Node& out = button(e, &parent, "ButtonEsciAccount", {{0.5f, 0.5f}, top + glm::vec2(0, -120), size},
                      "Esci dall'account", kSlot)
                   .node();
   out.add<GoogleLogIn>();

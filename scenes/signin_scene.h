@@ -3,8 +3,8 @@
 // (the cloud's start-up and FirebaseLog: the menu when an account is
 // remembered, else the sign-in scene), the sign-in scene itself (build index
 // 1: the social-network login, the device account, "Gioca senza accedere",
-// the status lines), and the menu's account buttons (the ranking, the quick
-// ranking, sign-out) with the line that says who is playing.
+// the status lines), and the menu's account buttons (the quick ranking and
+// sign-out) with the line that says who is playing.
 // Main thread only; for scene builders and the build list.
 
 #include "engine/engine.h"

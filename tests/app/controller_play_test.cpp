@@ -1,5 +1,5 @@
 // The whole game from a game controller alone, headless: the d-pad and A play
-// without signing in, A starts it from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
+// without signing in, A starts the free quiz from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
 // and A answer until the level ends.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   press("pad down");
   press("pad a", 1);
   ASSERT_TRUE(g.logged("Menu: gioco senza accesso"));
-  press("pad a");  // selects "Gioca"
+  press("pad a");     // selects "Gioca" (the journey)
+  press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
   press("pad a");  // the start screen: the first press shows where the selection is
