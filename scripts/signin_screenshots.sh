@@ -3,7 +3,9 @@
 # taken by the game itself (--screenshot) in a 1280x720 window on a virtual
 # display, driven by real X events. Usage:
 #   scripts/signin_screenshots.sh build/bin/centocubi OUT_DIR
-# Writes OUT_DIR/accesso.png and OUT_DIR/classifica.png.
+# Writes OUT_DIR/accesso_scena.png (the sign-in scene), OUT_DIR/accesso.png
+# (its name dialog), OUT_DIR/menu.png (the menu, signed in) and
+# OUT_DIR/classifica.png (the ranking).
 set -eu
 game="$1"
 out="$2"
@@ -38,6 +40,11 @@ open_dialog() {  # "Accedi con il profilo social", canvas (960, 450) of 1920x108
   wait_for "Accesso: Accedi con il tuo profilo social"
 }
 
+# 0. The sign-in scene of a fresh start, as it comes.
+start --screenshot "$out/accesso_scena.png" --frames 240
+wait "$game_pid" || true
+game_pid=""
+
 # 1. The name dialog with a name half typed: the picture comes at frame 900.
 start --screenshot "$out/accesso.png" --frames 900
 open_dialog
@@ -70,6 +77,11 @@ names=(Giulia Marco Sofia Luca Chiara Matteo Aurora Davide Alice Simone Ginevra 
   echo "UPDATE tree SET num = 4180 WHERE rest = 'punteggio' AND record = (SELECT record FROM tree WHERE rest = 'nome' AND txt = 'Nicolò Zoè');"
   echo "COMMIT;"
 } | sqlite3 "$db"
+
+# The menu of the remembered player: who is playing, beside the account button.
+start --screenshot "$out/menu.png" --frames 240
+wait "$game_pid" || true
+game_pid=""
 
 # 4. The remembered player boots into the menu and opens "Classifica", canvas (960, 530).
 start --screenshot "$out/classifica.png" --frames 900
