@@ -2,11 +2,13 @@
 // sign-in scene, a guest reaches the menu, whose buttons open the ranking at
 // build index 5 and the quick ranking and come back; a name typed in the
 // social login signs in, a restart goes straight to the menu, and signing out
-// comes back to the sign-in scene.
+// comes back to the sign-in scene. A new journey keeps the device's record keys.
 #include <gtest/gtest.h>
 
 #include "app/centocubi/game.h"
 #include "engine/input/input.h"
+#include "engine/store/preferences.h"
+#include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
 #include "platform/cloud/cloud.h"
@@ -14,6 +16,7 @@
 #include "scenes/name_dialog.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/signin_scene.h"
+#include "world/keys.h"
 
 namespace cc {
 namespace {
@@ -104,6 +107,25 @@ TEST(GameFlow, ASignedInPlayerIsRememberedAtTheNextStartAndSignsOutToTheSignInSc
   game.tap(kAccount);
   EXPECT_EQ(game.scene(), 1);
   EXPECT_FALSE(game.g->service<CloudService>().currentUser());
+}
+
+TEST(GameFlow, ANewJourneyKeepsTheDevicesRecordKeys) {
+  Game game;
+  auto& prefs = game.g->service<Preferences>();
+  prefs.setInt(keys::primoAvvioDbSocial.name, 1);
+  prefs.setInt(keys::primoAvvioDbPlatform.name, 1);
+  auto& store = game.g->service<SaveStore>();
+  SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+  total.writeInt(keys::punteggioSalvato.key, 70);
+  store.commit(total);
+  game.tap(kGuest);
+  ASSERT_EQ(game.scene(), 2);
+  game.tap(kMenuNewJourney);
+  game.tap(kMenuConfirmYes);
+  EXPECT_EQ(game.scene(), 2);  // the reset, then the menu again
+  EXPECT_EQ(store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key), 0);
+  EXPECT_EQ(prefs.getInt(keys::primoAvvioDbSocial.name), 1);
+  EXPECT_EQ(prefs.getInt(keys::primoAvvioDbPlatform.name), 1);
 }
 
 }  // namespace
