@@ -5,7 +5,7 @@
 #   scripts/signin_screenshots.sh build/bin/centocubi OUT_DIR
 # Writes OUT_DIR/accesso_scena.png (the sign-in scene), OUT_DIR/accesso.png
 # (its name dialog), OUT_DIR/menu.png (the menu, signed in) and
-# OUT_DIR/classifica.png (the ranking).
+# OUT_DIR/classifica.png (the ranking) and OUT_DIR/classifica_veloce.png (the quick ranking).
 set -eu
 game="$1"
 out="$2"
@@ -89,6 +89,13 @@ start --screenshot "$out/classifica.png" --frames 900
 wait_for "Menu: accesso come Nicolò Zoè$"
 sleep 0.5
 xdotool mousemove 640 353 click 1
+wait "$game_pid" || true
+game_pid=""
+# 5. "Classifica veloce" from the menu, canvas (320, 630): the two best with their figures.
+start --screenshot "$out/classifica_veloce.png" --frames 900
+wait_for "Menu: accesso come Nicolò Zoè$"
+sleep 0.5
+xdotool mousemove 213 420 click 1
 wait "$game_pid" || true
 game_pid=""
 ls -l "$out"
