@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/resources/resources.h"
+#include "online/firebase_log.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -10,6 +11,9 @@
 #include "world/build_list.h"
 
 namespace cc {
+
+// The sign-in components load scenes by the same indices.
+static_assert(kSignInScene == scenes::kSignIn && kMainMenuScene == scenes::kMenu && kRankingScene == scenes::kRanking);
 
 namespace {
 void expectIndex(int got, int wanted, const char* name) {
