@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/ui.h"
+#include "scenes/cubi_scene.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
 #include "world/journey_state.h"
@@ -90,6 +91,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   loadsScene(quiz, o.quizScene);
   Node& list = menuButton(e, canvas, "ButtonList", {-640, 30}, {420, 100}, "Elenco di prova", kSlot).node();
   loadsScene(list, o.listScene);
+  Node& cubes = menuButton(e, canvas, "ButtonCubi", {-640, -90}, {420, 100}, "Cubi", kSlot).node();
+  loadsScene(cubes, kCubiSceneName);
 
   // The running total.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0.08f}, {0, 0}, {1000, 80}});

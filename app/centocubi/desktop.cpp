@@ -1,5 +1,7 @@
 #include "app/centocubi/desktop.h"
 
+#include "app/centocubi/sdl_display.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/display.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/engine.h"
@@ -86,7 +89,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     std::fprintf(stderr, "centocubi: no OpenGL 3.3 context: %s\n", SDL_GetError());
     return -1;
   }
-  bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
@@ -109,6 +112,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   EventQueue& input = engine.service<Input>().queue();
 
   auto& screen = engine.service<UIScreen>();
+  SdlDisplay sdlDisplay;  // the game's vertical-sync setting and pointer image
   int frames = 0;
   bool firstPresented = false;
   const double frameBudget = 1.0 / 60.0;
@@ -183,6 +187,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       }
     }
     engine.frame();
+    vsync = sdlDisplay.apply(engine.service<Display>());
     renderer->draw(buildFrame(engine));
     SDL_GL_SwapWindow(window.get());
     ++frames;
