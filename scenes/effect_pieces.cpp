@@ -74,21 +74,26 @@ PointerPictures pointerPictures() {
 }
 
 Node& clickFlipbook(Engine& e, Node* parent) {
-  const Mesh tip = meshes::box({0.35f, 0.35f, 0.35f});
-  const Mesh shaft = meshes::box({0.12f, 0.5f, 0.12f});
+  const Mesh tip = meshes::box({0.42f, 0.42f, 0.42f});
+  const Mesh shaft = meshes::box({0.14f, 0.6f, 0.14f});
   const Mesh disc = meshes::sphere(0.5f, 20);
   Node& root = e.createNode("FrecciaClic", parent);
   auto& book = root.add<ArrowAnimation>();
   book.frameSpeed = 4;
-  const Material gold = glow({1.0f, 0.80f, 0.22f, 1});
+  auto gold = makeMaterial({1.0f, 0.78f, 0.18f, 1});
+  gold->specular = 0.6f;
+  // A cube standing on a corner: its lowest corner is the arrow's tip.
+  const glm::quat onCorner = glm::angleAxis(std::atan(std::sqrt(0.5f)), glm::vec3(0, 0, 1)) *
+                             glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
   for (int i = 0; i < 5; ++i) {
     Node& frame = e.createNode("Fotogramma" + std::to_string(i + 1), &root);
-    frame.transform.position = {0, 1.7f - 0.32f * float(i), 0};
+    frame.transform.position = {0, 1.6f - 0.3f * float(i), 0};
     Node& head = e.createNode("Punta", &frame);
-    head.transform.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 1) / std::sqrt(2.0f));
+    head.transform.position = {0, 0.3f, 0};
+    head.transform.rotation = onCorner;
     head.add<MeshRenderer>(tip, gold).castShadows = false;
     Node& body = e.createNode("Asta", &frame);
-    body.transform.position = {0, 0.45f, 0};
+    body.transform.position = {0, 0.85f, 0};
     body.add<MeshRenderer>(shaft, gold).castShadows = false;
     book.frames.emplace_back(frame);
   }
