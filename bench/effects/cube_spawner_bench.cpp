@@ -84,22 +84,29 @@ void BulletStepAlone(benchmark::State& state) {
 }
 BENCHMARK(BulletStepAlone)->Unit(benchmark::kMicrosecond);
 
-// Both sides on one world, one after the other each iteration: the ratio of
-// the engine's step time to the library's.
+// Both sides on one world, one after the other each iteration (the order
+// flips every iteration): the ratio of the engine's step time to the library's.
 void StepRatio(benchmark::State& state) {
   CubeBox box;
   using Clock = std::chrono::steady_clock;
   double engineSeconds = 0, bulletSeconds = 0;
   uint64_t engineSteps = 0, bulletSteps = 0;
-  for (auto _ : state) {
+  bool engineFirst = true;  // flips every iteration: neither side always follows the other
+  auto timeEngine = [&] {
     auto t0 = Clock::now();
     engineSteps += box.engineStep();
-    auto t1 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto timeBullet = [&] {
+    auto t0 = Clock::now();
     box.bulletStep();
     ++bulletSteps;
-    auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
+    bulletSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    if (engineFirst) timeEngine(), timeBullet();
+    else timeBullet(), timeEngine();
+    engineFirst = !engineFirst;
   }
   const double enginePer = engineSeconds / double(engineSteps), bulletPer = bulletSeconds / double(bulletSteps);
   state.counters["engine_step_us"] = enginePer * 1e6;
