@@ -15,7 +15,8 @@ struct SurfaceDeleter {
 bool SdlDisplay::apply(const Display& display) {
   if (display.vSyncCount() != appliedVSync_) {
     appliedVSync_ = display.vSyncCount();
-    vsync_ = appliedVSync_ > 0 && SDL_GL_SetSwapInterval(1) == 0;
+    // Every n-th blank where the driver allows it, else every one.
+    vsync_ = appliedVSync_ > 0 && (SDL_GL_SetSwapInterval(appliedVSync_) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (appliedVSync_ == 0) SDL_GL_SetSwapInterval(0);
   }
   if (display.pointerImageVersion() != appliedPointer_) {
