@@ -43,8 +43,10 @@ play:
 journey:
 	@[ -f $(BUILD)/build.ninja ] || $(MAKE) deps configure
 	@cmake --build $(BUILD) -j $(JOBS) --target centocubi >/dev/null
-	@d=$$(mktemp -d); trap 'rm -rf "$$d"' EXIT; \
-	  time $(BUILD)/bin/centocubi --headless --journey --seed $(or $(SEED),1) --data-dir "$$d/data" | grep -E ' preso$$|Viaggio finito'
+	@d=$$(mktemp -d); trap 'rm -rf "$$d"' EXIT; t0=$$(date +%s.%N); \
+	  $(BUILD)/bin/centocubi --headless --journey --seed $(or $(SEED),1) --data-dir "$$d/data" 2>/dev/null \
+	    | grep -E ' preso$$|Viaggio finito' || exit 1; \
+	  awk -v a=$$t0 -v b=$$(date +%s.%N) 'BEGIN { printf "wall time: %.2f s\n", b - a }'
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTOCUBI_BENCH=ON -DCENTOCUBI_TESTS=OFF

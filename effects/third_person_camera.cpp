@@ -1,6 +1,7 @@
 #include "effects/third_person_camera.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -11,6 +12,7 @@ void ThirdPersonCamera::describe(Describe<ThirdPersonCamera>& d) {
   d.name("ThirdPersonCamera")
       .field("pivot", &ThirdPersonCamera::pivot)
       .field("offset", &ThirdPersonCamera::offset)
+      .field("tilt", &ThirdPersonCamera::tilt)
       .field("margin", &ThirdPersonCamera::margin)
       .field("nearest", &ThirdPersonCamera::nearest)
       .field("ignoreTag", &ThirdPersonCamera::ignoreTag);
@@ -36,7 +38,7 @@ void ThirdPersonCamera::onLateFrame() {
   }
   Node& camera = node();
   camera.setWorldPosition(length > 1e-4f ? from + toward * (distance / length) : wanted);
-  camera.setWorldRotation(p->worldRotation());
+  camera.setWorldRotation(p->worldRotation() * glm::angleAxis(glm::radians(-tilt), glm::vec3(1, 0, 0)));
 }
 
 }  // namespace cc

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 
@@ -12,13 +14,30 @@ void WorldLabel::describe(Describe<WorldLabel>& d) {
       .field("target", &WorldLabel::target)
       .field("offset", &WorldLabel::offset)
       .field("maxDistance", &WorldLabel::maxDistance)
-      .field("scaleWithDistance", &WorldLabel::scaleWithDistance);
+      .field("scaleWithDistance", &WorldLabel::scaleWithDistance)
+      .field("hideBehindSolids", &WorldLabel::hideBehindSolids);
 }
 
 void WorldLabel::show(bool on) {
   if (on == visible_) return;
   visible_ = on;
   for (size_t i = 0; i < node().childCount(); ++i) node().child(i).setActive(on);
+}
+
+bool WorldLabel::hidden(const glm::vec3& from, const glm::vec3& to, const Node& of) const {
+  const glm::vec3 way = to - from;
+  const float length = glm::length(way);
+  if (length < 1e-3f) return false;
+  RayQuery q;
+  q.maxDistance = length;
+  for (const RayHit& hit : engine().service<Physics>().rayCastAll({from, way / length}, q)) {
+    const Collider* c = hit.collider.get();
+    if (!c) continue;
+    const Node* n = &c->node();
+    while (n && n != &of) n = n->parent();
+    if (!n) return true;  // something else stands in between
+  }
+  return false;
 }
 
 void WorldLabel::onLateFrame() {
@@ -29,6 +48,7 @@ void WorldLabel::onLateFrame() {
   if (!t || !t->activeInHierarchy() || !camera || !canvas || !rect) return show(false);
   const glm::vec3 screen = camera->worldToScreenPoint(t->worldPosition() + offset);
   if (screen.z <= camera->nearClip || screen.z > maxDistance) return show(false);
+  if (hideBehindSolids && hidden(camera->node().worldPosition(), t->worldPosition() + offset, *t)) return show(false);
   rect->anchorMin = rect->anchorMax = {0, 0};
   rect->anchoredPosition = canvas->screenToCanvas({screen.x, screen.y});
   if (scaleWithDistance) {

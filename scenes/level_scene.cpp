@@ -102,8 +102,9 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
         if (Node* t = b->child("Text"))
           if (auto* text = t->get<Text>()) text->text = "Al mondo";
   if (Node* canvas = e.find(kQuizCanvas))
-    label(e, canvas, "Livello", {{0, 1}, {30, -30}, {420, 70}, {0, 1}}, "Blocco " + std::to_string(block), 44, kGold,
-          TextAlign::MiddleLeft);
+    // Top right, beside the pause button: the countdown holds the top left.
+    label(e, canvas, "Livello", {{1, 1}, {-170, -30}, {420, 70}, {1, 1}}, "Blocco " + std::to_string(block), 44, kGold,
+          TextAlign::MiddleRight);
 
   auto& outcome = e.createNode("Esito").add<EsitoLivello>();
   outcome.controller = &c;

@@ -196,7 +196,8 @@ Hud hud(Engine& e, bool welcome) {
   prompt.setActive(false);
   h.prompt = &prompt;
 
-  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {0, -40}, {1300, 110}, {0.5f, 1}});
+  // Beside the counter, not over it.
+  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 120}, {0.5f, 1}});
   panel(hello, kDim, false);
   label(e, &hello, "Testo", kStretch, "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1!", 38,
         kPaper);
@@ -259,6 +260,7 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
     auto& follow = tag.add<WorldLabel>();
     follow.target = block;
     follow.offset = {0, kBlockSize + 0.55f, 0};
+    follow.maxDistance = 28;  // the nearer blocks: the rows beyond stay uncluttered
     Node& plate = uiNode(e, "Targa", &tag, kStretch);
     panel(plate, {0.10f, 0.10f, 0.14f, 0.8f}, false);
     label(e, &plate, "Testo", kStretch, std::to_string(n), 44, kPaper);
