@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include "ads/advertiser.h"
+#include "content/continua_con_video.h"
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
@@ -62,7 +63,11 @@ void buildBootScene(Engine& e, int nextIndex) {
 void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   e.createNode("EventSystem").add<EventSystem>();
   // The ad facade starts here and stays for the scenes after.
-  e.createNode("Ads").add<Advertiser>();
+  auto& ads = e.createNode("Ads").add<Advertiser>();
+  // The rewarded video of the earned continue. The desktop is no phone
+  // platform, so the facade picks no id there: the game names its own.
+  ads.androidVideoId = ads.iosVideoId = kContinueVideoUnit;
+  if (ads._videoId.empty()) ads._videoId = kContinueVideoUnit;
   // The menu plays its own music, by the player's choice: music carried from a quiz ends here.
   for (Node* kept : e.findAllWithTag("Music")) e.destroy(*kept);
 

@@ -161,6 +161,8 @@ Mesh fromTriangles(std::string name, std::vector<glm::vec3> positions, std::vect
                    std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs) {
   auto m = std::make_shared<MeshData>();
   m->name = std::move(name);
+  // An index past the vertices makes no mesh at all, as below.
+  if (std::any_of(indices.begin(), indices.end(), [&](uint32_t i) { return i >= positions.size(); })) indices.clear();
   if (normals.size() != positions.size()) {
     // Flat faces: each triangle gets vertices of its own.
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -187,6 +189,7 @@ Mesh fromTriangles(std::string name, std::vector<glm::vec3> positions, std::vect
     m->vertices.push_back(v);
   }
   m->indices = std::move(indices);
+  m->indices.resize(m->indices.size() / 3 * 3);  // a last incomplete triangle is not one
   for (uint32_t i : m->indices)
     if (i >= m->vertices.size()) {
       m->indices.clear();

@@ -44,7 +44,8 @@ Mesh capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
 // A box whose edges and corners are rounded with `radius` (clamped to half the
 // smallest side), `segments` steps per quarter circle.
 Mesh roundedBox(const glm::vec3& size = {1, 1, 1}, float radius = 0.1f, int segments = 4);
-// Any triangles; normals are computed per face when `normals` is empty.
+// Any triangles; normals are computed per face when `normals` is empty. An
+// index past the positions gives an empty mesh; a last incomplete triangle is dropped.
 Mesh fromTriangles(std::string name, std::vector<glm::vec3> positions, std::vector<uint32_t> indices,
                    std::vector<glm::vec3> normals = {}, std::vector<glm::vec2> uvs = {});
 }  // namespace meshes

@@ -192,6 +192,21 @@ TEST(Meshes, RoundedBoxCornersAreRound) {
   for (auto& v : m->vertices) EXPECT_LE(glm::length(v.position), cornerReach + 1e-4f);
 }
 
+TEST(Meshes, TrianglesFromCodeDropWhatIsNotATriangle) {
+  std::vector<glm::vec3> corners{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  std::vector<glm::vec3> normals(3, glm::vec3(0, 0, 1));
+  struct Case {
+    std::vector<uint32_t> indices;
+    bool withNormals;
+    size_t kept;
+  };
+  for (const Case& c : {Case{{0, 1, 2, 0}, true, 3}, Case{{0, 1, 2, 0}, false, 3}, Case{{0, 1, 5}, true, 0}, Case{{0, 1, 5}, false, 0},
+                        Case{{0, 1, 2, 2, 1, 0}, true, 6}}) {
+    Mesh m = meshes::fromTriangles("t", corners, c.indices, c.withNormals ? normals : std::vector<glm::vec3>{});
+    EXPECT_EQ(m->indices.size(), c.kept) << c.indices.size() << " indices, normals " << c.withNormals;
+  }
+}
+
 TEST(Gltf, ReadsATriangleWithItsMaterial) {
   GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
   ASSERT_TRUE(m) << m.error;
@@ -203,8 +218,29 @@ TEST(Gltf, ReadsATriangleWithItsMaterial) {
   EXPECT_EQ(m.materials[0]->baseColor, Color::red());
 }
 
+// A binary file: one mesh of two primitives sharing positions and normals, one
+// of them unlit.
+TEST(Gltf, ReadsEveryPrimitiveOfABinaryFile) {
+  GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/square.glb");
+  ASSERT_TRUE(m) << m.error;
+  ASSERT_EQ(m.meshes.size(), 2u);
+  ASSERT_EQ(m.materials.size(), 2u);
+  EXPECT_EQ(m.meshes[0]->name, "Quadrato");
+  EXPECT_EQ(m.meshes[1]->name, "Quadrato/2");
+  for (const Mesh& mesh : m.meshes) {
+    EXPECT_EQ(mesh->indices.size(), 3u);
+    expectNear(mesh->vertices[0].normal, {0, 0, 1});  // from the file
+    expectNear(mesh->bounds.max, {1, 1, 0});
+  }
+  EXPECT_EQ(m.materials[0]->name, "Verde");
+  EXPECT_EQ(m.materials[0]->baseColor, Color::green());
+  EXPECT_TRUE(m.materials[0]->unlit);
+  EXPECT_EQ(m.materials[1]->baseColor, (Color{0, 0, 1, 1}));
+  EXPECT_FALSE(m.materials[1]->unlit);
+}
+
 TEST(Gltf, BadFilesAreErrorsNotCrashes) {
-  for (const char* f : {"/short_buffer.gltf", "/missing.gltf", "/truncated.json"}) {
+  for (const char* f : {"/short_buffer.gltf", "/missing.gltf", "/truncated.json", "/square_truncated.glb"}) {
     GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + f);
     EXPECT_FALSE(m) << f;
     EXPECT_FALSE(m.error.empty()) << f;

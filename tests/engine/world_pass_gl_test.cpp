@@ -142,6 +142,23 @@ TEST_F(WorldPassGl, UnlitMaterialsShowTheirColourAndPicturesTheirPixels) {
   expectColour(at({3, 1, 0}), flat);
 }
 
+TEST_F(WorldPassGl, FogHidesWhatIsFarAndLeavesWhatIsNear) {
+  RenderSettings& settings = e.service<RenderSettings>();
+  settings.fog = true;
+  settings.fogStart = 10;
+  settings.fogEnd = 30;
+  settings.fogColor = {0.8f, 0.8f, 0.9f, 1};
+  camera({0, 0, 0}, {0, 0, -1});
+  Color red = Color::red();
+  thing("Near", meshes::box({2, 2, 2}), makeMaterial(red, {}, true), {-3, 0, -6});
+  thing("Middle", meshes::box({8, 8, 8}), makeMaterial(red, {}, true), {0, 0, -24});  // front face at 20
+  thing("Far", meshes::box({20, 20, 20}), makeMaterial(red, {}, true), {40, 0, -60});
+  draw();
+  expectColour(at({-3, 0, -5}), red);
+  expectColour(at({0, 0, -20}), {0.9f, 0.4f, 0.45f, 1}, 4);  // halfway into the fog
+  expectColour(at({40, 0, -50}), settings.fogColor);
+}
+
 TEST_F(WorldPassGl, DrawCallsGrowWithMaterialsNotObjects) {
   struct Case {
     int blocks, materials;

@@ -123,6 +123,17 @@ struct WorldPass::Impl {
     if (shadowProgram) glDeleteProgram(shadowProgram);
   }
 
+  // Meshes no renderer holds any more leave the GPU too.
+  void dropUnused() {
+    for (auto it = meshes.begin(); it != meshes.end();)
+      if (it->second.mesh.expired()) {
+        drop(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
   static void drop(MeshEntry& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -265,7 +276,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   glClearColor(world.clearColor.r, world.clearColor.g, world.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (world.draws.empty()) return;
+  if (world.draws.empty()) return m.dropUnused();
   m.group(world);
   for (auto& g : m.groups) m.upload(g.first->mesh);
 
@@ -346,17 +357,13 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
-  // Meshes no renderer holds any more leave the GPU too.
-  for (auto it = m.meshes.begin(); it != m.meshes.end();)
-    if (it->second.mesh.expired()) {
-      Impl::drop(it->second);
-      it = m.meshes.erase(it);
-    } else {
-      ++it;
-    }
+  m.dropUnused();
 }
 
-void WorldPass::skip() { impl_->drawCalls = 0; }
+void WorldPass::skip() {
+  impl_->drawCalls = 0;
+  impl_->dropUnused();
+}
 
 int WorldPass::drawCalls() const { return impl_->drawCalls; }
 
