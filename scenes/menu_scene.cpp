@@ -7,6 +7,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/ui.h"
 #include "scenes/cubi_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
 #include "world/journey_state.h"
@@ -90,6 +91,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
       menuButton(e, canvas, "ButtonMusic", {640, 150}, {420, 100}, musicOn ? "Musica: sì" : "Musica: no", kSlot).node();
   Node& credits = menuButton(e, canvas, "ButtonCredits", {640, 30}, {420, 100}, "Crediti", kSlot).node();
   Node& store = menuButton(e, canvas, "ButtonStore", {640, -90}, {420, 100}, "Valuta il gioco", kSlot).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 640, -210, 420);
 
   // The free quiz and the list demo, apart from the journey.
   Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-640, 150}, {420, 100}, "Quiz libero", kSlot).node();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
+#include "engine/store/preferences.h"
 #include "scenes/build_list.h"
 #include "scenes/level_scene.h"
 #include "scenes/quiz_scene.h"
@@ -37,6 +39,10 @@ constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/10331
 void setupGame(Engine& engine, const GameOptions& options) {
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
+  // The player's volumes, text size and motion, as last chosen.
+  const PlayerSettings settings = PlayerSettings::read(engine.service<Preferences>());
+  settings.apply(engine);
+  engine.log().info("Impostazioni: " + settings.summary());
   BuildListOptions list;
   list.assetsDir = options.assetsDir;
   list.freeQuiz = [file](Engine& e) {

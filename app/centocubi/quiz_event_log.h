@@ -27,14 +27,14 @@ class QuizEventLog : public Component {
   static Judged stateOf(const OrvGameController& c);
   void watchSlots(OrvGameController& c);
   void answered(OrvGameController& c, int slot);
-  Ref<OrvGameController> watched_;  // the quiz being logged; a new level's quiz starts afresh
   Judged seen_;
   std::string lastQuestion_;
   int lastLives_ = -1;
   int correctBefore_ = 0;
   bool ended_ = false;
   double endedAt_ = 0;
-  bool watching_ = false;
+  Ref<OrvGameController> watched_;  // a restart brings a new controller to watch
+  bool paused_ = false;
 };
 
 }  // namespace cc
