@@ -4,6 +4,7 @@
 #include "effects/sc_tps_controller.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 
 namespace cc {
 
@@ -15,6 +16,7 @@ void VistaMappa::describe(Describe<VistaMappa>& d) {
       .field("Clic", &VistaMappa::Clic)
       .field("TastoMappa", &VistaMappa::TastoMappa)
       .field("TastoClic", &VistaMappa::TastoClic)
+      .field("Distanza", &VistaMappa::Distanza)
       .method("CambiaVista", &VistaMappa::CambiaVista)
       .method("CambiaComandi", &VistaMappa::CambiaComandi);
 }
@@ -25,9 +27,22 @@ void VistaMappa::onFrame() {
   if (input.keyDown(TastoClic)) CambiaComandi();
 }
 
+void VistaMappa::onDisable() {
+  if (mappa_) engine().service<RenderSettings>().fog = fog_;
+}
+
 void VistaMappa::CambiaVista() {
   mappa_ = !mappa_;
-  if (Node* rig = Mappa.get()) rig->setActive(mappa_);
+  if (Node* rig = Mappa.get()) {
+    if (SC_TPSController* g = Giocatore.get(); g && mappa_) rig->setWorldPosition(g->node().worldPosition() + Distanza);
+    rig->setActive(mappa_);
+  }
+  // From high above the fog would hide the map.
+  auto& look = engine().service<RenderSettings>();
+  if (mappa_)
+    fog_ = look.fog, look.fog = false;
+  else
+    look.fog = fog_;
   if (Camera* own = Telecamera.get()) own->isMain = !mappa_;
   lasciaMuovere();
 }

@@ -69,7 +69,6 @@ void blockEffects(Engine& e, Node& holder) {
 
 void views(Engine& e, Node& holder) {
   Node& rig = e.createNode(kMapCamera);
-  rig.transform.position = {31.5f, 70, -45};
   auto& free = rig.add<CameraMovement>();
   free.keyboardSpeed = 0.8f;
   Node& lens = e.createNode("Obiettivo", &rig);

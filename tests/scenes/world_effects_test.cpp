@@ -11,6 +11,7 @@
 #include "effects/vista_mappa.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/state_machine.h"
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
@@ -93,18 +94,32 @@ TEST(WorldEffects, TheMapAndClickKeysSwitchViewAndControls) {
   input.tapKey("m");
   w.game.frames(2, 0.02);
   EXPECT_NE(Camera::main(w.e), own);
-  EXPECT_EQ(Camera::main(w.e)->node().parent()->name(), kMapCamera);
+  Node& rig = *Camera::main(w.e)->node().parent();
+  EXPECT_EQ(rig.name(), kMapCamera);
+  const glm::vec3 above = rig.worldPosition() - walker->node().worldPosition();
+  EXPECT_NEAR(above.y, 70.0f, 1e-3f);  // over the character, looking down on it
   EXPECT_FALSE(walker->canMove);
+  EXPECT_FALSE(w.e.service<RenderSettings>().fog);
   input.tapKey("m");
   w.game.frames(2, 0.02);
   EXPECT_EQ(Camera::main(w.e), own);
   EXPECT_TRUE(walker->canMove);
+  EXPECT_TRUE(w.e.service<RenderSettings>().fog);
   EXPECT_FALSE(clicks->enabled());
   input.tapKey("c");
   w.game.frames(2, 0.02);
   EXPECT_TRUE(clicks->enabled());
   EXPECT_FALSE(walker->canMove);
   EXPECT_EQ(clicks->smooth, 0);  // waits for the first click where it stands
+}
+
+TEST(WorldEffects, LeavingTheWorldFromTheMapGivesTheFogBack) {
+  World w;
+  w.e.service<Input>().script().tapKey("m");
+  w.game.frames(2, 0.02);
+  ASSERT_FALSE(w.e.service<RenderSettings>().fog);
+  w.game.loadScene("Altrove", [](Engine&) {});
+  EXPECT_TRUE(w.e.service<RenderSettings>().fog);
 }
 
 }  // namespace
