@@ -27,7 +27,7 @@ class VistaMappa : public Component {
   Ref<ClickToMoveRTS> Clic;         // on the character, disabled
   std::string TastoMappa = "m";
   std::string TastoClic = "c";
-  glm::vec3 Distanza{0, 70, 25};  // from the character to the map camera's rig
+  glm::vec3 Distanza{0, 70, 40};  // from the character to the map camera's rig: the road ahead shows
 
   bool mappa() const { return mappa_; }
   bool clic() const { return clic_; }
