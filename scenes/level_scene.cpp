@@ -91,6 +91,10 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
   o.configure = [limit](OrvGameController& c) {
     c.mainMenuLevelName = scenes::kWorldName;
     c.numberOfPlayers = 1;
+    // A level is its own set of questions, played through once: the memory of
+    // questions asked elsewhere (the free quiz, other levels) would skip some
+    // and, wrapping round, never let the level end.
+    c.dontRepeatQuestions = false;
     if (limit > 0) c.questionLimit = limit;
   };
   OrvGameController& c = buildQuizScene(e, o);

@@ -123,6 +123,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   tessarol.yourButton = credits.get<Button>();
   if (o.music) {
     auto& source = menuObject.add<AudioSource>();
+    source.channel = AudioChannel::Music;  // the settings' music volume
     source.clip = o.music;
     source.loop = true;
     source.volume = 0.6f;

@@ -23,6 +23,7 @@
 #include "world/build_list.h"
 #include "world/keys.h"
 #include "world/level_passage.h"
+#include "world/world_keys.h"
 
 namespace cc {
 
@@ -199,7 +200,7 @@ Hud hud(Engine& e, bool welcome) {
   // Beside the counter, not over it.
   Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 120}, {0.5f, 1}});
   panel(hello, kDim, false);
-  label(e, &hello, "Testo", kStretch, "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1!", 38,
+  label(e, &hello, "Testo", kStretch, "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1! Esc torna al menu.", 38,
         kPaper);
   hello.setActive(welcome);
   h.welcome = &hello;
@@ -296,6 +297,7 @@ void buildWorldScene(Engine& e) {
   scenery(e, look);
   Node& agent = character(e, look, back);
   if (back.block == 0) e.createNode("Ripristino").add<CaricamentoPlayer>().Giocatore = agent;
+  e.createNode("Tasti").add<TastiMondo>();  // the keys walk; Escape goes back to the menu
   Node& journey = e.createNode(kJourneyObject);
   journey.add<PassaggioLivello>();
   Hud h = hud(e, back.block == 0 && freshJourney(e));

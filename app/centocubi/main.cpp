@@ -50,9 +50,9 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
-    "  --journey          the scripted player plays the whole journey (headless: a line per block)\n"
-    "  --journey-blocks N leave only the first N blocks of the journey\n"
-    "  --scene NAME       go to that scene once the menu is up (for instance Mondo or Cubi)\n"
+    "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
+    "  --journey-blocks N a short journey: every block but the first N is taken first\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
@@ -114,10 +114,7 @@ class StartIn : public cc::Component {
 
 void startIn(cc::Engine& engine, const std::string& scene) {
   if (scene.empty()) return;
-  if (engine.scenes().indexOf(scene) < 0) {
-    std::fprintf(stderr, "centocubi: no scene named %s\n", scene.c_str());
-    std::exit(2);
-  }
+  if (engine.scenes().indexOf(scene) < 0) usageError("no scene named " + scene);
   cc::Node& n = engine.createNode("ScenaIniziale");
   n.keepAcrossLoads();
   n.add<StartIn>().scene = scene;
@@ -156,8 +153,8 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info(o.journey ? "Cento Cubi senza finestra: il viaggio intero, giocatore automatico"
                               : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
-  engine.log().info("Risorse: " + game.assetsDir.string());
   if (o.journeyBlocks > 0) cc::seedShortJourney(engine, o.journeyBlocks);
+  engine.log().info("Risorse: " + game.assetsDir.string());
   cc::setupGame(engine, game);
   startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");

@@ -28,8 +28,8 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   };
 
   g.seconds(1);
-  press("pad a");     // selects "Gioca"
-  press("pad left");  // "Quiz libero", beside it
+  press("pad a");     // selects "Gioca" (the journey)
+  press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
   press("pad a");       // the start screen: the first press shows where the selection is

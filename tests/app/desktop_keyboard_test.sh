@@ -25,13 +25,13 @@ keys() { DISPLAY=$display xdotool key --delay 150 "$@"; }
 # Waits up to $2 seconds (default 10) for the log to show $1.
 wait_for() {
   for _ in $(seq $((${2:-10} * 10))); do grep -q "$1" "$work/log" && return 0; sleep 0.1; done
-  echo "no \"$1\" in the log"; cat "$work/log"; exit 1
+  echo "no \"$1\" in the log"; cat "$work/log"; [ -n "${KEEP_SHOT:-}" ] && DISPLAY=$display import -window root "$KEEP_SHOT"; exit 1
 }
 
-# The menu: the first key selects "Gioca"; right is the side column
-# (music), three down from there is "Impostazioni".
+# The menu: the first key selects "Gioca"; "Impostazioni" is last in the right-hand column.
 start
 wait_for "Impostazioni: musica 80%"
+sleep 1.5                   # the menu comes a few scenes after the settings are read
 keys Down Right Down Down Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
@@ -41,6 +41,7 @@ kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; 
 
 start
 wait_for "Impostazioni: musica 70%"  # kept after the restart
+sleep 1.5
 keys Return Left Return     # select "Gioca", left to "Quiz libero", press it
 wait_for "Vite:"
 keys Return Return          # the quiz's start screen: "Gioca"

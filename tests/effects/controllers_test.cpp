@@ -156,6 +156,7 @@ TEST(CursorTexture, TheImageFollowsTheButtonsAndWhatLiesBelow) {
       {"both held", false, true, true, "select"},
       {"over an outline", true, false, false, "attack"},
       {"over an outline, Fire1 held", true, true, false, "attack"},
+      {"over an outline, Fire2 held", true, false, true, "attack"},
       {"over an outline, both held", true, true, true, "attack"},
   };
   for (const Row& r : rows) {

@@ -12,6 +12,7 @@
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_navigation.h"
 #include "scenes/build_list.h"
 #include "world/block_prompt.h"
 #include "world/block_world.h"
@@ -126,6 +127,21 @@ TEST(WorldScene, AGameOverLeavesTheBlockAskingAgain) {
   EXPECT_TRUE(w.block(1).get<StateMachine>()->inState("Presente"));
   input.queue().push(InputEvent::keyDown("w"));
   EXPECT_TRUE(w.game.until([&] { return w.prompt(); }, 600));
+}
+
+TEST(WorldScene, TheKeysWalkRatherThanMoveTheSelectionAndEscapeGoesToTheMenu) {
+  WorldRoad w;
+  UINavigation& nav = w.e.service<UINavigation>();
+  w.e.scenes().load(scenes::kWorld);  // entered again, now with the keyboard's selection about
+  w.game.frames(2);
+  EXPECT_FALSE(nav.enabled);
+  Input& input = w.e.service<Input>();
+  input.queue().push(InputEvent::keyDown("escape"));
+  w.game.frames(2);
+  input.queue().push(InputEvent::keyUp("escape"));
+  w.game.frames(2);
+  EXPECT_EQ(w.e.scenes().activeIndex(), scenes::kMenu);
+  EXPECT_TRUE(nav.enabled);
 }
 
 }  // namespace
