@@ -96,12 +96,29 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = t->text;
     cmd.align = t->alignment;
-    cmd.fontSize = t->fontSize * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    cmd.fontSize = t->fontSize * px;
+    cmd.type.bold = t->bold;
+    cmd.type.outline = t->outlineWidth * px;
+    cmd.type.outlineColor = multiply(t->outlineColor, g.tint, s.alpha);
+    cmd.type.shadow = t->shadowOffset * px;
+    cmd.type.shadowColor = multiply(t->shadowColor, g.tint, s.alpha);
   } else if (kind & ui::kImage) {
     auto* img = static_cast<const Image*>(&g);
     cmd.picture = img->picture;
     if (img->preserveAspect) r = fitAspect(r, img->picture);
     if (!applyFill(*img, r, cmd)) return;
+    const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    BoxStyle& b = cmd.box;
+    b.radius = img->cornerRadius * px;
+    b.outline = img->outlineWidth * px;
+    b.outlineColor = multiply(img->outlineColor, g.tint, s.alpha);
+    b.shadow = img->shadowBlur * px;
+    b.shadowOffsetY = img->shadowOffset * px;
+    b.shadowColor = multiply(img->shadowColor, {1, 1, 1, 1}, s.alpha);
+    b.gradient = img->gradient;
+    b.bottomColor = multiply(img->gradientBottom, g.tint, s.alpha);
+    b.ring = img->ringWidth * px;
   } else if (kind & ui::kRawImage) {
     auto* raw = static_cast<const RawImage*>(&g);
     cmd.picture = raw->texture;
