@@ -30,12 +30,13 @@ void QuizLook::onFrame() {
   OrvGameController* c = controller.get();
   if (!c) return;
   if (wasAsking_ && !c->askingQuestion) revealRightAnswers();
+  if (!wasAsking_ && c->askingQuestion) ++asked_;  // the controller counts only up to a set limit
   wasAsking_ = c->askingQuestion;
 
   if (Text* t = progressLabel.get()) {
     int total = c->questionLimit > 0 ? c->questionLimit : int(c->questions ? c->questions->size() : 0);
-    int n = std::min(c->questionLimitCount, std::max(total, 1));
-    t->text = n > 0 && total > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
+    int n = std::min(asked_, total);
+    t->text = n > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
   }
   if (Node* next = continueButton.get()) {
     Button* panel = c->questionObject ? c->questionObject->get<Button>() : nullptr;
@@ -121,11 +122,13 @@ void QuizLook::followEndScreens() {
     if (Node* high = screen ? screen->find("ScoreTexts/TextHighScore") : nullptr)
       if (Text* t = quiz::textOn(high)) t->text = "Record: " + quiz::numberText(c.highScore);
   };
+  auto rightAnswers = [&](const Ref<Text>& label) {
+    if (Text* t = label.get()) t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(asked_);
+  };
   bool over = shown(c.gameOverCanvas);
   if (over && !overShown_) {
     record(c.gameOverCanvas.get());
-    if (Text* t = gameOverAnswers.get())
-      t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(c.questionLimitCount);
+    rightAnswers(gameOverAnswers);
   }
   overShown_ = over;
   Node* victoryScreen = c.victoryCanvas ? c.victoryCanvas.get() : nullptr;
@@ -133,6 +136,7 @@ void QuizLook::followEndScreens() {
   bool won = victoryScreen && victoryScreen->activeInHierarchy();
   if (won && !victoryShown_) {
     record(victoryScreen);
+    rightAnswers(victoryAnswers);
     if (Node* pieces = confetti.get()) {
       pieces->setActive(!style::reducedMotion(engine()));
       for (size_t i = 0; i < pieces->childCount(); ++i) play(&pieces->child(i), "Fall");
@@ -148,6 +152,7 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("continueButton", &QuizLook::continueButton)
       .field("timerRing", &QuizLook::timerRing)
       .field("gameOverAnswers", &QuizLook::gameOverAnswers)
+      .field("victoryAnswers", &QuizLook::victoryAnswers)
       .field("confetti", &QuizLook::confetti);
 }
 

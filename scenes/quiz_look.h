@@ -29,6 +29,7 @@ class QuizLook : public Component {
   std::vector<Ref<Node>> hearts;    // per player slot: a row of heart texts
   Ref<Node> timerRing;              // turns coral in the last seconds
   Ref<Text> gameOverAnswers;        // "Risposte giuste: 3 su 5"
+  Ref<Text> victoryAnswers;
   Ref<Node> confetti;               // pieces that fall on the victory screen
   SoundClip tick;
 
@@ -45,6 +46,7 @@ class QuizLook : public Component {
   std::vector<std::string> scoreTexts_;
   std::vector<int> heartsShown_;
   int lastTick_ = -1;
+  int asked_ = 0;  // questions shown so far
   bool overShown_ = false, victoryShown_ = false;
 };
 

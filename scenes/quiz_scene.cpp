@@ -279,31 +279,31 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   panelNode.get<Image>()->color = style::kSkyBottom;
   auto& pause = panelNode.add<OrvPause>();
   pause.pauseOnStart = false;  // the button pauses, every time it is pressed
-  dialog(e, panelNode, "Panel", {900, 900});
-  label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 340}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
+  dialog(e, panelNode, "Panel", {960, 860});
+  label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 310}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
-  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 190}, {560, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
+  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 170}, {600, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
     if (pauseRef) pauseRef->Resume();
     if (panelRef) panelRef->setActive(false);
   });
-  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 60}, {560, 110}}, "Suoni", style::kSurface);
+  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 45}, {600, 110}}, "Suoni", style::kSurface);
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
   // Less movement, from the next screen on: the preference is read as screens are built.
   Engine* engine = &e;
   auto motionCaption = [engine] { return std::string(style::reducedMotion(*engine) ? "Movimento: ridotto" : "Movimento: pieno"); };
-  Button& motion = button(e, &panelNode, "ButtonMotion", {{0.5f, 0.5f}, {0, -70}, {560, 110}}, motionCaption(), style::kSurface);
+  Button& motion = button(e, &panelNode, "ButtonMotion", {{0.5f, 0.5f}, {0, -80}, {600, 110}}, motionCaption(), style::kSurface);
   Ref<Node> motionRef(&motion.node());
   motion.addListener([engine, motionRef, motionCaption] {
     style::setReducedMotion(*engine, !style::reducedMotion(*engine));
     if (motionRef)
       if (Node* t = motionRef->child("Text")) t->get<Text>()->text = motionCaption();
   });
-  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-145, -240}, {270, 110}}, "Ricomincia", style::kSurface)
+  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -240}, {390, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
-  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {145, -240}, {270, 110}}, "Menu", style::kSurface)
+  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -240}, {390, 110}}, "Menu", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
   panelNode.setActive(false);
 
@@ -399,14 +399,14 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   auto& panelButton = question.add<Button>();
   panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor = Color::white();
   if (o.withQuestionText)
-    label(e, &question, "Text", {{0.5f, 0.5f}, {-90, 20}, {1100, 220}}, "", style::kTextQuestion, kInk).bold = true;
+    label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk).bold = true;
   Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
   panel(picture, Color::white()).preserveAspect = true;
   uiNode(e, "Video", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
-  Button& playSound = button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-100, 45}, {120, 120}}, "▶", kGold);
+  Button& playSound = button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-90, 45}, {110, 110}}, "▶", kGold);
   playSound.node().get<Image>()->cornerRadius = 60;
   playSound.bindings.push_back(call(controllerNode, "PlayQuestionSound"));
-  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-210, 60}, {340, 90}}, "Avanti ▸", kGold);
+  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-190, 52}, {300, 80}}, "Avanti ▸", kGold);
   next.bindings.push_back(call(controllerNode, "SkipQuestion"));
   next.node().setActive(false);
   look.continueButton = &next.node();
@@ -502,28 +502,33 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   endScreenButtons(e, gameOver, controllerNode, true, -250);
   c.gameOverCanvas = &gameOver;
 
+  // Victory: a dark card edged in amber, where the players' own colours read.
   Node& victory = overlay(e, kVictoryCanvas, 10);
   look.confetti = &confetti(e, victory);
   const float rowsHeight = 76.0f * float(std::min(o.playerSlots, 4));
-  const float h = 700 + rowsHeight, cardTop = h / 2;
-  dialog(e, victory, "Panel", {1400, h});
-  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "", style::kTextQuestion, kInk);
+  const float h = 730 + rowsHeight, cardTop = h / 2;
+  Image& prize = *dialog(e, victory, "Panel", {1400, h}).get<Image>();
+  prize.color = style::kSurface;
+  prize.outlineWidth = style::kFocusOutline;
+  prize.outlineColor = kGold;
+  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "", style::kTextQuestion, kGold);
   result.bold = true;
   Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
-  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton, kInk).bold = true;
-  label(e, &winScores, "TextHighScore", {{0.5f, 0.5f}, {-260, cardTop - 330}, {480, 64}}, "Record:", style::kTextBody, style::kInkSoft);
-  label(e, &victory, "AnswersCaption", {{0.5f, 0.5f}, {200, cardTop - 330}, {400, 64}}, "Risposte giuste:", style::kTextBody,
-        style::kInkSoft, TextAlign::MiddleRight);
-  label(e, &winScores, "TextProgress", {{0.5f, 0.5f}, {500, cardTop - 330}, {200, 64}}, "", style::kTextBody, kInk,
-        TextAlign::MiddleLeft)
-      .bold = true;
-  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.5f}, {0, cardTop - 380}, {1000, rowsHeight}, {0.5f, 1}});
+  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton, kPaper).bold = true;
+  label(e, &winScores, "TextHighScore", {{0.5f, 0.5f}, {0, cardTop - 325}, {1000, 64}}, "Record:", style::kTextBody,
+        style::kOnDarkSoft);
+  look.victoryAnswers = &label(e, &victory, "TextAnswers", {{0.5f, 0.5f}, {0, cardTop - 395}, {1000, 64}}, "",
+                               style::kTextBody, style::kOnDarkSoft);
+  // The controller's "7/10" (right answers of a question limit): the line beside the record says it in words.
+  label(e, &winScores, "TextProgress", {{0.5f, 0.5f}, {0, cardTop - 330}, {200, 64}}, "", style::kTextBody, kPaper)
+      .setEnabled(false);
+  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.5f}, {0, cardTop - 440}, {1000, rowsHeight}, {0.5f, 1}});
   auto& list = rows.add<LinearLayout>();
   list.spacing = 4;
   for (int i = 0; i < o.playerSlots; ++i) {
     Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {760, 72}}, "",
-                      style::kTextBody, kInk, TextAlign::MiddleLeft);
-    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kInk, TextAlign::MiddleRight)
+                      style::kTextBody, kPaper, TextAlign::MiddleLeft);
+    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper, TextAlign::MiddleRight)
         .bold = true;
     Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {52, 52}});
     round(icon, kGold).outlineWidth = 3;

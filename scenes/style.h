@@ -35,7 +35,7 @@ inline constexpr Color kAmber = rgb(0xFFB938);
 inline constexpr Color kAmberDeep = rgb(0xF29A1F);    // the amber gradient's bottom
 inline constexpr Color kCoral = rgb(0xFF6B5B);        // hearts
 inline constexpr Color kFocus = rgb(0xFFB938);        // keyboard focus ring
-inline constexpr Color kScrim = rgb(0x120A22, 0.92f); // under pause and end panels: the quiz does not show through
+inline constexpr Color kScrim = rgb(0x120A22);  // under pause and end panels: the quiz does not show through
 inline constexpr Color kShadow = rgb(0x0A0514, 0.45f);
 // Right and wrong: bluish green and vermillion, told apart with every common
 // colour blindness, always with a ✓ or ✗ as well; white text on both.
@@ -45,6 +45,8 @@ inline constexpr Color kOnState = rgb(0xFFFFFF);
 inline constexpr Color kLocked = rgb(0x6E6480);  // completed wheel slices
 inline constexpr Color kPlayerColors[] = {rgb(0xFFB938), rgb(0x7FC8F8), rgb(0x9BE08C),
                                           rgb(0xFF9F8F), rgb(0xD4A8FF), rgb(0xFFD98C)};
+// Wheel slices, easy to hard: light enough for dark ink on them.
+inline constexpr Color kCategoryColors[] = {rgb(0x8FD98A), rgb(0xFFC95C), rgb(0xFF8A7A), rgb(0x7FC8F8), rgb(0xD4A8FF)};
 
 // ---- type (canvas units) ----
 inline constexpr float kTextCaption = 44;   // the smallest text: 16.5 px at 720 px wide

@@ -11,6 +11,7 @@
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/style.h"
 
 namespace cc {
 
@@ -35,7 +36,7 @@ QuestionList readQuestions(Engine& e, const std::filesystem::path& path) {
 // The list in three categories by bonus, easiest first.
 std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
   static const char* const kNames[] = {"Facile", "Intermedio", "Difficile"};
-  static const Color kColors[] = {{0.30f, 0.75f, 0.40f, 1}, {0.95f, 0.70f, 0.20f, 1}, {0.90f, 0.30f, 0.30f, 1}};
+  const Color* kColors = style::kCategoryColors;
   QuestionArray sorted = *all;
   std::stable_sort(sorted.begin(), sorted.end(), [](const QuestionRef& a, const QuestionRef& b) { return a->bonus < b->bonus; });
   std::vector<QuizCategory> out;

@@ -460,7 +460,8 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   // The 3D world draws here with the depth test on; the UI follows on top without it.
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colours blend by alpha; the alpha channel adds up, so a read-back screen is opaque where its backdrop is.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(m.program);
   glUniform2f(m.uScreen, float(std::max(1, frame.width)), float(std::max(1, frame.height)));
   glActiveTexture(GL_TEXTURE0);
