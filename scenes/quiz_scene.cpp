@@ -279,31 +279,31 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   panelNode.get<Image>()->color = style::kSkyBottom;
   auto& pause = panelNode.add<OrvPause>();
   pause.pauseOnStart = false;  // the button pauses, every time it is pressed
-  dialog(e, panelNode, "Panel", {960, 860});
-  label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 310}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
+  dialog(e, panelNode, "Panel", {960, 780});
+  label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 275}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
-  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 170}, {600, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
+  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 135}, {600, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
     if (pauseRef) pauseRef->Resume();
     if (panelRef) panelRef->setActive(false);
   });
-  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 45}, {600, 110}}, "Suoni", style::kSurface);
+  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 10}, {600, 110}}, "Suoni", style::kSurface);
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
   // Less movement, from the next screen on: the preference is read as screens are built.
   Engine* engine = &e;
   auto motionCaption = [engine] { return std::string(style::reducedMotion(*engine) ? "Movimento: ridotto" : "Movimento: pieno"); };
-  Button& motion = button(e, &panelNode, "ButtonMotion", {{0.5f, 0.5f}, {0, -80}, {600, 110}}, motionCaption(), style::kSurface);
+  Button& motion = button(e, &panelNode, "ButtonMotion", {{0.5f, 0.5f}, {0, -115}, {600, 110}}, motionCaption(), style::kSurface);
   Ref<Node> motionRef(&motion.node());
   motion.addListener([engine, motionRef, motionCaption] {
     style::setReducedMotion(*engine, !style::reducedMotion(*engine));
     if (motionRef)
       if (Node* t = motionRef->child("Text")) t->get<Text>()->text = motionCaption();
   });
-  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -240}, {390, 110}}, "Ricomincia", style::kSurface)
+  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -265}, {390, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
-  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -240}, {390, 110}}, "Menu", style::kSurface)
+  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -265}, {390, 110}}, "Menu", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
   panelNode.setActive(false);
 
@@ -506,7 +506,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Node& victory = overlay(e, kVictoryCanvas, 10);
   look.confetti = &confetti(e, victory);
   const float rowsHeight = 76.0f * float(std::min(o.playerSlots, 4));
-  const float h = 730 + rowsHeight, cardTop = h / 2;
+  const float h = 690 + rowsHeight, cardTop = h / 2;
   Image& prize = *dialog(e, victory, "Panel", {1400, h}).get<Image>();
   prize.color = style::kSurface;
   prize.outlineWidth = style::kFocusOutline;
@@ -526,7 +526,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   auto& list = rows.add<LinearLayout>();
   list.spacing = 4;
   for (int i = 0; i < o.playerSlots; ++i) {
-    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {760, 72}}, "",
+    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {640, 72}}, "",
                       style::kTextBody, kPaper, TextAlign::MiddleLeft);
     label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper, TextAlign::MiddleRight)
         .bold = true;
