@@ -1,4 +1,5 @@
 #include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <tuple>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
 #include "content/orv_dynamic_grid.h"
 #include "content/orv_global_music.h"
@@ -15,6 +17,7 @@
 #include "ads/carica_interstiziale.h"
 #include "ads/interstiziale.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
 #include "scenes/effect_sounds.h"
@@ -42,7 +45,7 @@ void tint(AnimationClipData& c, const char* path, const char* component, const c
 
 // The parts of an answer card that move together (the slot itself stays put
 // in its grid cell, so it takes taps while its card moves).
-constexpr const char* kCardParts[] = {"Card", "Text", "Right", "Wrong"};
+constexpr const char* kCardParts[] = {"Card", "Key", "Text", "Right", "Wrong"};
 
 void moveCard(AnimationClipData& c, const char* axis, std::vector<Keyframe> keys) {
   for (const char* part : kCardParts) c.animate(part, "UIRect", std::string("anchoredPosition.") + axis, keys);
@@ -145,11 +148,21 @@ void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContin
   const float x = withContinue ? 340 : 180;
   button(e, &screen, "ButtonRestart", {{0.5f, 0.5f}, {-x, y}, {320, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
-  button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface)
-      .bindings.push_back(call(controller, "MainMenu"));
-  if (withContinue)
-    button(e, &screen, "ButtonContinue", {{0.5f, 0.5f}, {x, y}, {320, 110}}, "Continua", kGold)
-        .bindings.push_back(call(controller, "ExtraLife"));
+  Button& menu = button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface);
+  menu.bindings.push_back(call(controller, "MainMenu"));
+  menu.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  if (withContinue) {
+    // The continue is earned with a video, once per run.
+    Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.5f}, {x, y}, {320, 110}}, "Continua", kGold);
+    auto& video = more.node().add<ContinuaConVideo>();
+    video.controller = Ref<Node>(&controller);
+    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.5f}, {0, y + 105}, {1000, 60}}, "", style::kTextCaption,
+                          style::kInkSoft)
+                        .node();
+    message.setActive(false);
+    video.message = Ref<Node>(&message);
+    more.bindings.push_back(call(more.node(), "Continua"));
+  }
 }
 
 // Confetti behind the victory card: pieces in the players' colours falling
@@ -283,7 +296,9 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 275}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
-  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 135}, {600, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
+  Button& resume = button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 135}, {600, 110}}, "Riprendi", kGold);
+  resume.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
+  resume.addListener([panelRef, pauseRef] {
     if (pauseRef) pauseRef->Resume();
     if (panelRef) panelRef->setActive(false);
   });
@@ -291,29 +306,48 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
-  // Less movement, from the next screen on: the preference is read as screens are built.
-  Engine* engine = &e;
-  auto motionCaption = [engine] { return std::string(style::reducedMotion(*engine) ? "Movimento: ridotto" : "Movimento: pieno"); };
-  Button& motion = button(e, &panelNode, "ButtonMotion", {{0.5f, 0.5f}, {0, -115}, {600, 110}}, motionCaption(), style::kSurface);
-  Ref<Node> motionRef(&motion.node());
-  motion.addListener([engine, motionRef, motionCaption] {
-    style::setReducedMotion(*engine, !style::reducedMotion(*engine));
-    if (motionRef)
-      if (Node* t = motionRef->child("Text")) t->get<Text>()->text = motionCaption();
-  });
+  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -115, 600);
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -265}, {390, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
-  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -265}, {390, 110}}, "Menu", style::kSurface)
+  // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
+  Node& confirm = overlay(e, kConfirmExitCanvas, 31);
+  confirm.get<Image>()->color = style::kSkyBottom;
+  dialog(e, confirm, "Panel", {1100, 440});
+  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion, kInk)
+      .bold = true;
+  Ref<Node> confirmRef(&confirm);
+  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -90}, {420, 110}}, "No, resto", kGold);
+  stay.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -90}, {420, 110}}, "Sì, esci", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
+  confirm.setActive(false);
+  Ref<Node> stayRef(&stay.node());
+  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -265}, {390, 110}}, "Menu", style::kSurface);
+  Ref<Node> menuRef(&menu.node());
+  menu.addListener([confirmRef, stayRef] {
+    if (!confirmRef) return;
+    confirmRef->setActive(true);
+    if (EventSystem* es = EventSystem::current(confirmRef->engine()); es && stayRef) es->setSelected(stayRef.get());
+  });
+  stay.addListener([confirmRef, menuRef] {
+    if (!confirmRef) return;
+    confirmRef->setActive(false);
+    if (EventSystem* es = EventSystem::current(confirmRef->engine()); es && menuRef) es->setSelected(menuRef.get());
+  });
   panelNode.setActive(false);
 
-  Button& open = button(e, &canvas, "ButtonPause", {{1, 1}, {-style::kMargin - 60, -style::kMargin - 60}, {120, 120}}, "",
-                        style::kSurface);
-  open.node().get<Image>()->cornerRadius = 60;
-  for (float x : {-16.0f, 16.0f}) round(uiNode(e, "Bar", &open.node(), {{0.5f, 0.5f}, {x, 0}, {18, 52}}), kPaper);
-  open.addListener([panelRef, pauseRef] {
+  Ref<Node> resumeRef(panelNode.find("ButtonResume"));
+  Button& pauseButton = button(e, &canvas, "ButtonPause", {{1, 1}, {-style::kMargin - 60, -style::kMargin - 60}, {120, 120}},
+                               "", style::kSurface);
+  pauseButton.node().get<Image>()->cornerRadius = 60;
+  for (float x : {-16.0f, 16.0f}) round(uiNode(e, "Bar", &pauseButton.node(), {{0.5f, 0.5f}, {x, 0}, {18, 52}}), kPaper);
+  pauseButton.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
+  pauseButton.addListener([panelRef, pauseRef, resumeRef] {
     if (panelRef) panelRef->setActive(true);
     if (pauseRef) pauseRef->Pause();
+    // The keyboard starts on "Riprendi", so Enter goes straight back to the question.
+    if (EventSystem* es = panelRef ? EventSystem::current(panelRef->engine()) : nullptr; es && resumeRef)
+      es->setSelected(resumeRef.get());
   });
 }
 
@@ -442,6 +476,12 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
       auto& anim = slot.add<Animation>();
       anim.addClip(answerRight("AnswerReveal", false));
+      // The answer's key, on a chip where its ✓ or ✗ comes (the badge covers it then).
+      const std::string digit = std::to_string(i + 1);
+      slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
+      Node& key = uiNode(e, "Key", &slot, {{0, 0.5f}, {70, 0}, {64, 64}});
+      round(key, style::kCardEdge);
+      textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
       label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
       for (auto [which, mark, color] : {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
         Node& layer = uiNode(e, which, &slot, kStretch);  // moves with the card; the badge sits at its left

@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/store/preferences.h"
+#include "engine/animation/animation.h"
 
 namespace cc::style {
 
-bool reducedMotion(Engine& e) { return e.service<Preferences>().getInt(kReducedMotionKey, 0) != 0; }
-
-void setReducedMotion(Engine& e, bool reduced) { e.service<Preferences>().setInt(kReducedMotionKey, reduced ? 1 : 0); }
+bool reducedMotion(Engine& e) { return e.service<MotionSettings>().reduced; }
 
 float luminance(Color c) {
   auto channel = [](float v) {

@@ -81,11 +81,9 @@ inline constexpr float kWheelSpin = 1.6f;
 inline constexpr float kCelebrate = 2.4f;
 inline constexpr float kTickFrom = 5;        // the last seconds tick
 
-// The player's wish for less movement: slides, shakes, spins and confetti
-// are left out (colours and icons still change). Kept in the preference store.
-inline constexpr const char* kReducedMotionKey = "MovimentoRidotto";
+// The player's wish for less movement (the settings screen keeps it): slides,
+// shakes, spins and confetti are left out; colours and icons still change.
 bool reducedMotion(Engine& e);
-void setReducedMotion(Engine& e, bool reduced);
 
 // ---- checks ----
 // The relative luminance and contrast ratio of the web's accessibility rules

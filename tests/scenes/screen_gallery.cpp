@@ -7,6 +7,7 @@
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
 
 namespace cc::gallery {
 
@@ -88,6 +89,18 @@ void moveOn(testing::TestGame& g) {
   if (visible(g.engine(), next)) tapPath(g.engine(), next);
 }
 
+bool settings(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonSettings")) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kSettingsCanvas);
+}
+
+bool confirmExit(testing::TestGame& g) {
+  if (!paused(g) || !tapPath(g.engine(), std::string(kPauseCanvas) + "/ButtonMenu")) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kConfirmExitCanvas);
+}
+
 bool gameOver(testing::TestGame& g) {
   if (!question(g)) return false;
   for (int k = 0; k < 400 && !visible(g.engine(), kGameOverCanvas); ++k) {
@@ -149,6 +162,8 @@ const std::vector<Screen>& screens() {
       {"risposta_sbagliata", missed},
       {"seguito", followup},
       {"pausa", paused},
+      {"conferma_uscita", confirmExit},
+      {"impostazioni", settings},
       {"fine_partita", gameOver},
       {"vittoria", victory},
       {"pubblicita", interstitial},
