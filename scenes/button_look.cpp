@@ -10,10 +10,6 @@
 namespace cc {
 
 void ButtonLook::onStart() {
-  if (face) {
-    outlineWidth = face->outlineWidth;
-    outlineColor = face->outlineColor;
-  }
   if (auto* b = node().get<Button>()) {
     Ref<ButtonLook> self(this);
     b->addListener([self] {
@@ -27,11 +23,6 @@ void ButtonLook::onStart() {
 void ButtonLook::onLateFrame() {
   auto* s = node().get<Selectable>();
   if (!s) return;
-  if (Image* f = face.get()) {
-    const bool focus = s->selected() && s->isInteractable();
-    f->outlineWidth = focus ? style::kFocusOutline : outlineWidth;
-    f->outlineColor = focus ? style::kFocus : outlineColor;
-  }
   float target = 1;
   if (s->isInteractable() && !style::reducedMotion(engine())) target = s->pressed() ? pressedScale : s->hovered() ? hoverScale : 1;
   // Eases towards the target: most of the way within one press time.
@@ -46,7 +37,6 @@ void ButtonLook::onLateFrame() {
 void ButtonLook::describe(Describe<ButtonLook>& d) {
   d.name("ButtonLook")
       .field("face", &ButtonLook::face)
-      .field("outlineWidth", &ButtonLook::outlineWidth)
       .field("pressedScale", &ButtonLook::pressedScale)
       .field("hoverScale", &ButtonLook::hoverScale);
 }

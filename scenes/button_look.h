@@ -1,7 +1,7 @@
 #pragma once
 // How every button of the game answers the player: it sinks a little while
-// pressed and lifts back when let go, grows a touch under the pointer, shows a
-// thick amber ring while it has the keyboard focus, and taps. The size changes
+// pressed and lifts back when let go, grows a touch under the pointer, and
+// taps (the screen draws the keyboard's focus ring round it, following its corners). The size changes
 // ease over real time (a paused game's buttons still move) and stay off with
 // reduced motion. Main thread only.
 
@@ -13,9 +13,7 @@ namespace cc {
 
 class ButtonLook : public Component {
  public:
-  Ref<Image> face;           // the button's card: takes the focus ring
-  float outlineWidth = 0;    // the face's own outline, shown without focus
-  Color outlineColor;
+  Ref<Image> face;           // the button's card
   SoundClip tap;             // played on the "Sound" object when clicked
   float pressedScale = 0.95f, hoverScale = 1.03f;
 

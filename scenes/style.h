@@ -34,7 +34,7 @@ inline constexpr Color kOnDarkSoft = rgb(0xD9CCEB);
 inline constexpr Color kAmber = rgb(0xFFB938);
 inline constexpr Color kAmberDeep = rgb(0xF29A1F);    // the amber gradient's bottom
 inline constexpr Color kCoral = rgb(0xFF6B5B);        // hearts
-inline constexpr Color kFocus = rgb(0xFFB938);        // keyboard focus ring
+inline constexpr Color kFocus = rgb(0xFFFFFF);        // keyboard focus ring, with a dark edge outside it
 inline constexpr Color kScrim = rgb(0x120A22);  // under pause and end panels: the quiz does not show through
 inline constexpr Color kShadow = rgb(0x0A0514, 0.45f);
 // Right and wrong: bluish green and vermillion, told apart with every common
@@ -65,7 +65,7 @@ inline constexpr float kRadiusSmall = 18;
 inline constexpr float kRadius = 28;
 inline constexpr float kRadiusLarge = 40;
 inline constexpr float kOutline = 4;
-inline constexpr float kFocusOutline = 8;
+inline constexpr float kFocusOutline = 8;  // the focus ring, and the victory card's amber edge
 inline constexpr float kShadowBlur = 18;
 inline constexpr float kShadowDrop = 10;
 

@@ -96,6 +96,9 @@ Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::s
 Node& screenCanvas(Engine& e, const char* name, int sortOrder) {
   Node& n = uiNode(e, name, nullptr, kStretch);
   n.add<Canvas>().sortOrder = sortOrder;
+  UIScreen& screen = e.service<UIScreen>();  // the focus ring in the style, round every screen's controls
+  screen.focusColor = style::kFocus;
+  screen.focusWidth = style::kFocusOutline;
   Image& sky = panel(n, style::kSkyTop, false);
   sky.gradient = true;
   sky.gradientBottom = style::kSkyBottom;

@@ -134,18 +134,18 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
 }
 
 // Four bands round r, `width` thick, `gap` away from it.
-void ring(Rect r, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
-  const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
-  const Rect bands[] = {{outer.x, outer.y, outer.width, width},
-                        {outer.x, outer.y + outer.height - width, outer.width, width},
-                        {outer.x, outer.y + width, width, outer.height - 2 * width},
-                        {outer.x + outer.width - width, outer.y + width, width, outer.height - 2 * width}};
-  for (const Rect& b : bands) {
-    DrawCommand cmd;
-    cmd.color = color;
-    place(cmd, b, s, to);
-    out.commands.push_back(std::move(cmd));
-  }
+// A band `width` wide around r, `gap` away from it, following r's rounded corners
+// (canvas units): one quad drawn as a ring.
+void ring(Rect r, float radius, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to,
+          FrameDrawList& out) {
+  const float grow = gap + width;
+  DrawCommand cmd;
+  cmd.color = color;
+  place(cmd, {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow}, s, to);
+  const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+  cmd.box.ring = width * px;
+  cmd.box.radius = (radius > 0 ? radius + grow : 0) * px;
+  out.commands.push_back(std::move(cmd));
 }
 
 }  // namespace
@@ -167,8 +167,10 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
         if ((kind & ui::kGraphic) && comp->isLive()) emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
       }
       if (&n == focus) {
-        ring(s.place.own, 2, focusWidth, focusColor, s, to, out);
-        ring(s.place.own, 2 + focusWidth, 2, focusEdgeColor, s, to, out);
+        const Image* face = n.get<Image>();
+        const float radius = face ? face->cornerRadius : 0;
+        ring(s.place.own, radius, 2, focusWidth, focusColor, s, to, out);
+        ring(s.place.own, radius, 2 + focusWidth, 2, focusEdgeColor, s, to, out);
       }
     });
   }
