@@ -24,7 +24,9 @@ void ButtonLook::onLateFrame() {
   auto* s = node().get<Selectable>();
   if (!s) return;
   float target = 1;
-  if (s->isInteractable() && !style::reducedMotion(engine())) target = s->pressed() ? pressedScale : s->hovered() ? hoverScale : 1;
+  if ((s->pressed() || s->hovered()) && s->isInteractable() && !style::reducedMotion(engine()))
+    target = s->pressed() ? pressedScale : hoverScale;
+  if (target == 1 && scale_ == 1 && written_ == 1) return;  // at rest: nothing to ease
   // Eases towards the target: most of the way within one press time.
   float k = 1 - std::exp(-float(engine().time().realDelta()) / (style::kPress / 3));
   scale_ += (target - scale_) * std::clamp(k, 0.0f, 1.0f);

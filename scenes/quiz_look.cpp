@@ -36,7 +36,10 @@ void QuizLook::onFrame() {
   if (Text* t = progressLabel.get()) {
     int total = c->questionLimit > 0 ? c->questionLimit : int(c->questions ? c->questions->size() : 0);
     int n = std::min(asked_, total);
-    t->text = n > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
+    if (n != progressShown_.first || total != progressShown_.second || (n == 0 && !t->text.empty())) {
+      t->text = n > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
+      progressShown_ = {n, total};
+    }
   }
   if (Node* next = continueButton.get()) {
     Button* panel = c->questionObject ? c->questionObject->get<Button>() : nullptr;

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -47,6 +48,7 @@ class QuizLook : public Component {
   std::vector<int> heartsShown_;
   int lastTick_ = -1;
   int asked_ = 0;  // questions shown so far
+  std::pair<int, int> progressShown_{-1, -1};
   bool overShown_ = false, victoryShown_ = false;
 };
 

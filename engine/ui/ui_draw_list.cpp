@@ -133,7 +133,6 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
   out.commands.push_back(std::move(cmd));
 }
 
-// Four bands round r, `width` thick, `gap` away from it.
 // A band `width` wide around r, `gap` away from it, following r's rounded corners
 // (canvas units): one quad drawn as a ring.
 void ring(Rect r, float radius, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to,

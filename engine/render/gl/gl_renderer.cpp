@@ -273,13 +273,16 @@ struct GlRenderer::Impl {
       return;
     }
     Shape s;
-    s.hw = c.rect.width / 2;
-    s.hh = c.rect.height / 2;
+    // Only a box with an edge of its own is cut by its distance; a plain
+    // gradient is a plain quad with a colour per corner.
+    const bool cut = c.box.radius > 0 || c.box.outline > 0 || c.box.ring > 0 || c.box.shadow > 0;
+    s.hw = cut ? c.rect.width / 2 : 0;
+    s.hh = cut ? c.rect.height / 2 : 0;
     s.radius = c.box.radius;
     if (c.box.shadow > 0 && c.box.shadowColor.a > 0) {
       Shape shadow = s;
       shadow.soft = c.box.shadow;
-      float grow = 2 * c.box.shadow;
+      float grow = c.box.shadow;  // the soft edge fades out within one blur of the box
       ScreenRect r{c.rect.x - grow, c.rect.y - grow + c.box.shadowOffsetY, c.rect.width + 2 * grow,
                    c.rect.height + 2 * grow};
       quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
