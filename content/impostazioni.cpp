@@ -54,6 +54,11 @@ void PlayerSettings::apply(Engine& engine) const {
   engine.service<MotionSettings>().reduced = reducedMotion;
 }
 
+std::string PlayerSettings::summary() const {
+  return "musica " + percent(music) + ", effetti " + percent(effects) + ", testo " + std::to_string(textSize) +
+         "%, movimento ridotto " + (reducedMotion ? "sì" : "no");
+}
+
 void Impostazioni::onCreate() { settings_ = PlayerSettings::read(engine().service<Preferences>()); }
 
 void Impostazioni::Apri() {
@@ -95,6 +100,7 @@ void Impostazioni::commit() {
   Preferences& prefs = engine().service<Preferences>();
   settings_.write(prefs);
   prefs.flush();  // a crash or a killed game keeps the choice
+  engine().log().info("Impostazioni: " + settings_.summary());
   show();
 }
 

@@ -26,6 +26,8 @@ struct PlayerSettings {
   void write(Preferences& prefs) const;
   // Sets the engine's audio channels, text scale and motion.
   void apply(Engine& engine) const;
+  // "musica 80%, effetti 100%, testo 100%, movimento ridotto no", for the log.
+  std::string summary() const;
 };
 
 // The controls, as the settings screen shows them.

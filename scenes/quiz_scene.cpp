@@ -10,6 +10,7 @@
 #include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
 #include "content/orv_dynamic_grid.h"
+#include "content/tocca_per_continuare.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
 #include "content/orv_toggle_sound.h"
@@ -378,6 +379,12 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   look.controller = &c;
   look.tick = sounds.tick;
   const float top = style::kMargin;
+  // Behind everything on the quiz: a tap on empty space closes a follow-up.
+  Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
+  panel(catcher, Color::clear());
+  auto& taps = controllerNode.add<ToccaPerContinuare>();  // on an object that stays active
+  taps.controller = Ref<Node>(&controllerNode);
+  taps.catcher = Ref<Node>(&catcher);
 
   // Bonus display, top centre; the players strip slides under it.
   Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -top - 48}, {340, 96}});
@@ -597,6 +604,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     slider.minValue = 1;
     slider.maxValue = float(std::max(1, o.playerSlots));
     slider.wholeNumbers = true;
+    slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
     Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
     Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {64, 64}});
     round(handle, kGold).outlineWidth = 4;

@@ -101,7 +101,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 
   double t0 = steadySeconds();
   std::string error;
-  auto renderer = GlRenderer::create(findFonts(CENTOCUBI_ASSETS_DIR), &error);
+  auto renderer = GlRenderer::create(findFonts(o.assetsDir), &error);
   if (!renderer) {
     std::fprintf(stderr, "centocubi: %s\n", error.c_str());
     return 1;
@@ -232,3 +232,8 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
+
+// Read by the leak checker of sanitized builds only: SDL's video start-up asks
+// D-Bus for a session bus even when the display then fails, and libdbus keeps
+// that allocation for the life of the process; the game cannot free it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
