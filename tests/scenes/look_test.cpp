@@ -167,17 +167,54 @@ TEST(Look, NoTwoTextsOverlapAndNoneLeavesTheScreen) {
     }
 }
 
+bool near(const Color& a, const Color& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.02f && a.a > 0.99f;
+}
+
+// Whether a quad of colour `c` is drawn under text command `i`: the card a mark sits on.
+bool onCardOf(const FrameDrawList& f, size_t i, const Color& c) {
+  ScreenRect box = ink(f.commands[i]);
+  glm::vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  for (size_t k = 0; k < i; ++k)
+    if (f.commands[k].kind == DrawCommand::Kind::Quad && near(f.commands[k].color, c) && covers(f.commands[k], centre))
+      return true;
+  return false;
+}
+
 TEST(Look, RightAndWrongAnswersCarryTheirOwnMarks) {
-  TestGame g;
-  const auto& all = gallery::screens();
-  auto missed = std::find_if(all.begin(), all.end(), [](auto& s) { return s.name == "risposta_sbagliata"; });
-  ASSERT_NE(missed, all.end());
-  FrameDrawList f = reach(g, *missed, kSizes[1]);
-  auto drawn = [&](const char* mark) {
-    return std::count_if(f.commands.begin(), f.commands.end(), [&](auto& c) { return c.text == mark && c.color.a > 0.9f; });
+  struct Case {
+    const char* screen;
+    int rightMarks;      // ✓ drawn (exactly)
+    int wrongMarksFrom;  // ✗ drawn (at least; 0: none at all)
   };
-  EXPECT_GE(drawn("✗"), 1);  // the wrong answers tapped
-  EXPECT_EQ(drawn("✓"), 1);  // the right one, shown after the miss
+  const Case cases[] = {
+      {"domanda", 0, 0},             // nothing judged yet: no marks
+      {"risposta_sbagliata", 1, 1},  // the wrong ones tapped, the right one shown after the miss
+      {"seguito", 1, 0},             // a right answer alone
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.screen);
+    const auto& all = gallery::screens();
+    auto s = std::find_if(all.begin(), all.end(), [&](auto& x) { return x.name == k.screen; });
+    ASSERT_NE(s, all.end());
+    TestGame g;
+    FrameDrawList f = reach(g, *s, kSizes[1]);
+    int right = 0, wrong = 0;
+    for (size_t i = 0; i < f.commands.size(); ++i) {
+      const DrawCommand& c = f.commands[i];
+      if (c.kind != DrawCommand::Kind::Text || c.color.a < 0.9f) continue;
+      if (c.text == "✓") {
+        ++right;
+        EXPECT_TRUE(onCardOf(f, i, style::kRight)) << "a ✓ off a green card";
+      } else if (c.text == "✗") {
+        ++wrong;
+        EXPECT_TRUE(onCardOf(f, i, style::kWrong)) << "a ✗ off a vermilion card";
+      }
+    }
+    EXPECT_EQ(right, k.rightMarks);
+    if (k.wrongMarksFrom == 0) EXPECT_EQ(wrong, 0);
+    else EXPECT_GE(wrong, k.wrongMarksFrom);
+  }
 }
 
 }  // namespace
