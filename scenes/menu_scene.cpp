@@ -2,16 +2,19 @@
 
 #include "ads/advertiser.h"
 #include "content/continua_con_video.h"
-#include "content/orv_exit_app.h"
-#include "content/orv_global_music.h"
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
-#include "engine/store/save_store.h"
+#include "engine/store/preferences.h"
+#include "engine/ui/key_shortcut.h"
+#include "engine/ui/ui.h"
 #include "scenes/fade_in.h"
 #include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
+#include "world/end_of_journey.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
+#include "world/menu.h"
+#include "world/reset_salvataggi.h"
 
 namespace cc {
 
@@ -19,17 +22,23 @@ using namespace build;
 
 namespace {
 
-// The running total of the journey, 0 before the first quiz ends.
-int savedTotal(Engine& e) {
-  try {
-    return e.service<SaveStore>().openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
-  } catch (const StoreError&) {
-    return 0;
-  }
+// The menu's three columns: the journey in the middle, the free quiz and the
+// list demo on the left, the settings, music, credits and store on the right.
+constexpr float kColumn = 700;
+constexpr float kMiddleWidth = 600;
+constexpr float kSideWidth = 500;
+constexpr float kRows[] = {40, -85, -210, -335};
+
+Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, float width, const char* caption, Color c) {
+  return button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
 }
 
-Button& menuButton(Engine& e, Node& canvas, const char* name, float y, const char* caption, Color c) {
-  return button(e, &canvas, name, {{0.5f, 0.5f}, {0, y}, {600, 110}}, caption, c);
+// A button that loads a scene by name after its click sound.
+void loadsScene(Node& button, const std::string& scene) {
+  auto& load = button.add<OrvLoadLevel>();
+  load.levelName = scene;
+  load.loadDelay = 0.2f;
+  button.get<Button>()->bindings.push_back(call(button, "LoadLevel"));
 }
 
 // The logo's mark: three cubes, seen from the front, in the game's colours.
@@ -43,6 +52,30 @@ void cubes(Engine& e, Node& canvas) {
     face.gradient = true;
     face.gradientBottom = {colors[i].r * 0.8f, colors[i].g * 0.8f, colors[i].b * 0.8f, 1};
   }
+}
+
+// "Sei sicuro?" before a new journey: yes goes to the reset scene, no closes it.
+void confirmNewJourney(Engine& e, Node& opener) {
+  Node& layer = overlay(e, "ConfermaCanvas", 20);
+  layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
+  Node& window = dialog(e, layer, "Finestra", {1100, 480});
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -110}, {1000, 130}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
+      .bold = true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, -225}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
+        style::kTextCaption, style::kInkSoft);
+  // Staying is the safe choice: it is the amber one, and Escape takes it.
+  Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
+  no.add<ScomparireDialogo>().FinestraDialogo = layer;
+  no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
+  no.add<KeyShortcut>().keys = {"escape", "pad b"};
+  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, "Sì", style::kSurface).node();
+  loadsScene(yes, scenes::kResetName);
+  layer.setActive(false);
+  // The opener only shows the window; closing it is the window's own business.
+  Ref<Node> layerRef(&layer);
+  opener.get<Button>()->addListener([layerRef] {
+    if (layerRef) layerRef->setActive(true);
+  });
 }
 
 }  // namespace
@@ -64,35 +97,101 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   // platform, so the facade picks no id there: the game names its own.
   ads.androidVideoId = ads.iosVideoId = kContinueVideoUnit;
   if (ads._videoId.empty()) ads._videoId = kContinueVideoUnit;
-  if (o.music) musicObject(e, o.music);
+  // The menu plays its own music, by the player's choice: music carried from a quiz ends here.
+  for (Node* kept : e.findAllWithTag("Music")) e.destroy(*kept);
 
   Node& canvas = screenCanvas(e, kMenuCanvas);
   cubes(e, canvas);
-  Text& title = label(e, &canvas, "Title", {{0.5f, 1}, {0, -255}, {1400, 180}}, "Cento Cubi", style::kTextDisplay, kGold);
-  title.bold = true;
+  label(e, &canvas, "Title", {{0.5f, 1}, {0, -255}, {1400, 180}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
   label(e, &canvas, "Subtitle", {{0.5f, 1}, {0, -388}, {1400, 70}}, "Cento domande, cento cubi da conquistare",
         style::kTextBody, style::kOnDarkSoft);
-  Node& total = uiNode(e, "TotalChip", &canvas, {{0.5f, 0}, {0, 60}, {620, 90}});
-  card(total, style::kSurface, 48, false);
-  label(e, &total, "Total", kStretch, "Punti totali: " + std::to_string(savedTotal(e)), style::kTextBody, kPaper).bold = true;
 
-  Node& play = menuButton(e, canvas, "ButtonPlay", 50, "Gioca", kGold).node();
-  auto& toQuiz = play.add<OrvLoadLevel>();
-  toQuiz.levelName = o.quizScene;
-  toQuiz.loadDelay = 0.2f;
-  play.get<Button>()->bindings.push_back(call(play, "LoadLevel"));
+  Node& play = menuButton(e, canvas, "ButtonPlay", {0, kRows[0]}, kMiddleWidth, "Gioca", kGold).node();
+  loadsScene(play, scenes::kWorldName);
+  Node& ranking = menuButton(e, canvas, "ButtonRanking", {0, kRows[1]}, kMiddleWidth, "Classifica", style::kSurface).node();
+  Node& fresh =
+      menuButton(e, canvas, "ButtonNewJourney", {0, kRows[2]}, kMiddleWidth, "Nuovo viaggio", style::kSurface).node();
+  Node& quit = menuButton(e, canvas, "ButtonQuit", {0, kRows[3]}, kMiddleWidth, "Esci", style::kSurface).node();
 
-  Node& list = menuButton(e, canvas, "ButtonList", -80, "Elenco di prova", style::kSurface).node();
-  auto& toList = list.add<OrvLoadLevel>();
-  toList.levelName = o.listScene;
-  toList.loadDelay = 0.2f;
-  list.get<Button>()->bindings.push_back(call(list, "LoadLevel"));
+  // The free quiz and the list demo, apart from the journey.
+  Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-kColumn, kRows[0]}, kSideWidth, "Quiz libero", style::kSurface).node();
+  loadsScene(quiz, o.quizScene);
+  Node& list =
+      menuButton(e, canvas, "ButtonList", {-kColumn, kRows[1]}, kSideWidth, "Elenco di prova", style::kSurface).node();
+  loadsScene(list, o.listScene);
 
-  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 0, -210, 600);
+  // The side column: music, credits, the store page, the settings.
+  const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;
+  Node& music = menuButton(e, canvas, "ButtonMusic", {kColumn, kRows[0]}, kSideWidth,
+                           musicOn ? "Musica: sì" : "Musica: no", style::kSurface)
+                    .node();
+  Node& credits =
+      menuButton(e, canvas, "ButtonCredits", {kColumn, kRows[1]}, kSideWidth, "Crediti", style::kSurface).node();
+  Node& store =
+      menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
 
-  Node& quit = menuButton(e, canvas, "ButtonQuit", -340, "Esci", style::kSurface).node();
-  quit.add<OrvExitApp>();
-  quit.get<Button>()->bindings.push_back(call(quit, "ExitApp"));
+  // The running total, on a chip at the bottom.
+  Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});
+  card(total, style::kSurface, 45, false);
+  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
+        TextAlign::MiddleRight);
+  Node& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
+                       TextAlign::MiddleLeft)
+                     .node();
+  points.get<Text>()->bold = true;
+  points.add<Punteggi>().Punteggio = points.get<Text>();
+
+  // The credits card that "Crediti" shows and hides, over the middle column.
+  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {1000, 440}});
+  card(panelNode, style::kCard, style::kRadiusLarge, false);
+  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {900, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
+      true;
+  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 160}, {900, 220}},
+        "Un viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", style::kTextBody, kInk);
+  panelNode.setActive(false);
+
+  Node& menuObject = e.createNode("MenuTessarol");
+  auto& tessarol = menuObject.add<MenuTessarol>();
+  tessarol.Tela1 = panelNode;
+  tessarol.yourButton = credits.get<Button>();
+  if (o.music) {
+    auto& source = menuObject.add<AudioSource>();
+    source.channel = AudioChannel::Music;  // the settings' music volume
+    source.clip = o.music;
+    source.loop = true;
+    source.volume = 0.6f;
+    tessarol.audio = &source;
+    menuObject.add<SuonoBackground>();
+  }
+  ranking.get<Button>()->bindings.push_back(call(menuObject, "Pulsante1"));
+  music.get<Button>()->bindings.push_back(call(menuObject, "PulsanteMusica"));
+  credits.get<Button>()->bindings.push_back(call(menuObject, "Pulsante2"));
+  store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
+  quit.get<Button>()->bindings.push_back(call(menuObject, "ChiudiApp"));
+  confirmNewJourney(e, fresh);
+}
+
+void buildResetScene(Engine& e) {
+  auto& reset = e.createNode("Reset").add<ResetSalvataggi>();
+  Node& blocks = e.createNode("Blocchi");
+  for (int n = keys::firstBlock; n <= keys::lastBlock; ++n)
+    reset.Blocco.push_back(e.createNode(keys::blockRoot(n), &blocks));
+}
+
+void buildEndOfJourneyScene(Engine& e) {
+  e.log().info("Fine del viaggio: tutti i cubi sono stati presi");
+  e.createNode("FineGioco").add<FineGioco>();
+}
+
+void buildSignInPlaceholder(Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = scenes::kMenu; }
+
+void buildRankingPlaceholder(Engine& e) {
+  e.createNode("EventSystem").add<EventSystem>();
+  Node& canvas = screenCanvas(e, "ClassificaCanvas");
+  label(e, &canvas, "Title", {{0.5f, 0.7f}, {0, 0}, {1400, 160}}, "Classifica", style::kTextTitle, kGold).bold = true;
+  Node& back = button(e, &canvas, "ButtonMenu", {{0.5f, 0.3f}, {0, 0}, {420, 110}}, "Menu", style::kSurface).node();
+  loadsScene(back, scenes::kMenuName);
 }
 
 }  // namespace cc

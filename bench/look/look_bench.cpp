@@ -40,7 +40,7 @@ struct QuestionScreen {
     GameOptions o;
     o.assetsDir = CENTOCUBI_ASSETS_DIR;
     setupGame(g.engine(), o);
-    const std::string play = std::string(kMenuCanvas) + "/ButtonPlay";
+    const std::string play = kMenuFreeQuiz;  // the free quiz, beside the journey
     if (!g.until([&] { return shown(g.engine(), play); }, 600)) return;
     g.seconds(0.5);
     tapPath(g.engine(), play);

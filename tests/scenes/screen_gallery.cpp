@@ -27,7 +27,7 @@ bool menu(testing::TestGame& g) {
 }
 
 bool wheel(testing::TestGame& g) {
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonPlay")) return false;
+  if (!menu(g) || !tapPath(g.engine(), kMenuFreeQuiz)) return false;
   bool ok = g.until([&] { return visible(g.engine(), kStartButton); }, 600);
   g.seconds(0.5);
   return ok;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "tests/scenes/screen_gallery.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         ++failed;
         continue;
       }
-      renderer->draw(g->service<cc::UIScreen>().buildDrawList(g.engine()));
+      renderer->draw(cc::buildFrame(g.engine()));  // the 3D world under the canvas, as the game draws it
       auto pixels = renderer->readPixels(w, h);
       std::string file = (dir / (screen.name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
       if (!savePng(file, w, h, pixels)) ++failed;
