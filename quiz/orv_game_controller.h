@@ -57,6 +57,7 @@ class OrvGameController : public Component {
   float scoreToVictory = 0;
   bool showCorrectAnswer = true;
   float imageCloseupZoom = 0;
+  float mediaDownloadDeadline = 15;  // seconds a question's picture or sound may take to download
   std::string quizFollowup;
   Picture quizFollowupImage;
   SoundClip quizFollowupSound;

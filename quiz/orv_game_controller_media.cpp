@@ -34,7 +34,7 @@ Routine OrvGameController::LoadImageFromURL(std::string imageURL, Ref<Node> targ
   if (targetImage) targetImage->setActive(false);
   const Question* askedFor = questionAt(currentQuestion);
 
-  Download picture = engine().service<Web>().picture(imageURL);
+  Download picture = engine().service<Web>().download(imageURL, DownloadKind::Image, mediaDownloadDeadline);
   co_await picture;
 
   if (questionAt(currentQuestion) != askedFor) co_return;  // its question is gone from the screen
@@ -70,7 +70,7 @@ Routine OrvGameController::LoadSoundFromURL(std::string soundURL, QuestionRef ta
                             : questionAt(currentQuestion) ? (*questions)[size_t(currentQuestion)]
                                                           : nullptr;
 
-  Download sound = engine().service<Web>().soundClip(soundURL);
+  Download sound = engine().service<Web>().download(soundURL, DownloadKind::Sound, mediaDownloadDeadline);
   co_await sound;
 
   if (!sound.ok()) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "app/centocubi/headless_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 #include "scenes/menu_scene.h"
 
 namespace {
@@ -59,15 +61,25 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
-int runHeadless(const Options& o, const cc::GameOptions& game) {
-  auto clock = std::make_shared<cc::ManualClock>();
+// What the game tells its engine: where its data and assets are, how it names itself on the web.
+cc::EngineOptions engineOptions(const std::filesystem::path& dataDir) {
   cc::EngineOptions eo;
-  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
+  eo.dataDir = dataDir;
+  eo.dataFolderName = "centocubi";
+  eo.assetsDir = CENTOCUBI_ASSETS_DIR;
+  eo.userAgent = "CentoCubi";
+  return eo;
+}
+
+// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
+int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFolderLock& lock) {
+  auto clock = std::make_shared<cc::ManualClock>();
+  cc::EngineOptions eo = o.desktop.engine;
   eo.seed = o.seeded ? o.seed : 7;
   eo.clock = clock;
   eo.headless = true;
   cc::Engine engine(eo);
+  engine.provide(std::make_unique<cc::DataFolderLock>(lock));
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
   cc::setupGame(engine, game);
@@ -94,7 +106,16 @@ int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
   o.desktop.processStart = start;
-  o.desktop.dataDir = o.dataDir;
+  o.desktop.engine = engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir));
+  // One game at a time on a data folder: a second one would lose the first one's points.
+  std::string why;
+  bool busy = false;
+  auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
+  if (!lock) {
+    if (busy) std::fprintf(stderr, "Cento Cubi è già aperto con questa cartella di dati\n");
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   cc::GameOptions game;
   game.assetsDir = CENTOCUBI_ASSETS_DIR;
   // Esc goes back to the menu, and from the menu out of the game.
@@ -105,6 +126,7 @@ int main(int argc, char** argv) {
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      e.provide(std::make_unique<cc::DataFolderLock>(*lock));
       cc::setupGame(e, game);
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
@@ -114,5 +136,5 @@ int main(int argc, char** argv) {
     if (rc >= 0) return rc;
     std::fprintf(stderr, "centocubi: no display, playing headless\n");
   }
-  return runHeadless(o, game);
+  return runHeadless(o, game, *lock);
 }

@@ -54,14 +54,11 @@ fs::path defaultAssetsDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return exe.parent_path() / "assets";
-#ifdef CENTOCUBI_SOURCE_ASSETS
-  return CENTOCUBI_SOURCE_ASSETS;
-#else
   return "assets";
-#endif
 }
 
-Resources::Resources(Engine& engine) : Resources(engine, defaultAssetsDir()) {}
+Resources::Resources(Engine& engine)
+    : Resources(engine, engine.assetsDir().empty() ? defaultAssetsDir() : engine.assetsDir()) {}
 
 Resources::Resources(Engine& engine, fs::path assetsDir) : engine_(engine), assetsDir_(std::move(assetsDir)) {}
 

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/read_file.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/json_nesting.h"
 #include "engine/store/stored_number.h"
 
@@ -13,7 +14,7 @@ namespace cc {
 
 using Json = nlohmann::json;
 
-Preferences::Preferences(Engine& engine) : Preferences(fileIn(engine.dataDir()), engine.log()) {}
+Preferences::Preferences(Engine& engine) : Preferences(fileIn(lockedDataDir(engine)), engine.log()) {}
 
 Preferences::Preferences(std::filesystem::path file, Log& log, std::shared_ptr<Disk> disk)
     : file_(std::move(file)),

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/read_file.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/json_nesting.h"
 #include "engine/store/stored_number.h"
 
@@ -103,7 +104,7 @@ std::vector<std::string> SaveRoot::keys() const {
 
 // ---- SaveStore ---------------------------------------------------------------
 
-SaveStore::SaveStore(Engine& engine) : SaveStore(folderIn(engine.dataDir()), std::make_shared<SystemDisk>(), &engine.log()) {}
+SaveStore::SaveStore(Engine& engine) : SaveStore(folderIn(lockedDataDir(engine)), std::make_shared<SystemDisk>(), &engine.log()) {}
 
 SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk, Log* log)
     : disk_(std::move(disk)), writer_(*disk_, std::move(folder)), log_(log) {

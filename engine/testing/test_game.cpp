@@ -47,6 +47,7 @@ TestGame::TestGame(TestGameOptions options) {
   eo.clock = clock_;
   eo.seed = options.seed;
   eo.headless = true;
+  eo.userAgent = options.userAgent;
   engine_ = std::make_unique<Engine>(eo);
   engine_->log().addSink(log_);
   if (options.echoLog || std::getenv("CENTOCUBI_TEST_LOG")) engine_->log().addSink(std::make_shared<EchoSink>());

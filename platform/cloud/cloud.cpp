@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 #include "platform/cloud/sqlite_cloud.h"
 
 namespace cc {
@@ -81,7 +82,7 @@ std::string_view dependencyStatusName(CloudDependencyStatus status) {
 
 std::unique_ptr<CloudService> CloudService::createDefault(Engine& engine) {
   return std::make_unique<SqliteCloudService>(SqliteCloudService::Options{
-      .file = engine.dataDir() / "cloud.sqlite3",
+      .file = lockedDataDir(engine) / "cloud.sqlite3",
       .key = engine.service<InstallationKey>(),
       .poster = engine.dispatcher().poster(),
       .log = &engine.log(),

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 
 namespace cc {
 
@@ -84,7 +85,7 @@ InstallationKey InstallationKey::loadOrCreate(const std::filesystem::path& file)
 }
 
 std::unique_ptr<InstallationKey> InstallationKey::createDefault(Engine& engine) {
-  return std::make_unique<InstallationKey>(loadOrCreate(engine.dataDir() / "installation.key"));
+  return std::make_unique<InstallationKey>(loadOrCreate(lockedDataDir(engine) / "installation.key"));
 }
 
 InstallationKey::InstallationKey(const SigningKey& master) : master_(master) { initSodium(); }

@@ -30,23 +30,25 @@ TEST(Cloud, RecordKeepsTypesAndTextFormsAndSurvivesARestart) {
     ASSERT_TRUE(punti.ok()) << punti.description;
     EXPECT_TRUE(punti.value.is_number_float());
   }
-  TestGame game({.dataDir = dir.path()});
-  auto& cloud = game->service<CloudService>();
-  ASSERT_TRUE(cloud.currentUser().has_value());
-  EXPECT_EQ(cloud.currentUser()->userId, uid);
-  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+  {  // one game at a time on a data folder
+    TestGame game({.dataDir = dir.path()});
+    auto& cloud = game->service<CloudService>();
+    ASSERT_TRUE(cloud.currentUser().has_value());
+    EXPECT_EQ(cloud.currentUser()->userId, uid);
+    EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
 
-  auto snap = readOnce(game, cloud.reference(uid));
-  ASSERT_TRUE(snap.ok());
-  EXPECT_EQ(snap.value.child("nome").text(), "Anna");
-  EXPECT_EQ(snap.value.child("cubi").text(), "1");
-  EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
-  EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
-  EXPECT_FALSE(snap.value.child("assente").exists());
+    auto snap = readOnce(game, cloud.reference(uid));
+    ASSERT_TRUE(snap.ok());
+    EXPECT_EQ(snap.value.child("nome").text(), "Anna");
+    EXPECT_EQ(snap.value.child("cubi").text(), "1");
+    EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
+    EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
+    EXPECT_FALSE(snap.value.child("assente").exists());
 
-  cloud.signOut();
-  EXPECT_FALSE(cloud.currentUser());
-  settle(game);
+    cloud.signOut();
+    EXPECT_FALSE(cloud.currentUser());
+    settle(game);
+  }
   TestGame again({.dataDir = dir.path()});
   EXPECT_FALSE(again->service<CloudService>().currentUser());
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "engine/testing/failing_disk.h"
@@ -121,7 +122,32 @@ TEST(StoreStart, LeftoversOfInterruptedCommitsAreRemoved) {
   game->service<Preferences>();
   EXPECT_EQ(filesIn(save),
             (std::set<std::string>{"Blocco1.json", "appunti.tmp", "Blocco1.json.old", "Blocco1.json.x-1.tmp"}));
-  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"cloud.db.tmp", "save"}));
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"cloud.db.tmp", "data-folder.lock", "save"}));
+}
+
+// Two games on one folder would both read the total and write it back, losing
+// points: whatever opens the stores first holds the folder until it goes.
+TEST(DataFolder, OneGameAtATimeOpensItsStores) {
+  TempDir dir;
+  {
+    testing::TestGame first({.dataDir = dir.path()});
+    first->service<SaveStore>();
+    testing::TestGame second({.dataDir = dir.path()});
+    EXPECT_THROW(second->service<SaveStore>(), DataFolderBusy);
+    EXPECT_THROW(second->service<Preferences>(), DataFolderBusy);
+    bool busy = false;
+    EXPECT_FALSE(DataFolderLock::take(dir.path(), nullptr, &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.json"));
+  }
+  testing::TestGame after({.dataDir = dir.path()});
+  EXPECT_NO_THROW(after->service<SaveStore>());
+  // A lock given to the engine is the one its stores use.
+  testing::TestGame other;
+  auto lock = DataFolderLock::take(other.dataDir());
+  ASSERT_TRUE(lock);
+  other->provide(std::make_unique<DataFolderLock>(*lock));
+  EXPECT_NO_THROW(other->service<Preferences>());
 }
 
 }  // namespace
