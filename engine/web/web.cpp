@@ -104,6 +104,11 @@ bool otherScheme(const std::string& a) {
 
 }  // namespace
 
+bool isWebUrl(std::string_view address) {
+  const std::string a(address.substr(0, 8));
+  return hasScheme(a, "http://") || hasScheme(a, "https://");
+}
+
 const std::string& Download::error() const {
   static const std::string failed = kFailed;
   return s_ ? s_->error : failed;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/media/media.h"
@@ -81,6 +82,10 @@ class Download {
  private:
   std::shared_ptr<detail::DownloadState> s_;
 };
+
+// An http:// or https:// address, in any letter case: the only kind fetched for
+// addresses that come from outside the game (a path would read the player's files).
+bool isWebUrl(std::string_view address);
 
 namespace detail {
 struct WebCore;
