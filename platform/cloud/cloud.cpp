@@ -31,6 +31,10 @@ Reference Reference::child(std::string_view keyOrPath) const {
   if (!problem_.ok()) return *this;
   auto parsed = CloudPath::parse(keyOrPath);
   if (!parsed.ok()) return Reference(*service_, path_, parsed);
+  // "" or "/" would name this very place: a set on it would replace all that lies here.
+  if (parsed.value.isRoot())
+    return Reference(*service_, path_,
+                     CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(keyOrPath) + "\" names no child"));
   CloudPath p = path_;
   for (auto& k : parsed.value.keys()) p = p.child(k);
   return Reference(*service_, std::move(p));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "cloud_helpers.h"
+#include "platform/cloud/sqlite_cloud.h"
 
 namespace cc::testing {
 namespace {
@@ -33,6 +34,7 @@ TEST(Cloud, RecordKeepsTypesAndTextFormsAndSurvivesARestart) {
   {  // one game at a time on a data folder
     TestGame game({.dataDir = dir.path()});
     auto& cloud = game->service<CloudService>();
+    cloud.waitUntilIdle();  // the worker opens the file and finds the saved sign-in
     ASSERT_TRUE(cloud.currentUser().has_value());
     EXPECT_EQ(cloud.currentUser()->userId, uid);
     EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
@@ -163,11 +165,81 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
   EXPECT_EQ(after["cubi"], 2147483647);
   EXPECT_FALSE(after.contains("assente"));
 
-  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey"}) {
+  // "" and "/" would name the record itself: a set on them would replace it whole.
+  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey", "", "/", "//"}) {
     EXPECT_EQ(setValue(game, me.child(bad), 1).status, CloudStatus::BadPath) << bad;
     EXPECT_EQ(readOnce(game, me.child(bad)).status, CloudStatus::BadPath) << bad;
   }
   EXPECT_EQ(readOnce(game, me.child("cubi")).value.text(), "2147483647");
+  EXPECT_EQ(readOnce(game, me).value.value()["nome"], "Anna");  // the record is still whole
+
+  // Values that could not be read back or walked safely are refused.
+  CloudValue deep = 1;
+  for (int i = 0; i < 100; ++i) deep = CloudValue{{"a", deep}};
+  struct Bad {
+    const char* what;
+    CloudValue value;
+  } badValues[] = {
+      {"text not UTF-8", "caf\xE9"},
+      {"key not UTF-8", {{"caf\xE9", 1}}},
+      {"nested too deep", deep},
+  };
+  for (auto& b : badValues) EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
+  EXPECT_FALSE(readOnce(game, me).value.hasChild("altro"));
+}
+
+// A record that already holds bytes that are not UTF-8 still gives a text form.
+TEST(Cloud, TheTextOfAValueWithBytesThatAreNotUtf8IsShownNotThrown) {
+  const Snapshot record("u1", CloudValue{{"nome", "caf\xE9"}});
+  EXPECT_NO_THROW(EXPECT_NE(record.text().find("caf"), std::string::npos));
+  EXPECT_EQ(record.child("nome").text(), "caf\xE9");  // a leaf's text is its bytes
+}
+
+// Another process holding the file locked must not stop the game's start: the
+// service is made at once and opens the file on its worker when the lock goes.
+TEST(Cloud, ALockedDatabaseIsOpenedOnTheWorkerWithoutHoldingUpTheStart) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  {
+    TestGame game({.dataDir = dir.path()});
+    signInAs(game, "fb-1", "Anna");
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  Dispatcher dispatcher;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  // With the open on this thread, the constructor would wait out the busy timeout here and fail.
+  SqliteCloudService cloud({.file = file, .key = key, .poster = dispatcher.poster(), .busyTimeoutMs = 5000});
+  EXPECT_FALSE(cloud.currentUser());  // not open yet: nobody is signed in
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);  // the exclusive lock goes with the connection
+  cloud.waitUntilIdle();
+  EXPECT_TRUE(cloud.openResult().ok()) << cloud.openResult().description;
+  ASSERT_TRUE(cloud.currentUser());
+  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+}
+
+// A file that stays locked: the service reports itself unavailable, and logs why.
+TEST(Cloud, ADatabaseThatStaysLockedLeavesTheCloudUnavailable) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE t(x); BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  TestGame game;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  SqliteCloudService cloud(
+      {.file = file, .key = key, .poster = game->dispatcher().poster(), .log = &game->log(), .busyTimeoutMs = 50});
+  cloud.waitUntilIdle();
+  game.frames(1);
+  EXPECT_EQ(cloud.openResult().status, CloudStatus::StorageFailed);
+  EXPECT_TRUE(game.loggedError("the cloud is unavailable"));
+  sqlite3_close(other);
 }
 
 TEST(Cloud, AnUnreadableDatabaseFailsEveryOperation) {
