@@ -57,7 +57,7 @@ class SaveRoot {
 
   // Throw "Key does not exists" for an absent key and "Deserialisation failed"
   // when the value does not convert: an integer reads as a float, a float as the
-  // nearest integer, a decimal text as an integer; nothing else converts.
+  // nearest integer (halves away from zero), a decimal text as an integer; nothing else converts.
   int32_t readInt(std::string_view key) const;
   float readFloat(std::string_view key) const;
   std::string readText(std::string_view key) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -111,6 +112,29 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   sqlite3_close(db);
   EXPECT_NE(plan.find("USING COVERING INDEX tree_by_number"), std::string::npos) << plan;
   EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+}
+
+// Equal scores at the cut: the records with the larger keys stay, the same on every read.
+TEST(Cloud, EqualScoresAtTheCutOfAQueryAreKeptByRecordKey) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  std::vector<std::pair<std::string, std::string>> tied;  // user id, name
+  for (const char* id : {"t1", "t2", "t3", "t4"}) {
+    auto uid = signInAs(game, id, id).userId;
+    ASSERT_TRUE(setValue(game, cloud.reference(uid), record(id, 20, 1)).ok());
+    tied.emplace_back(uid, id);
+  }
+  auto top = signInAs(game, "top", "top").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(top), record("top", 30, 1)).ok());
+  std::sort(tied.begin(), tied.end());
+
+  std::optional<Outcome<Snapshot>> read;
+  cloud.root().orderByChild("punteggio").keepLast(3).readOnce([&](const Outcome<Snapshot>& r) { read = r; });
+  settle(game);
+  ASSERT_TRUE(read && read->ok());
+  std::vector<std::string> names;
+  for (auto& child : read->value.children()) names.push_back(child.child("nome").text());
+  EXPECT_EQ(names, (std::vector<std::string>{tied[2].second, tied[3].second, "top"}));
 }
 
 TEST(Cloud, WritesOutsideTheOwnRecordAreRefusedLoggedAndChangeNothing) {

@@ -132,6 +132,24 @@ TEST(SignIn, TheInstallationKeyIsPrivateAndStable) {
   EXPECT_NE(game->service<InstallationKey>().derive(KeyPurpose::SocialNetworkToken), first);
 }
 
+// A token is good up to the second before its expiry, and not at it.
+TEST(SignIn, ATokenExpiresAtItsExpirySecondExactly) {
+  SigningKey master{};
+  int64_t now = 1000;
+  TokenSigner signer(InstallationKey(master).derive(KeyPurpose::Session), "session", [&] { return now; });
+  const std::string token = signer.issue(TokenClaims::of("u1", "Anna", ""), 60);
+  struct Case {
+    int64_t at;
+    bool valid;
+  } cases[] = {{1000, true}, {1059, true}, {1060, false}, {1061, false}};
+  for (const Case& c : cases) {
+    now = c.at;
+    const TokenCheck check = signer.verify(token);
+    EXPECT_EQ(check.valid(), c.valid) << c.at;
+    if (!c.valid) EXPECT_EQ(check.status, TokenStatus::Expired) << c.at;
+  }
+}
+
 // The key is what signs the player in: it is never deleted. A key file cut
 // short is kept aside before a new one is made; one that cannot be read stops.
 TEST(SignIn, ADamagedInstallationKeyIsKeptAsideAndAnUnreadableOneIsNeverReplaced) {
