@@ -2,23 +2,18 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/media/decode.h"
+#include "engine/read_file.h"
 
 namespace cc {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A resource path is relative and stays below the assets folder: question
 // files come from the web, and "Images/../../secret" must not reach out.
@@ -41,8 +36,13 @@ T load(Engine& engine, std::unordered_map<std::string, T>& cache, std::string_vi
        Decode decode) {
   auto [it, fresh] = cache.try_emplace(std::string(path));
   if (!fresh || file.empty()) return it->second;
-  auto bytes = readAll(file);
-  auto decoded = decode(bytes, resourceName(path));
+  const FileContents read = readWholeFile(file);
+  if (!read) {
+    engine.log().warning("cannot load resource " + std::string(path) + ": " + read.description(file));
+    return it->second;
+  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(read.bytes.data());
+  auto decoded = decode(std::span<const uint8_t>(bytes, read.bytes.size()), resourceName(path));
   if (!decoded) engine.log().warning("cannot load resource " + std::string(path) + ": " + decoded.error);
   it->second = std::move(decoded.value);
   return it->second;

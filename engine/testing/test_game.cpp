@@ -11,7 +11,7 @@ TempDir::TempDir() {
   auto base = std::filesystem::temp_directory_path();
   std::random_device rd;
   for (int i = 0; i < 100; ++i) {
-    auto p = base / ("centocubi-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    auto p = base / ("engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (std::filesystem::create_directory(p)) {
       path_ = p;
       return;
