@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace cc {
 namespace {
@@ -81,11 +82,37 @@ size_t reference(std::string_view s, size_t i, uint32_t& value) {
   return k + 1 - i;
 }
 
+// Bytes the scan must look at: all but printable ASCII other than '<' and '&'.
+struct ByteKinds {
+  bool special[256] = {};
+  constexpr ByteKinds() {
+    for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x7F || c == '<' || c == '&';
+  }
+};
+constexpr ByteKinds kBytes;
+
+// Whether any of eight bytes is special, without looking at them one by one.
+bool anySpecial(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  auto anyZero = [&](uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+  auto anyBelow = [&](uint64_t x, uint64_t limit) { return ((x - ones * limit) & ~x & highs) != 0; };
+  return (w & highs) != 0 || anyBelow(w, 0x20) || anyZero(w ^ (ones * '<')) || anyZero(w ^ (ones * '&')) ||
+         anyZero(w ^ (ones * 0x7F));
+}
+
 }  // namespace
 
 std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
   size_t plainFrom = 0;  // before this offset references are not read: a comment, CDATA or instruction
-  for (size_t i = 0; i < xml.size();) {
+  const size_t n = xml.size();
+  for (size_t i = 0; i < n;) {
+    // Most of a file is plain text and markup: skip it eight bytes at a time, then to the byte.
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, xml.data() + i, 8);
+      if (anySpecial(w)) break;
+    }
+    while (i < n && !kBytes.special[static_cast<unsigned char>(xml[i])]) ++i;
+    if (i == n) break;
     const auto c = static_cast<unsigned char>(xml[i]);
     if (c >= 0x80) {
       uint32_t cp = 0;
@@ -97,7 +124,7 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
     }
     if (!xmlCanHold(c)) return UnfitCharacter{i, "the control character " + codePoint(c) + " cannot stand in XML"};
     if (i >= plainFrom) {
-      if (c == '<') {
+      if (c == '<' && i + 1 < n && (xml[i + 1] == '!' || xml[i + 1] == '?')) {
         const std::string_view rest = xml.substr(i);
         const char* end = rest.starts_with("<!--")        ? "-->"
                           : rest.starts_with("<![CDATA[") ? "]]>"
@@ -105,9 +132,9 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
                                                           : nullptr;
         if (end) {
           const size_t at = xml.find(end, i + 2);
-          plainFrom = at == std::string_view::npos ? xml.size() : at + std::string_view(end).size();
+          plainFrom = at == std::string_view::npos ? n : at + std::string_view(end).size();
         }
-      } else if (c == '&' && i + 1 < xml.size() && xml[i + 1] == '#') {
+      } else if (c == '&' && i + 1 < n && xml[i + 1] == '#') {
         uint32_t value = 0;
         const size_t length = reference(xml, i, value);
         if (length > 0 && !xmlCanHold(value))

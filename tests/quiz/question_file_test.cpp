@@ -280,6 +280,14 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
     EXPECT_EQ(r.questions, nullptr);
   }
 
+  // Found wherever it falls among the bytes the check looks at together.
+  for (const char* bad : {"\x01", "\x7F\x01", "\xFF", "&#0;"})
+    for (int run = 0; run < 17; ++run) {
+      auto r = read("<d><record><Question>" + std::string(size_t(run), 'a') + bad + "</Question></record></d>");
+      EXPECT_EQ(r.status, QuestionFileStatus::BadCharacter) << run;
+      EXPECT_EQ(r.column, 22 + run + (bad[0] == '\x7F' ? 1 : 0)) << run;
+    }
+
   // Text in comments, CDATA and declarations is not a reference; real characters read.
   auto ok = read("<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
                  "\xC3\xA8\xF0\x9F\x98\x80</Question></record></d>");
