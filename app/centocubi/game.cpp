@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/read_file.h"
 #include "engine/resources/resources.h"
+#include "engine/store/preferences.h"
 #include "quiz/question_file.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -53,6 +55,10 @@ constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/10331
 void setupGame(Engine& engine, const GameOptions& options) {
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
+  // The player's volumes, text size and motion, as last chosen.
+  const PlayerSettings settings = PlayerSettings::read(engine.service<Preferences>());
+  settings.apply(engine);
+  engine.log().info("Impostazioni: " + settings.summary());
   // The build list: the gates and the menu address scenes 0 and 2 by index.
   Scenes& scenes = engine.scenes();
   scenes.add("Avvio", [](Engine& e) { buildBootScene(e, 2); });

@@ -1,12 +1,16 @@
 // The game's executable: a window when there is a display, otherwise (or with
 // --headless) one quiz level played by a scripted player, its event log printed.
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "app/asset_folder.h"
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
@@ -30,11 +34,33 @@ struct Options {
   cc::DesktopOptions desktop;
 };
 
-[[noreturn]] void usage(int code) {
-  std::puts(
-      "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]");
-  std::exit(code);
+constexpr const char* kUsage =
+    "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
+    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]\n"
+    "\n"
+    "  --headless         play one quiz level without a window and print its event log\n"
+    "  --data-dir DIR     keep the game's files in DIR (default: $XDG_DATA_HOME/centocubi)\n"
+    "  --seed N           the same N on a fresh data folder plays the same run again\n"
+    "  --screenshot FILE  render --frames frames in the window, write them to FILE (PNG), quit\n"
+    "  --frames N         stop after N frames\n"
+    "  --timing           print how long the start took\n"
+    "  --demo             the scripted player plays in the window\n"
+    "  -h, --help         print this and exit\n";
+
+// A mistake on the command line: what was wrong, then how to call, on the error stream.
+[[noreturn]] void usageError(const std::string& problem) {
+  std::fprintf(stderr, "centocubi: %s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+template <class T>
+T wholeNumber(std::string_view option, const char* text, T least) {
+  T n{};
+  const char* end = text + std::strlen(text);
+  const auto [stop, ec] = std::from_chars(text, end, n);
+  if (ec != std::errc() || stop != end || n < least)
+    usageError(std::string(option) + " takes a whole number" + (least > 0 ? " above 0" : "") + ", not \"" + text + "\"");
+  return n;
 }
 
 Options parse(int argc, char** argv) {
@@ -42,31 +68,54 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) usage(2);
+      if (i + 1 >= argc) usageError(std::string(a) + " needs a value");
       return argv[++i];
     };
     if (a == "--headless") o.headless = true;
     else if (a == "--data-dir") o.dataDir = value();
-    else if (a == "--seed") { o.seed = std::strtoull(value(), nullptr, 10); o.seeded = true; }
+    else if (a == "--seed") { o.seed = wholeNumber<uint64_t>(a, value(), 0); o.seeded = true; }
     else if (a == "--screenshot") o.desktop.screenshot = value();
-    else if (a == "--frames") o.desktop.frames = std::atoi(value());
+    else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
-    else if (a == "--help") usage(0);
-    else {
-      std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
-      usage(2);
+    else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      usageError("unknown option " + std::string(a));
     }
   }
+  if (o.headless && !o.desktop.screenshot.empty()) usageError("--screenshot needs a window: leave out --headless");
   return o;
 }
 
+// The data folder must be there and take files before anything starts: a
+// game that cannot keep its progress must not be played as if it could.
+bool dataFolderWritable(const std::filesystem::path& dir, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    why = "cannot create the data folder " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  const std::filesystem::path probe = dir / ".centocubi-write-check";
+  FILE* f = std::fopen(probe.c_str(), "wb");
+  const bool wrote = f && std::fputc('x', f) != EOF;
+  const bool closed = f && std::fclose(f) == 0;
+  std::filesystem::remove(probe, ec);
+  if (!wrote || !closed) {
+    why = "cannot write in the data folder " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 // What the game tells its engine: where its data and assets are, how it names itself on the web.
-cc::EngineOptions engineOptions(const std::filesystem::path& dataDir) {
+cc::EngineOptions engineOptions(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir) {
   cc::EngineOptions eo;
   eo.dataDir = dataDir;
   eo.dataFolderName = "centocubi";
-  eo.assetsDir = CENTOCUBI_ASSETS_DIR;
+  eo.assetsDir = assetsDir;
   eo.userAgent = "CentoCubi";
   return eo;
 }
@@ -82,6 +131,7 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
   engine.provide(std::make_unique<cc::DataFolderLock>(lock));
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  engine.log().info("Risorse: " + game.assetsDir.string());
   cc::setupGame(engine, game);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
@@ -106,8 +156,11 @@ int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
   o.desktop.processStart = start;
-  o.desktop.engine = engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir));
-  // One game at a time on a data folder: a second one would lose the first one's points.
+  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.engine =
+      engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir), assets);
+  // One game at a time on a data folder: a second one would lose the first one's
+  // points. Taken before anything else touches the folder.
   std::string why;
   bool busy = false;
   auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
@@ -116,8 +169,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "centocubi: %s\n", why.c_str());
     return 1;
   }
+  if (!dataFolderWritable(o.desktop.engine.dataDir, why)) {
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   cc::GameOptions game;
-  game.assetsDir = CENTOCUBI_ASSETS_DIR;
+  game.assetsDir = assets;
+  o.desktop.assetsDir = game.assetsDir.string();
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
@@ -134,7 +192,11 @@ int main(int argc, char** argv) {
       if (o.demo) events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
-    std::fprintf(stderr, "centocubi: no display, playing headless\n");
+    if (!o.desktop.screenshot.empty()) {
+      std::fprintf(stderr, "centocubi: --screenshot needs a window, and no window can be opened here\n");
+      return 1;
+    }
+    std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
   return runHeadless(o, game, *lock);
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/ui.h"
 #include "quiz/orv_game_controller.h"
 #include "quiz/ui_text.h"
+#include "scenes/quiz_scene.h"
 
 namespace cc {
 
@@ -25,13 +26,22 @@ void QuizEventLog::watchSlots(OrvGameController& c) {
           if (self && ctrl) self->answered(*ctrl, int(i));
         });
       }
-  watching_ = !c.answerObjects.empty();
+  if (!c.answerObjects.empty()) watched_ = Ref<OrvGameController>(&c);
+}
+
+QuizEventLog::Judged QuizEventLog::stateOf(const OrvGameController& c) {
+  Judged j{c.askingQuestion, c.correctAnswers, c.mistakeCount, c.currentPlayer, 0, c.bonus};
+  if (c.currentPlayerValid()) j.lives = c.players[size_t(c.currentPlayer)].lives;
+  return j;
 }
 
 void QuizEventLog::answered(OrvGameController& c, int slot) {
   const Question* q = c.questions && c.currentQuestion >= 0 && c.currentQuestion < int(c.questions->size())
                           ? (*c.questions)[size_t(c.currentQuestion)].get()
                           : nullptr;
+  const Judged now = stateOf(c);
+  if (now == seen_) return;  // the quiz took no notice of this tap
+  seen_ = now;
   if (!q || slot >= int(q->answers.size())) return;
   bool right = c.correctAnswers > correctBefore_;
   correctBefore_ = c.correctAnswers;
@@ -43,12 +53,28 @@ void QuizEventLog::answered(OrvGameController& c, int slot) {
 void QuizEventLog::onFrame() {
   OrvGameController* c = engine().findComponent<OrvGameController>();
   if (!c) return;
-  if (!watching_) watchSlots(*c);
+  if (watched_.get() != c) {
+    // A new run of the quiz (a restart, a scene loaded again): judged afresh.
+    seen_ = {};
+    lastQuestion_.clear();
+    correctBefore_ = c->correctAnswers;
+    ended_ = false;
+    watchSlots(*c);
+  }
   Log& log = engine().log();
+  // The question closed with no judgement since the last look: its time ran out.
+  const Judged now = stateOf(*c);
+  if (seen_.asking && !now.asking && now.correct == seen_.correct && c->timeLeft <= 0) log.info("Tempo scaduto");
+  seen_ = now;
   if (const Question* q = openQuestion(*c); q && q->question != lastQuestion_) {
     lastQuestion_ = q->question;
     correctBefore_ = c->correctAnswers;
     log.info("Domanda: " + q->question);
+  }
+  const Node* pause = engine().find(kPauseCanvas);
+  if (const bool paused = pause && pause->activeInHierarchy(); paused != paused_) {
+    paused_ = paused;
+    log.info(paused ? "Pausa" : "Si riprende");
   }
   if (c->currentPlayerValid()) {
     int lives = int(c->players[size_t(c->currentPlayer)].lives);

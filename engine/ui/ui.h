@@ -200,6 +200,9 @@ class Selectable : public Component, public PointerHandler {
   // itself (a slider along its axis) returns true.
   virtual void onSubmit() {}
   virtual bool onMove(glm::ivec2) { return false; }
+  // A control that takes typed text while selected keeps the arrows, Space
+  // and Return for itself: keyboard navigation leaves them alone.
+  virtual bool takesTextKeys() const { return false; }
   void onLateFrame() override;  // tints the target graphic
   void onDisable() override;
   static void describe(Describe<Selectable>& d);
@@ -403,10 +406,20 @@ class EventSystem : public Component {
 class UIScreen {
  public:
   glm::ivec2 size{1920, 1080};
+  float textScale = 1;  // the player's text size: 1, 1.25, 1.5; every text is drawn this much larger
+  // The ring round the selected control, so the keyboard's place always shows:
+  // a bright band with a dark edge, visible on light and dark screens alike.
+  Color focusColor{1, 1, 1, 1};
+  Color focusEdgeColor{0.05f, 0.05f, 0.08f, 1};
+  float focusWidth = 6;  // canvas units
   // Every live canvas, lowest sort order first, as draw commands.
   FrameDrawList buildDrawList(Engine& e) const;
   // Every live outermost canvas, in draw order (sort order, then hierarchy order).
   static std::vector<Canvas*> canvases(Engine& e);
+  // The top-most canvas with a control that can be pressed: the screen the
+  // keyboard works on (a panel over a screen keeps the keys for itself). Null
+  // when no control can be pressed.
+  static Canvas* keyboardCanvas(Engine& e);
   // Runs every live layout now, parents first (layouts otherwise run each late frame).
   static void updateLayout(Engine& e);
   // Every live scroll view.
