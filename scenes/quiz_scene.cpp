@@ -8,6 +8,7 @@
 
 #include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
+#include "content/tocca_per_continuare.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
 #include "content/orv_toggle_sound.h"
@@ -230,6 +231,12 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
   panel(canvas, kNight, false);
+  // Behind everything on the quiz: a tap on empty space closes a follow-up.
+  Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
+  panel(catcher, Color{0, 0, 0, 0});
+  auto& taps = controllerNode.add<ToccaPerContinuare>();  // on an object that stays active
+  taps.controller = Ref<Node>(&controllerNode);
+  taps.catcher = Ref<Node>(&catcher);
 
   // Bonus display, top centre; the players strip slides under it.
   Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -50}, {260, 70}});
