@@ -22,17 +22,20 @@ std::string detail::demangle(const char* name) {
   return out;
 }
 
-std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "centocubi";
+std::filesystem::path defaultDataDir(std::string_view folderName) {
+  const std::string name(folderName);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "centocubi";
-  return std::filesystem::current_path() / "centocubi-data";
+    return std::filesystem::path(home) / ".local" / "share" / name;
+  return std::filesystem::current_path() / (name + "-data");
 }
 
 // ---- Engine ----------------------------------------------------------------
 
 Engine::Engine(EngineOptions options)
-    : dataDir_(options.dataDir.empty() ? defaultDataDir() : options.dataDir),
+    : dataDir_(options.dataDir.empty() ? defaultDataDir(options.dataFolderName) : options.dataDir),
+      assetsDir_(options.assetsDir),
+      userAgent_(options.userAgent),
       headless_(options.headless),
       clock_(options.clock ? options.clock : std::make_shared<SystemClock>()),
       random_(options.seed ? *options.seed : std::random_device{}()) {

@@ -40,15 +40,20 @@
 
 namespace cc {
 
+// What the game tells the engine about itself; the engine names no game of its own.
 struct EngineOptions {
-  std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/centocubi or ~/.local/share/centocubi
+  std::filesystem::path dataDir;   // empty: defaultDataDir(dataFolderName)
+  std::string dataFolderName = "game-data";  // the data folder's name under the user's data home
+  std::filesystem::path assetsDir; // built-in resources; empty: defaultAssetsDir() (engine/resources)
+  std::string userAgent;           // sent with web downloads; empty: none of the game's own
   std::shared_ptr<Clock> clock;    // null: the system's steady clock
   std::optional<uint64_t> seed;    // null: seeded from the system
   bool headless = true;            // no window: the frontend says otherwise
 };
 
-// The data folder the game uses when none is given.
-std::filesystem::path defaultDataDir();
+// The data folder a game named `folderName` uses when none is given:
+// $XDG_DATA_HOME/<folderName>, else ~/.local/share/<folderName>.
+std::filesystem::path defaultDataDir(std::string_view folderName);
 
 class Engine {
  public:
@@ -69,6 +74,8 @@ class Engine {
   Scenes& scenes() { return scenes_; }
   Dispatcher& dispatcher() { return dispatcher_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }  // empty: the default
+  const std::string& userAgent() const { return userAgent_; }
   bool headless() const { return headless_; }
 
   // Objects. A new node is active and sits at the roots (or under parent).
@@ -161,6 +168,8 @@ class Engine {
   void reportError(const Component& c, const char* what);
 
   std::filesystem::path dataDir_;
+  std::filesystem::path assetsDir_;
+  std::string userAgent_;
   bool headless_;
   detail::ComponentPool componentPool_;  // before every object: outlives them all
   std::shared_ptr<Clock> clock_;

@@ -13,9 +13,12 @@ namespace cc {
 
 // The roots of a new journey, opened for writing with its values written, in the
 // order the first start opens them: positions, the running total, blocks 0 to 100.
-std::vector<SaveRoot> newJourneyRoots(const SaveStore& store);
+// A root whose file is damaged is kept aside (see journey_repair.h) and opens empty.
+std::vector<SaveRoot> newJourneyRoots(SaveStore& store);
 
-// The first start on a device: once the marker "PrimoLogin" holds 1 it does nothing.
+// The first start on a device: once the marker "PrimoLogin" holds 1 it only repairs
+// damaged journey roots. Before it writes a new journey over one that exists, the
+// old roots are kept in a folder of their own (journey_repair.h).
 class PrimoLogin : public Component {
  public:
   void onCreate() override;

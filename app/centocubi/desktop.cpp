@@ -108,8 +108,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   }
 
   double tRenderer = steadySeconds();
-  EngineOptions eo;
-  eo.dataDir = o.dataDir;
+  EngineOptions eo = o.engine;
   eo.headless = false;
   Engine engine(eo);
   engine.log().addSink(std::make_shared<ConsoleSink>());

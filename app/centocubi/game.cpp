@@ -1,12 +1,11 @@
 #include "app/centocubi/game.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <algorithm>
 
 #include "content/impostazioni.h"
 #include "engine/engine.h"
+#include "engine/read_file.h"
 #include "engine/resources/resources.h"
 #include "engine/store/preferences.h"
 #include "quiz/question_file.h"
@@ -19,14 +18,12 @@ namespace cc {
 namespace {
 
 QuestionList readQuestions(Engine& e, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    e.log().error("cannot read the question file " + path.string());
+  const FileContents text = readWholeFile(path);
+  if (!text) {
+    e.log().error("cannot read the question file: " + text.description(path));
     return makeQuestionList();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  QuestionFileResult r = readQuestionFile(text.str(), nullptr, false, QuestionFileSettings{});
+  QuestionFileResult r = readQuestionFile(text.bytes, nullptr, false, QuestionFileSettings{});
   if (!r) {
     e.log().error(path.string() + ": " + r.message());
     return makeQuestionList();

@@ -16,6 +16,7 @@
 #include "app/centocubi/headless_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 #include "scenes/menu_scene.h"
 
 namespace {
@@ -109,15 +110,25 @@ bool dataFolderWritable(const std::filesystem::path& dir, std::string& why) {
   return true;
 }
 
-// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
-int runHeadless(const Options& o, const cc::GameOptions& game) {
-  auto clock = std::make_shared<cc::ManualClock>();
+// What the game tells its engine: where its data and assets are, how it names itself on the web.
+cc::EngineOptions engineOptions(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir) {
   cc::EngineOptions eo;
-  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
+  eo.dataDir = dataDir;
+  eo.dataFolderName = "centocubi";
+  eo.assetsDir = assetsDir;
+  eo.userAgent = "CentoCubi";
+  return eo;
+}
+
+// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
+int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFolderLock& lock) {
+  auto clock = std::make_shared<cc::ManualClock>();
+  cc::EngineOptions eo = o.desktop.engine;
   eo.seed = o.seeded ? o.seed : 7;
   eo.clock = clock;
   eo.headless = true;
   cc::Engine engine(eo);
+  engine.provide(std::make_unique<cc::DataFolderLock>(lock));
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
   engine.log().info("Risorse: " + game.assetsDir.string());
@@ -144,15 +155,25 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
 int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
-  if (std::string why; !dataFolderWritable(o.dataDir.empty() ? cc::defaultDataDir() : std::filesystem::path(o.dataDir), why)) {
+  const std::filesystem::path dataDir = o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir);
+  std::string why;
+  if (!dataFolderWritable(dataDir, why)) {
     std::fprintf(stderr, "centocubi: %s\n", why.c_str());
     return 1;
   }
-  o.desktop.processStart = start;
-  o.desktop.dataDir = o.dataDir;
   cc::GameOptions game;
   game.assetsDir = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.processStart = start;
+  o.desktop.engine = engineOptions(dataDir, game.assetsDir);
   o.desktop.assetsDir = game.assetsDir.string();
+  // One game at a time on a data folder: a second one would lose the first one's points.
+  bool busy = false;
+  auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
+  if (!lock) {
+    if (busy) std::fprintf(stderr, "Cento Cubi è già aperto con questa cartella di dati\n");
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
@@ -161,6 +182,7 @@ int main(int argc, char** argv) {
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      e.provide(std::make_unique<cc::DataFolderLock>(*lock));
       cc::setupGame(e, game);
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
@@ -174,5 +196,5 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
-  return runHeadless(o, game);
+  return runHeadless(o, game, *lock);
 }

@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "quiz/question_file_internal.h"
+#include "quiz/xml_characters.h"
 
 #include <string>
 
@@ -62,6 +63,19 @@ void BM_ParseOnly(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The reader's check for bytes that are not UTF-8 and characters XML cannot
+// hold, alone: part of BM_ReadIntoRecords, to compare with BM_ParseOnly.
+void BM_CharacterCheck(benchmark::State& state) {
+  const std::string& text = fileText();
+  for (auto _ : state) {
+    auto unfit = cc::findUnfitCharacter(text);
+    if (unfit) state.SkipWithError("the file was refused");
+    benchmark::DoNotOptimize(unfit);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_CharacterCheck)->Unit(benchmark::kMillisecond);
 
 void BM_ReadIntoRecords(benchmark::State& state) {
   const std::string& text = fileText();

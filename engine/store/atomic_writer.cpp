@@ -11,6 +11,26 @@ constexpr std::string_view kKeptSuffix = ".old";       // the old file, until th
 bool endsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "<file>.<pid>-<n>" followed by one of the two suffixes, as replace() names them.
+bool isOwnLeftover(std::string_view name) {
+  std::string_view stem;
+  if (endsWith(name, kTemporarySuffix))
+    stem = name.substr(0, name.size() - kTemporarySuffix.size());
+  else if (endsWith(name, kKeptSuffix))
+    stem = name.substr(0, name.size() - kKeptSuffix.size());
+  else
+    return false;
+  const size_t dot = stem.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view tag = stem.substr(dot + 1);
+  const size_t dash = tag.find('-');
+  return dash != std::string_view::npos && allDigits(tag.substr(0, dash)) && allDigits(tag.substr(dash + 1));
+}
 }  // namespace
 
 std::string_view stepName(WriteStep step) {
@@ -93,8 +113,21 @@ void AtomicWriter::removeLeftovers(std::string_view prefix) const {
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (endsWith(name, kTemporarySuffix) || endsWith(name, kKeptSuffix)) disk_.remove(it->path());
+    if (isOwnLeftover(name) && it->is_regular_file(ec)) disk_.remove(it->path());
   }
+}
+
+std::filesystem::path AtomicWriter::keepAside(std::string_view fileName, std::error_code& error) const {
+  const auto file = folder_ / fileName;
+  // The next free name, so an older kept copy is not lost either.
+  auto aside = std::filesystem::path(file.string() + ".corrupt");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+    aside = file.string() + ".corrupt" + std::to_string(n);
+  error = disk_.rename(file, aside);
+  if (error) return {};
+  disk_.syncFolder(folder_);
+  return aside;
 }
 
 }  // namespace cc

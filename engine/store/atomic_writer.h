@@ -38,7 +38,14 @@ class AtomicWriter {
 
   // Removes what an interrupted replacement of a file whose name starts with
   // `prefix` left behind (all such leftovers when the prefix is empty). Call once at start.
+  // Only names of the writer's own making ("<file>.<pid>-<n>.tmp" / ".old") go:
+  // anyone else's "*.tmp" in the folder stays.
   void removeLeftovers(std::string_view prefix = {}) const;
+
+  // Renames a damaged folder/fileName out of the way, to "<fileName>.corrupt", or
+  // ".corrupt2", ".corrupt3" ... when those are taken, and flushes the folder.
+  // Returns the new path, or the error that kept the file where it was.
+  std::filesystem::path keepAside(std::string_view fileName, std::error_code& error) const;
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -57,8 +57,10 @@ TEST(Quizfile, CheckPrintsCountsAndWhereEachFaultIs) {
   EXPECT_NE(r.out.find("crlf_bad_bonus.xml: refused"), std::string::npos) << r.out;
 
   const ToolRun good = quizfile("check" + assets() + quizFixture("full.xml"));
-  EXPECT_EQ(good.status, 0);
-  EXPECT_EQ(good.out, quizFixture("full.xml") + ": 2 questions\n");
+  EXPECT_EQ(good.status, 0);  // warnings only: the game can use the file
+  EXPECT_EQ(good.out, quizFixture("full.xml") + ": 2 questions\n" + quizFixture("full.xml") +
+                          ":25:5: warning: the bonus -200 is outside 0 to 10000 points\n" + quizFixture("full.xml") +
+                          ":26:5: warning: the time 0 is outside 1 to 600 seconds\n");
 
   EXPECT_EQ(quizfile("check" + assets() + quizFixture("no_such_file.xml")).status, 1);
   EXPECT_EQ(quizfile("check").status, 2);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
 #include "cloud_helpers.h"
+#include "platform/cloud/sqlite_cloud.h"
 
 namespace cc::testing {
 namespace {
@@ -30,23 +32,26 @@ TEST(Cloud, RecordKeepsTypesAndTextFormsAndSurvivesARestart) {
     ASSERT_TRUE(punti.ok()) << punti.description;
     EXPECT_TRUE(punti.value.is_number_float());
   }
-  TestGame game({.dataDir = dir.path()});
-  auto& cloud = game->service<CloudService>();
-  ASSERT_TRUE(cloud.currentUser().has_value());
-  EXPECT_EQ(cloud.currentUser()->userId, uid);
-  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+  {  // one game at a time on a data folder
+    TestGame game({.dataDir = dir.path()});
+    auto& cloud = game->service<CloudService>();
+    cloud.waitUntilIdle();  // the worker opens the file and finds the saved sign-in
+    ASSERT_TRUE(cloud.currentUser().has_value());
+    EXPECT_EQ(cloud.currentUser()->userId, uid);
+    EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
 
-  auto snap = readOnce(game, cloud.reference(uid));
-  ASSERT_TRUE(snap.ok());
-  EXPECT_EQ(snap.value.child("nome").text(), "Anna");
-  EXPECT_EQ(snap.value.child("cubi").text(), "1");
-  EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
-  EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
-  EXPECT_FALSE(snap.value.child("assente").exists());
+    auto snap = readOnce(game, cloud.reference(uid));
+    ASSERT_TRUE(snap.ok());
+    EXPECT_EQ(snap.value.child("nome").text(), "Anna");
+    EXPECT_EQ(snap.value.child("cubi").text(), "1");
+    EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
+    EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
+    EXPECT_FALSE(snap.value.child("assente").exists());
 
-  cloud.signOut();
-  EXPECT_FALSE(cloud.currentUser());
-  settle(game);
+    cloud.signOut();
+    EXPECT_FALSE(cloud.currentUser());
+    settle(game);
+  }
   TestGame again({.dataDir = dir.path()});
   EXPECT_FALSE(again->service<CloudService>().currentUser());
 }
@@ -109,6 +114,29 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
+// Equal scores at the cut: the records with the larger keys stay, the same on every read.
+TEST(Cloud, EqualScoresAtTheCutOfAQueryAreKeptByRecordKey) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  std::vector<std::pair<std::string, std::string>> tied;  // user id, name
+  for (const char* id : {"t1", "t2", "t3", "t4"}) {
+    auto uid = signInAs(game, id, id).userId;
+    ASSERT_TRUE(setValue(game, cloud.reference(uid), record(id, 20, 1)).ok());
+    tied.emplace_back(uid, id);
+  }
+  auto top = signInAs(game, "top", "top").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(top), record("top", 30, 1)).ok());
+  std::sort(tied.begin(), tied.end());
+
+  std::optional<Outcome<Snapshot>> read;
+  cloud.root().orderByChild("punteggio").keepLast(3).readOnce([&](const Outcome<Snapshot>& r) { read = r; });
+  settle(game);
+  ASSERT_TRUE(read && read->ok());
+  std::vector<std::string> names;
+  for (auto& child : read->value.children()) names.push_back(child.child("nome").text());
+  EXPECT_EQ(names, (std::vector<std::string>{tied[2].second, tied[3].second, "top"}));
+}
+
 TEST(Cloud, WritesOutsideTheOwnRecordAreRefusedLoggedAndChangeNothing) {
   TestGame game;
   auto& cloud = game->service<CloudService>();
@@ -161,11 +189,81 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
   EXPECT_EQ(after["cubi"], 2147483647);
   EXPECT_FALSE(after.contains("assente"));
 
-  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey"}) {
+  // "" and "/" would name the record itself: a set on them would replace it whole.
+  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey", "", "/", "//"}) {
     EXPECT_EQ(setValue(game, me.child(bad), 1).status, CloudStatus::BadPath) << bad;
     EXPECT_EQ(readOnce(game, me.child(bad)).status, CloudStatus::BadPath) << bad;
   }
   EXPECT_EQ(readOnce(game, me.child("cubi")).value.text(), "2147483647");
+  EXPECT_EQ(readOnce(game, me).value.value()["nome"], "Anna");  // the record is still whole
+
+  // Values that could not be read back or walked safely are refused.
+  CloudValue deep = 1;
+  for (int i = 0; i < 100; ++i) deep = CloudValue{{"a", deep}};
+  struct Bad {
+    const char* what;
+    CloudValue value;
+  } badValues[] = {
+      {"text not UTF-8", "caf\xE9"},
+      {"key not UTF-8", {{"caf\xE9", 1}}},
+      {"nested too deep", deep},
+  };
+  for (auto& b : badValues) EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
+  EXPECT_FALSE(readOnce(game, me).value.hasChild("altro"));
+}
+
+// A record that already holds bytes that are not UTF-8 still gives a text form.
+TEST(Cloud, TheTextOfAValueWithBytesThatAreNotUtf8IsShownNotThrown) {
+  const Snapshot record("u1", CloudValue{{"nome", "caf\xE9"}});
+  EXPECT_NO_THROW(EXPECT_NE(record.text().find("caf"), std::string::npos));
+  EXPECT_EQ(record.child("nome").text(), "caf\xE9");  // a leaf's text is its bytes
+}
+
+// Another process holding the file locked must not stop the game's start: the
+// service is made at once and opens the file on its worker when the lock goes.
+TEST(Cloud, ALockedDatabaseIsOpenedOnTheWorkerWithoutHoldingUpTheStart) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  {
+    TestGame game({.dataDir = dir.path()});
+    signInAs(game, "fb-1", "Anna");
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  Dispatcher dispatcher;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  // With the open on this thread, the constructor would wait out the busy timeout here and fail.
+  SqliteCloudService cloud({.file = file, .key = key, .poster = dispatcher.poster(), .busyTimeoutMs = 5000});
+  EXPECT_FALSE(cloud.currentUser());  // not open yet: nobody is signed in
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);  // the exclusive lock goes with the connection
+  cloud.waitUntilIdle();
+  EXPECT_TRUE(cloud.openResult().ok()) << cloud.openResult().description;
+  ASSERT_TRUE(cloud.currentUser());
+  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+}
+
+// A file that stays locked: the service reports itself unavailable, and logs why.
+TEST(Cloud, ADatabaseThatStaysLockedLeavesTheCloudUnavailable) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE t(x); BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  TestGame game;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  SqliteCloudService cloud(
+      {.file = file, .key = key, .poster = game->dispatcher().poster(), .log = &game->log(), .busyTimeoutMs = 50});
+  cloud.waitUntilIdle();
+  game.frames(1);
+  EXPECT_EQ(cloud.openResult().status, CloudStatus::StorageFailed);
+  EXPECT_TRUE(game.loggedError("the cloud is unavailable"));
+  sqlite3_close(other);
 }
 
 TEST(Cloud, AnUnreadableDatabaseFailsEveryOperation) {
