@@ -24,6 +24,13 @@ std::vector<SaveRoot> newJourneyRoots(SaveStore& store) {
   return roots;
 }
 
+void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const SaveRoot& marker) {
+  store.commitAll(journey);
+  // The marker goes last: a crash or a failed commit on the way leaves it unset, so
+  // the next start writes the whole state again instead of leaving blocks missing.
+  store.commit(marker);
+}
+
 void PrimoLogin::onCreate() {
   SaveStore& store = engine().service<SaveStore>();
   Log& log = engine().log();
@@ -49,10 +56,7 @@ void PrimoLogin::onCreate() {
   std::vector<SaveRoot> roots = newJourneyRoots(store);
   SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
   marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
-  for (const SaveRoot& r : roots) store.commit(r);
-  // The marker goes last: a commit that fails on the way leaves it unset, so the
-  // next start writes the whole state again instead of leaving blocks missing.
-  store.commit(marker);
+  commitFirstStart(store, roots, marker);
 }
 
 void PrimoLogin::describe(Describe<PrimoLogin>& d) { d.name("PrimoLogin"); }
