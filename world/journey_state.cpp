@@ -50,13 +50,17 @@ void PrimoLogin::onCreate() {
       throw;
     }
   }
-  std::vector<std::string> journey = journeyRootNames();
-  journey.emplace_back(keys::primoLogin.root);
-  keepPreviousJourney(store, log, journey);
-  std::vector<SaveRoot> roots = newJourneyRoots(store);
-  SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
-  marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
-  commitFirstStart(store, roots, marker);
+  // In a window the writes wait until the first frame is on screen; the world
+  // cannot be entered before a later frame.
+  engine().afterFirstFrame("PrimoLogin", [&store, &log] {
+    std::vector<std::string> journey = journeyRootNames();
+    journey.emplace_back(keys::primoLogin.root);
+    keepPreviousJourney(store, log, journey);
+    std::vector<SaveRoot> roots = newJourneyRoots(store);
+    SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
+    marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
+    commitFirstStart(store, roots, marker);
+  });
 }
 
 void PrimoLogin::describe(Describe<PrimoLogin>& d) { d.name("PrimoLogin"); }

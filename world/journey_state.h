@@ -24,7 +24,8 @@ void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const
 
 // The first start on a device: once the marker "PrimoLogin" holds 1 it only repairs
 // damaged journey roots. Before it writes a new journey over one that exists, the
-// old roots are kept in a folder of their own (journey_repair.h).
+// old roots are kept in a folder of their own (journey_repair.h). The new journey
+// is written through Engine::afterFirstFrame: in a window, once the first frame shows.
 class PrimoLogin : public Component {
  public:
   void onCreate() override;
