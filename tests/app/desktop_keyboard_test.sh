@@ -25,7 +25,7 @@ keys() { DISPLAY=$display xdotool key --delay 150 "$@"; }
 # Waits up to $2 seconds (default 10) for the log to show $1.
 wait_for() {
   for _ in $(seq $((${2:-10} * 10))); do grep -q "$1" "$work/log" && return 0; sleep 0.1; done
-  echo "no \"$1\" in the log"; cat "$work/log"; exit 1
+  echo "no \"$1\" in the log"; cat "$work/log"; [ -n "${KEEP_SHOT:-}" ] && DISPLAY=$display import -window root "$KEEP_SHOT"; exit 1
 }
 
 # The menu: the first key selects "Gioca"; two down is "Impostazioni".
