@@ -71,6 +71,10 @@ class Engine {
   // Emitted at the start of every frame, once time has advanced and before any
   // component runs: services that sample the outside world (input) update here.
   Signal<>& frameStarted() { return frameStarted_; }
+  // Emitted once every fixed physics step, after the components' onPhysicsStep
+  // calls and before the routines waiting for the step resume: the physics
+  // world takes its one step here.
+  Signal<>& physicsStepped() { return physicsStepped_; }
 
   // Work that may wait until the first frame is on screen (a first start's
   // writes), so the window shows sooner. Runs at once, unless the engine holds
@@ -193,6 +197,7 @@ class Engine {
   Dispatcher dispatcher_;
   Scenes scenes_{*this};
   Signal<> frameStarted_;
+  Signal<> physicsStepped_;
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> frameList_, lateList_, physicsList_, startList_;

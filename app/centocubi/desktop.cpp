@@ -15,6 +15,7 @@
 #include "engine/audio/sound_device_opener.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_navigation.h"
@@ -195,7 +196,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       }
     }
     engine.frame();
-    renderer->draw(screen.buildDrawList(engine));
+    renderer->draw(buildFrame(engine));
     SDL_GL_SwapWindow(window.get());
     ++frames;
     if (!firstPresented) {
