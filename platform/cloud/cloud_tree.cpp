@@ -134,8 +134,14 @@ Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amou
   } else {
     sum = static_cast<double>(static_cast<float>(*v + amount.get<double>()));
   }
-  removeAt(path);
-  insertLeaf(path.record(), path.rest(), sum);
+  // The leaf is there and holds a number: it changes in place, and nothing lies below or above it.
+  auto u = db_.prepare("UPDATE tree SET kind = ?3, num = ?4, txt = NULL WHERE record = ?1 AND rest = ?2");
+  u.bind(1, path.record()).bind(2, path.rest());
+  if (sum.is_number_integer())
+    u.bind(3, int64_t(kWhole)).bind(4, sum.get<int64_t>());
+  else
+    u.bind(3, int64_t(kFloat)).bind(4, sum.get<double>());
+  u.run();
   t.commit();
   return sum;
 }
@@ -173,18 +179,31 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
+const char* const CloudTree::kTopQuery =
+    "SELECT top.record, leaf.rest, leaf.kind, leaf.num, leaf.txt"
+    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
+    " JOIN tree AS leaf ON leaf.record = top.record"
+    " ORDER BY top.num DESC, top.record DESC";
+
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   sql::Transaction t(db_, sql::Transaction::Kind::Read);
+  // One query: the n records from the end of the index, each joined with all
+  // its leaves, highest first; a record's leaves come together.
+  auto s = db_.prepare(kTopQuery);
+  s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
   std::vector<std::string> order;
-  {
-    auto s = db_.prepare(
-        "SELECT record FROM tree WHERE rest = ?1 AND num IS NOT NULL ORDER BY num DESC, record DESC LIMIT ?2");
-    s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
-    while (s.step()) order.push_back(s.text(0));
+  CloudValue out = CloudValue::object();
+  CloudValue* record = nullptr;
+  while (s.step()) {
+    std::string key = s.text(0);
+    if (order.empty() || order.back() != key) {
+      record = &out[key];
+      order.push_back(std::move(key));
+    }
+    place(*record, s.text(1), rowValue(s, 2));
   }
   std::reverse(order.begin(), order.end());  // ascending: the query's order
-  CloudValue out = CloudValue::object();
-  for (auto& record : order) out[record] = recordValue(record);
   t.commit();
   return Snapshot(std::string(), std::move(out), std::move(order));
 }

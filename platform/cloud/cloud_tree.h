@@ -32,6 +32,8 @@ class CloudTree {
   // path below each record), as one snapshot whose children are in ascending
   // order (ties by record key).
   Snapshot topByChild(const CloudPath& child, size_t n);
+  // The query behind topByChild: ?1 the child's path below a record, ?2 n.
+  static const char* const kTopQuery;
 
  private:
   void removeAt(const CloudPath& path);
