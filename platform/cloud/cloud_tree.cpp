@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/cloud/cloud_rules.h"
+
 namespace cc {
 
 namespace {
@@ -17,11 +19,16 @@ std::string belowHigh(const std::string& rest) { return rest + "0"; }
 
 CloudValue rowValue(const sql::Statement& s, int kindCol) {
   switch (s.integer(kindCol)) {
-    case kWhole: return s.integer(kindCol + 1);
-    case kFloat: return s.real(kindCol + 1);
-    case kText: return s.text(kindCol + 2);
-    case kFalse: return false;
-    case kTrue: return true;
+    case kWhole:
+      return s.integer(kindCol + 1);
+    case kFloat:
+      return s.real(kindCol + 1);
+    case kText:
+      return s.text(kindCol + 2);
+    case kFalse:
+      return false;
+    case kTrue:
+      return true;
   }
   return nullptr;
 }
@@ -48,7 +55,8 @@ CloudTree::CloudTree(sql::Database& db) : db_(db) {
       "CREATE TABLE IF NOT EXISTS tree("
       "  record TEXT NOT NULL, rest TEXT NOT NULL, kind INTEGER NOT NULL, num, txt TEXT,"
       "  PRIMARY KEY (record, rest)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;");
+      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;"
+      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;");
 }
 
 void CloudTree::removeAt(const CloudPath& path) {
@@ -99,43 +107,48 @@ void CloudTree::insertLeaves(const std::string& record, const std::string& prefi
   for (auto& [key, child] : value.items()) insertLeaves(record, prefix.empty() ? key : prefix + "/" + key, child);
 }
 
-CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value) {
+std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {
+  if (onceKey.empty()) return std::nullopt;
+  auto s = db_.prepare("SELECT result FROM applied WHERE key = ?1");
+  if (!s.bind(1, onceKey).step()) return std::nullopt;
+  return CloudValue::parse(s.text(0), nullptr, false);
+}
+
+void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) {
+  if (onceKey.empty()) return;
+  db_.prepare("INSERT INTO applied(key, result) VALUES (?1, ?2)").bind(1, onceKey).bind(2, result.dump()).run();
+}
+
+CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
   if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty()) return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (auto problem = cloudValueProblem(value); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (appliedBefore(onceKey)) return {};
   removeAt(path);
   if (!isNothing(value)) insertLeaves(path.record(), path.rest(), value);
+  markApplied(onceKey, nullptr);
   t.commit();
   return {};
 }
 
-Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amount) {
+Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) {
   if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root is not a number");
-  if (!amount.is_number() || !std::isfinite(amount.get<double>()))
-    return CloudResult::failure(CloudStatus::BadValue, "the amount is not a number");
+  if (auto problem = addAmountProblem(amount); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
 
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (auto before = appliedBefore(onceKey)) return *before;
   CloudValue stored;
   {
     auto s = db_.prepare("SELECT kind, num, txt FROM tree WHERE record = ?1 AND rest = ?2");
     if (s.bind(1, path.record()).bind(2, path.rest()).step()) stored = rowValue(s, 0);
   }
-  if (stored.is_null()) return CloudResult::failure(CloudStatus::NotFound, "no value at \"" + path.text() + "\"");
-  auto v = parseWhole32(cloudText(stored));
-  if (!v) return CloudResult::failure(CloudStatus::BadValue, "the value at \"" + path.text() + "\" is not a whole number");
-
-  CloudValue sum;
-  if (amount.is_number_integer()) {
-    int64_t a = amount.is_number_unsigned() ? int64_t(std::min<uint64_t>(amount.get<uint64_t>(), INT64_MAX / 2))
-                                            : amount.get<int64_t>();
-    if (a > INT32_MAX || a < INT32_MIN || *v + a > INT32_MAX || *v + a < INT32_MIN)
-      return CloudResult::failure(CloudStatus::BadValue, "the sum at \"" + path.text() + "\" is beyond 32 bits");
-    sum = static_cast<int32_t>(*v + a);
-  } else {
-    sum = static_cast<double>(static_cast<float>(*v + amount.get<double>()));
-  }
+  Outcome<CloudValue> sum = addedValue(path, stored, amount);
+  if (!sum.ok()) return sum;
   removeAt(path);
-  insertLeaf(path.record(), path.rest(), sum);
+  insertLeaf(path.record(), path.rest(), sum.value);
+  markApplied(onceKey, sum.value);
   t.commit();
   return sum;
 }
@@ -174,18 +187,21 @@ Snapshot CloudTree::read(const CloudPath& path) {
 }
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  sql::Transaction t(db_, sql::Transaction::Kind::Read);
+  // One statement: the index walk from its end picks the records, then their
+  // leaves by primary key, in ascending query order.
+  auto s = db_.prepare(
+      "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+      "             ORDER BY num DESC, record DESC LIMIT ?2)"
+      " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
+      " ORDER BY top.num, top.record");
+  s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
   std::vector<std::string> order;
-  {
-    auto s = db_.prepare(
-        "SELECT record FROM tree WHERE rest = ?1 AND num IS NOT NULL ORDER BY num DESC, record DESC LIMIT ?2");
-    s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
-    while (s.step()) order.push_back(s.text(0));
-  }
-  std::reverse(order.begin(), order.end());  // ascending: the query's order
   CloudValue out = CloudValue::object();
-  for (auto& record : order) out[record] = recordValue(record);
-  t.commit();
+  while (s.step()) {
+    std::string record = s.text(0);
+    if (order.empty() || order.back() != record) order.push_back(record);
+    place(out[record], s.text(1), rowValue(s, 2));
+  }
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 

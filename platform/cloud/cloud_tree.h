@@ -8,6 +8,7 @@
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/cloud/cloud_value.h"
@@ -21,12 +22,14 @@ class CloudTree {
   explicit CloudTree(sql::Database& db);  // makes the schema when missing
 
   // Replaces what is at `path` (not the root) with `value`; null removes it.
-  CloudResult set(const CloudPath& path, const CloudValue& value);
+  // A non-empty `onceKey` already applied makes set() and add() change nothing
+  // and answer as the first time did, so a retried request never counts twice.
+  CloudResult set(const CloudPath& path, const CloudValue& value, std::string_view onceKey = {});
   // In one transaction: reads the leaf at `path`, takes its text form as a
   // 32-bit whole number v and stores v + amount, a whole number when amount
   // is one (refused beyond 32 bits), else a 32-bit float. Nothing is written
   // unless the leaf is there and whole.
-  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount);
+  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey = {});
   Snapshot read(const CloudPath& path);
   // The records at the root with the `n` highest numbers at `child` (a key
   // path below each record), as one snapshot whose children are in ascending
@@ -38,6 +41,8 @@ class CloudTree {
   void insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value);
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
+  std::optional<CloudValue> appliedBefore(std::string_view onceKey);
+  void markApplied(std::string_view onceKey, const CloudValue& result);
 
   sql::Database& db_;
 };
