@@ -12,11 +12,6 @@ namespace {
 
 enum Kind : int64_t { kWhole = 1, kFloat = 2, kText = 3, kFalse = 4, kTrue = 5 };
 
-// Rows whose rest of path is `rest` or lies below it: rest = ?, or between
-// "rest/" and "rest0" ('0' follows '/'), which needs no pattern matching.
-std::string belowLow(const std::string& rest) { return rest + "/"; }
-std::string belowHigh(const std::string& rest) { return rest + "0"; }
-
 CloudValue rowValue(const sql::Statement& s, int kindCol) {
   switch (s.integer(kindCol)) {
     case kWhole:
@@ -33,7 +28,12 @@ CloudValue rowValue(const sql::Statement& s, int kindCol) {
   return nullptr;
 }
 
-// Places `leaf` at the '/'-separated `rest` inside `into`.
+}  // namespace
+
+namespace tree_rows {
+
+std::string belowLow(const std::string& rest) { return rest + "/"; }
+std::string belowHigh(const std::string& rest) { return rest + "0"; }
 void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
   CloudValue* at = &into;
   while (!rest.empty()) {
@@ -48,7 +48,28 @@ void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
 
 bool isNothing(const CloudValue& v) { return v.is_null() || (v.is_object() && v.empty()); }
 
-}  // namespace
+
+std::vector<std::string> restsAbove(const CloudPath& path) {
+  std::vector<std::string> out;
+  std::string above;
+  auto& keys = path.keys();
+  for (size_t i = 1; i < keys.size(); i++) {
+    out.push_back(above);
+    above += (i > 1 ? "/" : "") + keys[i];
+  }
+  return out;
+}
+
+void flatten(const std::string& prefix, const CloudValue& value, std::vector<std::pair<std::string, CloudValue>>& out) {
+  if (value.is_null()) return;
+  if (!value.is_object()) return out.emplace_back(prefix, value), void();
+  for (auto& [key, child] : value.items()) flatten(prefix.empty() ? key : prefix + "/" + key, child, out);
+}
+
+}  // namespace tree_rows
+
+using namespace tree_rows;
+
 
 CloudTree::CloudTree(sql::Database& db) : db_(db) {
   db_.exec(
@@ -73,12 +94,8 @@ void CloudTree::removeAt(const CloudPath& path) {
         .run();
   }
   // A leaf above the path would hide the new children: it goes.
-  std::string above;
-  auto& keys = path.keys();
-  for (size_t i = 1; i < keys.size(); i++) {
+  for (auto& above : restsAbove(path))
     db_.prepare("DELETE FROM tree WHERE record = ?1 AND rest = ?2").bind(1, record).bind(2, above).run();
-    above += (i > 1 ? "/" : "") + keys[i];
-  }
 }
 
 void CloudTree::insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value) {
@@ -102,9 +119,9 @@ void CloudTree::insertLeaf(const std::string& record, const std::string& rest, c
 }
 
 void CloudTree::insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value) {
-  if (value.is_null()) return;
-  if (!value.is_object()) return insertLeaf(record, prefix, value);
-  for (auto& [key, child] : value.items()) insertLeaves(record, prefix.empty() ? key : prefix + "/" + key, child);
+  std::vector<std::pair<std::string, CloudValue>> leaves;
+  flatten(prefix, value, leaves);
+  for (auto& [rest, leaf] : leaves) insertLeaf(record, rest, leaf);
 }
 
 std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {

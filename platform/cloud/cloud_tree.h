@@ -10,12 +10,30 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cloud/cloud_value.h"
 #include "platform/cloud/snapshot.h"
 #include "platform/cloud/sqlite.h"
 
 namespace cc {
+
+// How the tree lies in rows of (record, rest of path, leaf), for every store
+// that keeps it so.
+namespace tree_rows {
+// Rows whose rest of path is `rest` or lies below it: rest = ?, or between
+// "rest/" and "rest0" ('0' follows '/'), which needs no pattern matching.
+std::string belowLow(const std::string& rest);
+std::string belowHigh(const std::string& rest);
+// Places `leaf` at the '/'-separated `rest` inside `into`.
+void place(CloudValue& into, std::string_view rest, CloudValue leaf);
+bool isNothing(const CloudValue& v);  // null or an empty object
+// The rests of path above `path` inside its record (a leaf there hides children).
+std::vector<std::string> restsAbove(const CloudPath& path);
+// The leaves of `value` with their rests of path below `prefix`.
+void flatten(const std::string& prefix, const CloudValue& value, std::vector<std::pair<std::string, CloudValue>>& out);
+}  // namespace tree_rows
 
 class CloudTree {
  public:
