@@ -141,6 +141,8 @@ class PostgresStore::Connection {
     if (PQstatus(conn_) != CONNECTION_OK) throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(conn_));
     std::string timeout = "SET statement_timeout = " + std::to_string(deadline_.count());
     plain(timeout.c_str());
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
     plain(kSchema);
     for (auto& s : kStatements) check(Result(PQprepare(conn_, s.name, s.text, 0, nullptr)), s.name);
   }

@@ -324,6 +324,13 @@ struct Service::Impl {
 Service::Service(Store& store, Settings settings) : impl_(std::make_unique<Impl>(store, std::move(settings))) {
   auto& s = impl_->settings;
   auto& http = impl_->http;
+  // The library's default shares the port with any other socket that asks
+  // (SO_REUSEPORT): a second server on a taken port, or one picked for port 0,
+  // would silently split the connections. Only a quick rebind after a stop is wanted.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http.set_tcp_nodelay(true);
   http.set_payload_max_length(s.maxBody);
   auto secs = std::chrono::duration_cast<std::chrono::seconds>(s.deadline);

@@ -24,14 +24,15 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;  // the scripted player plays in the window too
+  bool demo = false;     // the scripted player plays in the window too
+  std::string cloudUrl;  // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
 [[noreturn]] void usage(int code) {
   std::puts(
       "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]");
+      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]");
   std::exit(code);
 }
 
@@ -43,14 +44,25 @@ Options parse(int argc, char** argv) {
       if (i + 1 >= argc) usage(2);
       return argv[++i];
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--data-dir") o.dataDir = value();
-    else if (a == "--seed") { o.seed = std::strtoull(value(), nullptr, 10); o.seeded = true; }
-    else if (a == "--screenshot") o.desktop.screenshot = value();
-    else if (a == "--frames") o.desktop.frames = std::atoi(value());
-    else if (a == "--timing") o.desktop.timing = true;
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--help") usage(0);
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--data-dir")
+      o.dataDir = value();
+    else if (a == "--seed") {
+      o.seed = std::strtoull(value(), nullptr, 10);
+      o.seeded = true;
+    } else if (a == "--screenshot")
+      o.desktop.screenshot = value();
+    else if (a == "--frames")
+      o.desktop.frames = std::atoi(value());
+    else if (a == "--timing")
+      o.desktop.timing = true;
+    else if (a == "--demo")
+      o.demo = true;
+    else if (a == "--cloud")
+      o.cloudUrl = value();
+    else if (a == "--help")
+      usage(0);
     else {
       std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
       usage(2);
@@ -97,11 +109,14 @@ int main(int argc, char** argv) {
   o.desktop.dataDir = o.dataDir;
   cc::GameOptions game;
   game.assetsDir = CENTOCUBI_ASSETS_DIR;
+  game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu) e.quit();
-    else e.scenes().load(menu);
+    if (menu < 0 || e.scenes().activeIndex() == menu)
+      e.quit();
+    else
+      e.scenes().load(menu);
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {

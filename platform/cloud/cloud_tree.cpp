@@ -48,7 +48,6 @@ void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
 
 bool isNothing(const CloudValue& v) { return v.is_null() || (v.is_object() && v.empty()); }
 
-
 std::vector<std::string> restsAbove(const CloudPath& path) {
   std::vector<std::string> out;
   std::string above;
@@ -69,7 +68,6 @@ void flatten(const std::string& prefix, const CloudValue& value, std::vector<std
 }  // namespace tree_rows
 
 using namespace tree_rows;
-
 
 CloudTree::CloudTree(sql::Database& db) : db_(db) {
   db_.exec(

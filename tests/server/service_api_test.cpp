@@ -1,0 +1,252 @@
+// The service's HTTP API on both backends: who may write where, which tokens
+// pass, what malformed requests get, retried writes, rate limits and the log.
+
+#include <mutex>
+
+#include "server_fixture.h"
+
+namespace cc::testing {
+namespace {
+
+class ServiceApi : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    store_ = std::make_unique<TestStore>(GetParam());
+    if (!store_->ready()) GTEST_SKIP() << "no test PostgreSQL (scripts/test-postgres)";
+  }
+  RunningServer& start(server::Settings s = {}) {
+    s.clock = clock_.clock();
+    s.log = [this](const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      log_ += line + "\n";
+    };
+    server_ = std::make_unique<RunningServer>(**store_, std::move(s));
+    api_ = std::make_unique<ApiClient>(server_->port());
+    return *server_;
+  }
+
+  TestWallClock clock_;
+  std::unique_ptr<TestStore> store_;
+  std::unique_ptr<RunningServer> server_;
+  std::unique_ptr<ApiClient> api_;
+  std::mutex logMutex_;
+  std::string log_;
+};
+
+TEST_P(ServiceApi, WritesGoOnlyToTheCallersOwnRecord) {
+  start();
+  Json anna = api_->newDevice("Anna"), bruno = api_->newDevice("Bruno");
+  std::string a = anna["user"]["uid"], b = bruno["user"]["uid"];
+  ASSERT_FALSE(a.empty());
+  ASSERT_NE(a, b);
+  std::string sa = anna["session"];
+
+  EXPECT_EQ(
+      api_->post("/v1/set", Json{{"path", a}, {"value", {{"nome", "Anna"}, {"punteggio", 0}, {"cubi", 0}}}}, sa).status,
+      200);
+  auto added = api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 40}}, sa);
+  EXPECT_EQ(added.status, 200);
+  EXPECT_EQ(added.body["value"], 40);
+
+  struct Case {
+    const char* what;
+    std::string call, session;
+    Json body;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"another account's record", "/v1/set", sa, {{"path", b + "/punteggio"}, {"value", 1}}, 403, "permission denied"},
+      {"another account's add", "/v1/add", sa, {{"path", b + "/cubi"}, {"amount", 1}}, 403, "permission denied"},
+      {"the root", "/v1/set", sa, {{"path", ""}, {"value", 1}}, 403, "permission denied"},
+      {"signed out", "/v1/set", "", {{"path", a + "/cubi"}, {"value", 1}}, 401, "not signed in"},
+      {"signed out read", "/v1/read", "", {{"path", a}}, 401, "not signed in"},
+  };
+  for (auto& c : cases) {
+    auto r = api_->post(c.call, c.body, c.session);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.body.value("error", ""), c.error) << c.what;
+  }
+  auto record = api_->post("/v1/read", Json{{"path", a}}, sa);
+  EXPECT_EQ(record.body["value"], (Json{{"nome", "Anna"}, {"punteggio", 40}, {"cubi", 0}}));
+  EXPECT_TRUE(api_->post("/v1/read", Json{{"path", b}}, sa).body["value"].is_null());
+}
+
+TEST_P(ServiceApi, ForgedExpiredAndMisusedTokensAreRefused) {
+  start();
+  std::string secret = server::toHex(server::randomBytes(32));
+  std::string good = api_->idToken(secret, "Anna");
+  ASSERT_FALSE(good.empty());
+
+  // The same kind of token from a service with other keys (another store).
+  TestStore otherStore(Backend::Sqlite);
+  std::string foreign;
+  {
+    RunningServer other(*otherStore, server::Settings{.clock = clock_.clock()});
+    foreign = ApiClient(other.port()).idToken(secret, "Anna");
+  }
+  std::string altered = good;
+  altered[altered.find('.') - 2] ^= 1;  // a changed claim under the old signature
+  std::string session =
+      api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", good}}).body.value("session", "");
+  ASSERT_FALSE(session.empty());
+  std::string expired = good;
+
+  struct Case {
+    const char* what;
+    Json body;
+  } refused[] = {
+      {"empty", {{"provider", "platform"}, {"token", ""}}},
+      {"garbage", {{"provider", "platform"}, {"token", "not.a.token"}}},
+      {"altered", {{"provider", "platform"}, {"token", altered}}},
+      {"signed by another service", {{"provider", "platform"}, {"token", foreign}}},
+      {"a session passed off as an ID token", {{"provider", "platform"}, {"token", session}}},
+      {"a social token while the stand-in is off", {{"provider", "social"}, {"token", good}}},
+  };
+  for (auto& c : refused) {
+    auto r = api_->post("/v1/sessions", c.body);
+    EXPECT_TRUE(r.status == 401 || r.status == 400) << c.what << ": " << r.status;
+    EXPECT_FALSE(r.body.contains("session")) << c.what;
+  }
+
+  clock_.advance(server::Settings{}.idTokenSeconds + 1);
+  auto late = api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", expired}});
+  EXPECT_EQ(late.status, 401);
+  EXPECT_NE(late.body.value("message", "").find("expired"), std::string::npos);
+}
+
+TEST_P(ServiceApi, SessionsExpireAndRefreshCredentialsRenewThem) {
+  start(server::Settings{.sessionSeconds = 60});
+  Json device = api_->newDevice("Anna");
+  std::string uid = device["user"]["uid"], session = device["session"], refresh = device["refresh"];
+  auto write = [&](const std::string& s) {
+    return api_->post("/v1/set", Json{{"path", uid + "/cubi"}, {"value", 0}}, s);
+  };
+  EXPECT_EQ(write(session).status, 200);
+  clock_.advance(61);
+  auto stale = write(session);
+  EXPECT_EQ(stale.status, 401);
+  EXPECT_NE(stale.body.value("message", "").find("expired"), std::string::npos);
+
+  auto renewed = api_->post("/v1/sessions/refresh", Json{{"refresh", refresh}});
+  ASSERT_EQ(renewed.status, 200);
+  EXPECT_EQ(renewed.body["user"]["uid"], uid);
+  EXPECT_EQ(write(renewed.body["session"]).status, 200);
+  // A session is no refresh credential.
+  EXPECT_EQ(api_->post("/v1/sessions/refresh", Json{{"refresh", renewed.body["session"]}}).status, 401);
+}
+
+TEST_P(ServiceApi, MalformedAndOversizedRequestsGetAClearStatus) {
+  start(server::Settings{.maxBody = 4096});
+  Json device = api_->newDevice("Anna");
+  std::string uid = device["user"]["uid"], s = device["session"];
+  std::string deep = std::string(40, '[') + std::string(40, ']');
+  struct Case {
+    const char* what;
+    std::string call, body;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"over the size cap", "/v1/set", std::string(5000, ' '), 413, "too large"},
+      {"not JSON", "/v1/set", "{\"path\": ", 400, "bad request"},
+      {"not an object", "/v1/set", "[1, 2]", 400, "bad request"},
+      {"invalid UTF-8", "/v1/set", "{\"path\": \"\xff\xfe\"}", 400, "bad request"},
+      {"a bad key", "/v1/set", Json{{"path", uid + "/a.b"}, {"value", 1}}.dump(), 400, "bad path"},
+      {"no path", "/v1/add", Json{{"amount", 1}}.dump(), 400, "bad path"},
+      {"nested too deeply", "/v1/set", "{\"path\":\"" + uid + "/x\",\"value\":" + deep + "}", 400, "bad value"},
+      {"a list", "/v1/set", Json{{"path", uid + "/x"}, {"value", {1, 2}}}.dump(), 400, "bad value"},
+      {"an amount that is no number", "/v1/add", Json{{"path", uid + "/cubi"}, {"amount", "1"}}.dump(), 400,
+       "bad value"},
+      {"an add on nothing", "/v1/add", Json{{"path", uid + "/cubi"}, {"amount", 1}}.dump(), 404, "not found"},
+      {"a query too long", "/v1/top", Json{{"by", "punteggio"}, {"n", 5000}}.dump(), 400, "bad value"},
+      {"an unknown call", "/v1/nothing", "{}", 404, "not found"},
+  };
+  for (auto& c : cases) {
+    auto r = api_->post(c.call, c.body, s);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.body.value("error", ""), c.error) << c.what;
+  }
+  // A value beyond 32 bits is refused and leaves the stored one.
+  api_->post("/v1/set", Json{{"path", uid + "/cubi"}, {"value", 2147483600}}, s);
+  EXPECT_EQ(api_->post("/v1/add", Json{{"path", uid + "/cubi"}, {"amount", 100}}, s).status, 400);
+  EXPECT_EQ(api_->post("/v1/read", Json{{"path", uid + "/cubi"}}, s).body["value"], 2147483600);
+}
+
+TEST_P(ServiceApi, ARetriedWriteWithItsKeyCountsOnce) {
+  start();
+  Json anna = api_->newDevice("Anna"), bruno = api_->newDevice("Bruno");
+  std::string a = anna["user"]["uid"], b = bruno["user"]["uid"];
+  for (auto& [uid, s] : {std::pair{a, std::string(anna["session"])}, std::pair{b, std::string(bruno["session"])}})
+    api_->post("/v1/set", Json{{"path", uid + "/punteggio"}, {"value", 10}}, s);
+
+  for (int i = 0; i < 3; i++) {
+    auto r = api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 5}}, anna["session"], "fine-1");
+    EXPECT_EQ(r.body["value"], 15) << "try " << i;
+  }
+  // The same key from another account is that account's own.
+  EXPECT_EQ(
+      api_->post("/v1/add", Json{{"path", b + "/punteggio"}, {"amount", 7}}, bruno["session"], "fine-1").body["value"],
+      17);
+  EXPECT_EQ(
+      api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 5}}, anna["session"], "fine-2").body["value"],
+      20);
+  // A set with a key already applied does not overwrite what came after it.
+  api_->post("/v1/set", Json{{"path", a + "/nome"}, {"value", "Anna"}}, anna["session"], "nome-1");
+  api_->post("/v1/set", Json{{"path", a + "/nome"}, {"value", "Anna B."}}, anna["session"]);
+  api_->post("/v1/set", Json{{"path", a + "/nome"}, {"value", "Anna"}}, anna["session"], "nome-1");
+  EXPECT_EQ(api_->post("/v1/read", Json{{"path", a}}, anna["session"]).body["value"],
+            (Json{{"nome", "Anna B."}, {"punteggio", 20}}));
+}
+
+TEST_P(ServiceApi, EachAccountHasARateLimit) {
+  start(server::Settings{.ratePerSecond = 1, .rateBurst = 5});
+  Json anna = api_->newDevice("Anna");
+  std::string uid = anna["user"]["uid"], s = anna["session"];
+  int ok = 0, limited = 0;
+  for (int i = 0; i < 8; i++) {
+    int status = api_->post("/v1/read", Json{{"path", uid}}, s).status;
+    (status == 200 ? ok : limited) += status == 200 || status == 429;
+  }
+  EXPECT_EQ(ok, 5);
+  EXPECT_EQ(limited, 3);
+  // Another account is not slowed by the first one.
+  Json bruno = api_->newDevice("Bruno");
+  ASSERT_TRUE(bruno.contains("session")) << "the address bucket allows the sign-in";
+}
+
+TEST_P(ServiceApi, TheRankingIsTheHighestRecordsInAscendingOrder) {
+  for (int i = 0; i < 150; i++)
+    (*store_)->set(CloudPath().child("p" + std::to_string(i)),
+                   Json{{"nome", "P" + std::to_string(i)}, {"punteggio", (i * 37) % 150}, {"cubi", i % 5}}, {});
+  (*store_)->set(CloudPath().child("senza"), Json{{"nome", "Senza punti"}}, {});
+  start();
+  std::string s = api_->newDevice("Anna")["session"];
+  auto top = api_->post("/v1/top", Json{{"by", "punteggio"}, {"n", 100}}, s).body;
+  ASSERT_EQ(top["order"].size(), 100u);
+  int previous = -1;
+  for (auto& uid : top["order"]) {
+    int score = top["value"][uid.get<std::string>()]["punteggio"];
+    EXPECT_GT(score, previous);
+    previous = score;
+    EXPECT_TRUE(top["value"][uid.get<std::string>()].contains("nome"));
+  }
+  EXPECT_EQ(previous, 149);
+  EXPECT_EQ(top["value"][top["order"][0].get<std::string>()]["punteggio"], 50);
+}
+
+TEST_P(ServiceApi, TheLogHoldsNoToken) {
+  start(server::Settings{.accessLog = true});
+  Json anna = api_->newDevice("Anna");
+  std::string uid = anna["user"]["uid"], s = anna["session"], r = anna["refresh"];
+  api_->post("/v1/set", Json{{"path", "someone-else/x"}, {"value", 1}}, s);
+  api_->post("/v1/sessions/refresh", Json{{"refresh", r}});
+  api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", s + "x"}});
+  std::lock_guard lock(logMutex_);
+  EXPECT_NE(log_.find("POST /v1/set 403"), std::string::npos) << log_;
+  for (const std::string& secret : {s, r, s.substr(s.find('.') + 1), r.substr(r.find('.') + 1)})
+    EXPECT_EQ(log_.find(secret), std::string::npos) << "a credential in the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServiceApi, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+}  // namespace
+}  // namespace cc::testing
