@@ -55,6 +55,15 @@ constexpr Statement kStatements[] = {
      "             ORDER BY num DESC, record DESC LIMIT $2)"
      " SELECT t.record, t.rest, t.kind, t.whole, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
      " ORDER BY top.num, top.record"},
+    {"place",
+     "SELECT CASE WHEN m.num IS NULL THEN 0 ELSE 1 + (SELECT count(*) FROM tree o WHERE o.rest = $1"
+     "  AND o.num IS NOT NULL AND (o.num, o.record) > (m.num, m.record)) END"
+     " FROM tree m WHERE m.record = $2 AND m.rest = $1"},
+    {"withText",
+     "WITH hit AS (SELECT record FROM tree WHERE rest = $1 AND txt IS NOT NULL AND left(txt, 200) = left($2, 200)"
+     "             AND txt = $2 ORDER BY record LIMIT $3)"
+     " SELECT t.record, t.rest, t.kind, t.whole, t.num, t.txt FROM hit JOIN tree t ON t.record = hit.record"
+     " ORDER BY t.record"},
     {"account",
      "INSERT INTO accounts(uid, provider, subject, name, email) VALUES ($1, $2, $3, $4, $5)"
      " ON CONFLICT (provider, subject) DO UPDATE SET name = EXCLUDED.name, email = EXCLUDED.email RETURNING uid"},
@@ -71,6 +80,8 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS tree(record TEXT NOT NULL, rest TEXT NOT NULL, kind SMALLINT NOT NULL,"
     "  whole BIGINT, num DOUBLE PRECISION, txt TEXT, PRIMARY KEY (record, rest));"
     "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;"
+    // Finds a record by a text (a player by name); on a prefix, as a b-tree entry has a size limit.
+    "CREATE INDEX IF NOT EXISTS tree_by_text ON tree(rest, left(txt, 200)) WHERE txt IS NOT NULL;"
     "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL, at BIGINT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, provider TEXT NOT NULL, subject TEXT NOT NULL,"
     "  name TEXT NOT NULL, email TEXT NOT NULL, UNIQUE (provider, subject));"
@@ -320,9 +331,25 @@ Snapshot PostgresStore::read(const CloudPath& path) {
   });
 }
 
+int64_t PostgresStore::placeOf(const CloudPath& child, const std::string& record) {
+  return with([&](Connection& c) -> int64_t {
+    Result r = c.run("place", {child.text(), record});
+    return PQntuples(r.get()) > 0 ? std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
+  });
+}
+
+Snapshot PostgresStore::recordsWithText(const CloudPath& child, const std::string& text, size_t limit) {
+  return records("withText", {child.text(), text, std::to_string(std::min<size_t>(limit, INT64_MAX))});
+}
+
 Snapshot PostgresStore::top(const CloudPath& child, size_t n) {
+  return records("top", {child.text(), std::to_string(std::min<size_t>(n, INT64_MAX))});
+}
+
+// The records of a statement that yields (record, rest, leaf) rows, record by record.
+Snapshot PostgresStore::records(const char* statement, const std::vector<std::optional<std::string>>& params) {
   return with([&](Connection& c) {
-    Result r = c.run("top", {child.text(), std::to_string(std::min<size_t>(n, INT64_MAX))});
+    Result r = c.run(statement, params);
     std::vector<std::string> order;
     CloudValue out = CloudValue::object();
     for (int i = 0; i < PQntuples(r.get()); i++) {

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "server/pool.h"
@@ -28,12 +30,15 @@ class PostgresStore final : public Store {
   Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) override;
   Snapshot read(const CloudPath& path) override;
   Snapshot top(const CloudPath& child, size_t n) override;
+  int64_t placeOf(const CloudPath& child, const std::string& record) override;
+  Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit) override;
 
   class Connection;
 
  private:
   template <class Fn>
   auto with(Fn fn);
+  Snapshot records(const char* statement, const std::vector<std::optional<std::string>>& params);
   std::string url_;
   std::chrono::milliseconds deadline_;
   Pool<Connection> pool_;

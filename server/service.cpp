@@ -8,8 +8,11 @@
 #include <mutex>
 
 #include "platform/cloud/cloud_rules.h"
+#include "server/leaderboard.h"
+#include "server/page_cache.h"
 #include "server/rate_limiter.h"
 #include "server/secrets.h"
+#include "server/web_pages.h"
 
 namespace cc::server {
 
@@ -98,6 +101,8 @@ struct Service::Impl {
   PublicKeyTokenSigner idTokens;
   PublicKeyTokenVerifier idCheck;
   TokenSigner sessions, refreshes, social;
+  Leaderboard board{store};
+  PageCache pages{settings.clock, settings.pageCacheSeconds};
   HttpServer http;
   std::mutex logMutex;
 
@@ -239,6 +244,83 @@ struct Service::Impl {
     return ok(snapshotJson(s, order));
   }
 
+  // ---- the public pages ----------------------------------------------------------
+
+  static constexpr size_t kBest = 100;
+  static constexpr const char* kHtml = "text/html; charset=utf-8";
+  static constexpr const char* kJson = "application/json";
+
+  static std::string jsonText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+  // The search a request asks for, if any.
+  std::optional<NameSearch> searchOf(const httplib::Request& req) {
+    std::string name = req.get_param_value("nome");
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    if (name.empty()) return std::nullopt;
+    NameSearch search{name, {}, {}};
+    if (name.size() > kMaxNameBytes)
+      search.problem = "Il nome cercato \u00e8 troppo lungo: i nomi hanno al massimo " +
+                       std::to_string(kMaxNameBytes) + " byte.";
+    else
+      search.found = board.named(name);
+    return search;
+  }
+
+  Page rankingPage(const httplib::Request& req, bool json) {
+    auto search = searchOf(req);
+    auto best = board.best(kBest);
+    if (json) return {200, kJson, jsonText(leaderboardJson(best, search))};
+    return {200, kHtml, leaderboardHtml(best, search)};
+  }
+
+  Page playerPage(const std::string& id) {
+    auto player = board.player(id);
+    if (!player) return {404, kHtml, notFoundHtml("Nessun giocatore ha questo indirizzo.")};
+    return {200, kHtml, playerHtml(*player)};
+  }
+
+  // Serves a public page from the cache, under the address's rate limit.
+  void servePage(const httplib::Request& req, httplib::Response& res, const std::string& cacheKey,
+                 const std::function<Page()>& make) {
+    auto started = std::chrono::steady_clock::now();
+    Page page;
+    if (!limiter.allow("a:" + req.remote_addr)) {
+      page = {429, kHtml, notFoundHtml("Troppe richieste: riprova tra poco.")};
+    } else {
+      try {
+        page = pages.get(cacheKey, make);
+      } catch (const std::exception& e) {
+        log(std::string("page ") + req.path + ": " + e.what());
+        page = {503, kHtml, notFoundHtml("La classifica non \u00e8 disponibile in questo momento: riprova tra poco.")};
+      }
+    }
+    res.status = page.status;
+    if (page.status == 200)
+      res.set_header("Cache-Control", "public, max-age=" + std::to_string(std::max<int64_t>(settings.pageCacheSeconds, 0)));
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_content(page.body, page.type);
+    if (settings.accessLog) {
+      auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      char line[64];
+      std::snprintf(line, sizeof line, " %d %.1f ms", page.status, ms);
+      log(req.method + " " + req.path + line);
+    }
+  }
+
+  void pageRoutes() {
+    http.Get("/classifica", [this](const httplib::Request& req, httplib::Response& res) {
+      servePage(req, res, "html\n" + req.get_param_value("nome"), [&] { return rankingPage(req, false); });
+    });
+    http.Get("/classifica.json", [this](const httplib::Request& req, httplib::Response& res) {
+      servePage(req, res, "json\n" + req.get_param_value("nome"), [&] { return rankingPage(req, true); });
+    });
+    http.Get(R"(/giocatore/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::string id = req.matches[1];
+      servePage(req, res, "player\n" + id, [&] { return playerPage(id); });
+    });
+  }
+
   // ---- plumbing -----------------------------------------------------------------
 
   enum class Access { Open, SignedIn };
@@ -310,9 +392,12 @@ struct Service::Impl {
     route("POST", "/v1/add", Access::SignedIn, &Impl::add);
     route("POST", "/v1/read", Access::SignedIn, &Impl::read);
     route("POST", "/v1/top", Access::SignedIn, &Impl::top);
+    pageRoutes();
     // Failures the library answers itself (a body over the cap, an unknown path) get a JSON body too.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
       if (!res.body.empty()) return;
+      if (res.status == 404 && req.path.rfind("/v1/", 0) != 0)
+        return res.set_content(notFoundHtml("Questa pagina non esiste."), kHtml);
       Reply r = res.status == 413   ? error(413, "too large", "the body is over the size limit")
                 : res.status == 404 ? error(404, "not found", "no such call")
                                     : error(res.status, "bad request", "the request was refused");

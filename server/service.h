@@ -12,6 +12,9 @@
 // Limits: bodies are capped, reading a request and every database call have a
 // deadline, each account (or address, before sign-in) has a token-bucket rate
 // limit. The log holds methods, paths, statuses and times, never a token.
+// Public pages: the ranking on the web (/classifica, /classifica?nome=...,
+// /giocatore/<id>, /classifica.json), kept for pageCacheSeconds, rate-limited
+// per address.
 // Threading: run() serves on a pool of threads until stop() (from any thread).
 
 #include <chrono>
@@ -35,6 +38,7 @@ struct Settings {
   int64_t sessionSeconds = 3600;
   int64_t refreshSeconds = 30 * 24 * 3600;
   int64_t idTokenSeconds = 3600;
+  int64_t pageCacheSeconds = 1;                 // the public pages are kept this long; 0: not at all
   bool devSocial = false;                       // also serve the social-network stand-in (development and tests)
   bool accessLog = false;                       // one line per request
   std::function<void(const std::string&)> log;  // empty: standard error

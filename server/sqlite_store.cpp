@@ -12,6 +12,7 @@ struct SqliteStore::Connection {
   Connection(const std::filesystem::path& file, int busyMs) : db(file, busyMs), tree(db), accounts(db) {
     db.exec(
         "PRAGMA synchronous=FULL;"
+        "CREATE INDEX IF NOT EXISTS tree_by_text ON tree(rest, txt) WHERE txt IS NOT NULL;"  // players by name
         "CREATE TABLE IF NOT EXISTS secrets(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS devices(hash TEXT PRIMARY KEY, subject TEXT NOT NULL UNIQUE, name TEXT NOT NULL);");
   }
@@ -19,8 +20,6 @@ struct SqliteStore::Connection {
   CloudTree tree;
   AccountStore accounts;
 };
-
-namespace {}  // namespace
 
 SqliteStore::SqliteStore(const std::filesystem::path& dataDir, size_t connections, std::chrono::milliseconds deadline)
     : pool_(deadline) {
@@ -106,6 +105,14 @@ Snapshot SqliteStore::read(const CloudPath& path) {
 
 Snapshot SqliteStore::top(const CloudPath& child, size_t n) {
   return with([&](Connection& c) { return c.tree.topByChild(child, n); });
+}
+
+int64_t SqliteStore::placeOf(const CloudPath& child, const std::string& record) {
+  return with([&](Connection& c) { return c.tree.placeByChild(child, record); });
+}
+
+Snapshot SqliteStore::recordsWithText(const CloudPath& child, const std::string& text, size_t limit) {
+  return with([&](Connection& c) { return c.tree.recordsWithText(child, text, limit); });
 }
 
 }  // namespace cc::server

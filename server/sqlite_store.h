@@ -24,6 +24,8 @@ class SqliteStore final : public Store {
   Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) override;
   Snapshot read(const CloudPath& path) override;
   Snapshot top(const CloudPath& child, size_t n) override;
+  int64_t placeOf(const CloudPath& child, const std::string& record) override;
+  Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit) override;
 
   struct Connection;
 

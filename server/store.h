@@ -49,6 +49,14 @@ class Store {
   virtual Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) = 0;
   virtual Snapshot read(const CloudPath& path) = 0;
   virtual Snapshot top(const CloudPath& child, size_t n) = 0;
+
+  // The 1-based place of `record` among the records ordered as top() orders
+  // them (highest number at `child` first, ties by record key, last first);
+  // 0 when the record has no number there.
+  virtual int64_t placeOf(const CloudPath& child, const std::string& record) = 0;
+  // The records whose text at `child` is exactly `text`, at most `limit` of
+  // them in record-key order, as one snapshot in that order.
+  virtual Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit) = 0;
 };
 
 }  // namespace cc::server

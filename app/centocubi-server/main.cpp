@@ -1,5 +1,6 @@
 // centocubi-server: the online ranking and records service. SQLite in --data
-// DIR by default; --postgres URL for several servers on one database.
+// DIR by default; --postgres URL for several servers on one database. Also
+// serves the ranking on the web (/classifica).
 
 #include <csignal>
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace {
   std::fprintf(code ? stderr : stdout,
                "usage: centocubi-server [--data DIR | --postgres URL] [--listen ADDRESS] [--port N]\n"
                "                        [--threads N] [--db-connections N] [--max-body BYTES] [--deadline-ms N]\n"
-               "                        [--rate PER_SECOND] [--burst N] [--session-seconds N]\n"
+               "                        [--rate PER_SECOND] [--burst N] [--session-seconds N] [--page-cache-seconds N]\n"
                "                        [--dev-social] [--access-log]\n");
   std::exit(code);
 }
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       s.ratePerSecond = number();
     else if (a == "--burst")
       s.rateBurst = number();
+    else if (a == "--page-cache-seconds")
+      s.pageCacheSeconds = int64_t(number());
     else if (a == "--session-seconds")
       s.sessionSeconds = int64_t(number());
     else if (a == "--dev-social")

@@ -4,7 +4,8 @@
 // phase is bounded in time and count and talks to 127.0.0.1 only. Afterwards
 // every player's sum is checked exactly. The last phase kills the server with
 // SIGKILL ten times and restarts it: clients retry each add with its key until
-// it is acknowledged, so every sum must still be exact.
+// it is acknowledged, so every sum must still be exact. Then the public
+// ranking page and its JSON form are loaded side by side.
 //
 //   bench_server_load [--players N] [--clients N] [--seconds S] [--kills N]
 
@@ -142,6 +143,7 @@ void seed() {
   PGconn* c = PQconnectdb(world->pg.url.c_str());
   std::string n = std::to_string(config.players - 1);
   exec(c, "DROP INDEX tree_by_number");
+  exec(c, "DROP INDEX tree_by_text");
   for (const char* leaf :
        {"INSERT INTO tree SELECT 'p' || i, 'nome', 3, NULL, NULL, 'Giocatore ' || i FROM generate_series(0, @N) i",
         "INSERT INTO tree SELECT 'p' || i, 'cubi', 1, 1, 1, NULL FROM generate_series(0, @N) i",
@@ -152,6 +154,7 @@ void seed() {
     exec(c, sql.c_str());
   }
   exec(c, "CREATE INDEX tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL");
+  exec(c, "CREATE INDEX tree_by_text ON tree(rest, left(txt, 200)) WHERE txt IS NOT NULL");
   exec(c, "VACUUM ANALYZE tree");
   PQfinish(c);
   std::printf("seeded %d players in %.1f s\n", config.players,
@@ -292,6 +295,45 @@ void ServiceKilledTenTimes(benchmark::State& state) {
   }
 }
 
+// The public ranking page and its JSON form, side by side: clients loading
+// one path for the phase's time, as visitors do (kept pages included).
+void webPhase(benchmark::State& state, const std::string& name, const std::string& path) {
+  std::vector<std::vector<double>> ms(size_t(config.clients));
+  std::atomic<uint64_t> failed{0};
+  auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.seconds));
+  auto t0 = Clock::now();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < config.clients; i++)
+    threads.emplace_back([&, i] {
+      httplib::Client http("127.0.0.1", world->port);
+      http.set_keep_alive(true);
+      http.set_tcp_nodelay(true);
+      for (size_t op = 0; op < config.maxOpsPerClient && Clock::now() < until; op++) {
+        auto s = Clock::now();
+        auto r = http.Get(path.c_str());
+        if (!r || r->status != 200 || r->body.size() < 1000) failed++;
+        ms[size_t(i)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+      }
+    });
+  for (auto& t : threads) t.join();
+  double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::vector<double> all;
+  for (auto& m : ms) all.insert(all.end(), m.begin(), m.end());
+  state.counters["requests_per_s"] = double(all.size()) / secs;
+  state.counters["p50_ms"] = percentile(all, 0.50);
+  state.counters["p99_ms"] = percentile(all, 0.99);
+  state.counters["failed"] = double(failed.load());
+  for (auto& [counterName, counter] : state.counters) figures[name][counterName] = counter.value;
+}
+
+void WebPage(benchmark::State& state) {
+  for (auto _ : state) webPhase(state, "WebPage", "/classifica");
+}
+
+void WebJson(benchmark::State& state) {
+  for (auto _ : state) webPhase(state, "WebJson", "/classifica.json");
+}
+
 // Every player's stored sum is the seed plus what clients were told was added.
 bool sumsExact() {
   PGconn* c = PQconnectdb(world->pg.url.c_str());
@@ -342,7 +384,8 @@ int main(int argc, char** argv) {
     w.server = std::make_unique<ServerProcess>(w.pg.url, w.port);
 
     for (auto [name, fn] : {std::pair{"RawLibpq", &RawLibpq}, std::pair{"Service", &Service},
-                            std::pair{"ServiceKilledTenTimes", &ServiceKilledTenTimes}})
+                            std::pair{"ServiceKilledTenTimes", &ServiceKilledTenTimes}, std::pair{"WebPage", &WebPage},
+                            std::pair{"WebJson", &WebJson}})
       benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -351,7 +394,12 @@ int main(int argc, char** argv) {
     if (raw["ops_per_s"] > 0)
       std::printf("service / raw libpq throughput: %.0f / %.0f ops/s = %.2fx (target 0.7x); top-100 p99 %.2f ms (target < 5 ms)\n",
                   svc["ops_per_s"], raw["ops_per_s"], svc["ops_per_s"] / raw["ops_per_s"], svc["top_p99_ms"]);
-    bool exact = sumsExact();
+    auto& page = figures["WebPage"];
+    auto& json = figures["WebJson"];
+    std::printf("/classifica / /classifica.json: %.0f / %.0f requests/s = %.2fx; p99 %.2f / %.2f ms\n",
+                page["requests_per_s"], json["requests_per_s"], page["requests_per_s"] / json["requests_per_s"],
+                page["p99_ms"], json["p99_ms"]);
+    bool exact = sumsExact() && page["failed"] == 0 && json["failed"] == 0;
     w.server.reset();
     w.store.reset();
     world = nullptr;

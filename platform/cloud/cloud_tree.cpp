@@ -210,6 +210,31 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
       " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
       " ORDER BY top.num, top.record");
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
+  return recordsOf(s);
+}
+
+int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {
+  // Counted on the same index, from the record's own entry upwards.
+  auto s = db_.prepare(
+      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL"
+      "  AND (o.num, o.record) > (m.num, m.record))"
+      " FROM tree m WHERE m.record = ?2 AND m.rest = ?1 AND m.num IS NOT NULL");
+  s.bind(1, child.text()).bind(2, record);
+  return s.step() ? s.integer(0) : 0;
+}
+
+Snapshot CloudTree::recordsWithText(const CloudPath& child, const std::string& text, size_t limit) {
+  auto s = db_.prepare(
+      "WITH hit AS (SELECT record FROM tree WHERE rest = ?1 AND txt IS NOT NULL AND txt = ?2"
+      "             ORDER BY record LIMIT ?3)"
+      " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM hit JOIN tree t ON t.record = hit.record"
+      " ORDER BY t.record");
+  s.bind(1, child.text()).bind(2, text).bind(3, static_cast<int64_t>(std::min<size_t>(limit, INT64_MAX)));
+  return recordsOf(s);
+}
+
+// Rows of (record, rest, leaf...) in record order, as one snapshot in that order.
+Snapshot CloudTree::recordsOf(sql::Statement& s) {
   std::vector<std::string> order;
   CloudValue out = CloudValue::object();
   while (s.step()) {

@@ -53,12 +53,19 @@ class CloudTree {
   // path below each record), as one snapshot whose children are in ascending
   // order (ties by record key).
   Snapshot topByChild(const CloudPath& child, size_t n);
+  // The 1-based place of `record` in that order taken from its end (highest
+  // first); 0 when it has no number at `child`.
+  int64_t placeByChild(const CloudPath& child, const std::string& record);
+  // The records whose text at `child` is exactly `text`, at most `limit`, in
+  // record-key order. (The online service adds an index for it.)
+  Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit);
 
  private:
   void removeAt(const CloudPath& path);
   void insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value);
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
+  Snapshot recordsOf(sql::Statement& rows);
   std::optional<CloudValue> appliedBefore(std::string_view onceKey);
   void markApplied(std::string_view onceKey, const CloudValue& result);
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/testing/test_game.h"
+#include "platform/cloud/sqlite.h"
 #include "server/postgres_store.h"
 #include "server/secrets.h"
 #include "server/service.h"
@@ -87,12 +88,59 @@ class TestStore {
   server::Store& operator*() { return *store_; }
   server::Store* operator->() { return store_.get(); }
   const std::string& postgres() const { return pg_->url(); }
+  Backend backend() const { return pg_ ? Backend::Postgres : Backend::Sqlite; }
+  const std::filesystem::path& dataDir() const { return dir_.path(); }
 
  private:
   TempDir dir_;
   std::unique_ptr<PostgresDatabase> pg_;
   std::unique_ptr<server::Store> store_;
 };
+
+// A player record as the game writes it.
+struct SeedPlayer {
+  std::string id, name;
+  int64_t points = 0, quizzes = 0;
+};
+
+// Many players at once, in one transaction straight into the store's rows
+// (the tree as both backends keep it), where one write each would take long.
+inline void seedPlayers(TestStore& store, const std::vector<SeedPlayer>& players) {
+  if (store.backend() == Backend::Sqlite) {
+    sql::Database db(store.dataDir() / "service.sqlite3", 5000);
+    sql::Transaction t(db, sql::Transaction::Kind::Write);
+    auto leaf = [&] { return db.prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, ?2, ?3, ?4, ?5)"); };
+    for (auto& p : players) {
+      leaf().bind(1, p.id).bind(2, "nome").bind(3, int64_t(3)).bindNull(4).bind(5, p.name).run();
+      leaf().bind(1, p.id).bind(2, "punteggio").bind(3, int64_t(1)).bind(4, p.points).bindNull(5).run();
+      leaf().bind(1, p.id).bind(2, "cubi").bind(3, int64_t(1)).bind(4, p.quizzes).bindNull(5).run();
+    }
+    t.commit();
+    return;
+  }
+  PGconn* c = PQconnectdb(store.postgres().c_str());
+  auto run = [&](const char* sql) {
+    PGresult* r = PQexec(c, sql);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+  };
+  run("BEGIN");
+  const char* leaf = "INSERT INTO tree(record, rest, kind, whole, num, txt) VALUES ($1, $2, $3::smallint, $4::bigint, $5::float8, $6)";
+  for (auto& p : players) {
+    const char* nul = nullptr;
+    std::string pts = std::to_string(p.points), q = std::to_string(p.quizzes);
+    const char* name[] = {p.id.c_str(), "nome", "3", nul, nul, p.name.c_str()};
+    const char* points[] = {p.id.c_str(), "punteggio", "1", pts.c_str(), pts.c_str(), nul};
+    const char* quizzes[] = {p.id.c_str(), "cubi", "1", q.c_str(), q.c_str(), nul};
+    for (const char** row : {name, points, quizzes}) {
+      PGresult* r = PQexecParams(c, leaf, 6, nullptr, row, nullptr, nullptr, 0);
+      EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+      PQclear(r);
+    }
+  }
+  run("COMMIT");
+  PQfinish(c);
+}
 
 // The service serving on its own thread until the object goes.
 class RunningServer {
