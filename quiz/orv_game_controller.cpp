@@ -405,9 +405,11 @@ void OrvGameController::onFrame() {
   if (!isGameOver) {
     if (!keyboardControls && (inputAxis(e, "Horizontal") != 0 || inputAxis(e, "Vertical") != 0)) {
       keyboardControls = true;
+      // Not from under a panel (the pause, an ad): the keys belong to the screen on top.
       if (askingQuestion && eventSystem && !eventSystem->firstSelected)
         for (auto& slot : answerObjects)
-          if (auto* b = slot ? slot->get<Button>() : nullptr; b && b->isInteractable()) {
+          if (auto* b = slot ? slot->get<Button>() : nullptr;
+              b && b->isInteractable() && Canvas::of(*slot) == UIScreen::keyboardCanvas(e)) {
             select(slot.get());
             break;
           }

@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include "ads/advertiser.h"
+#include "content/continua_con_video.h"
 #include "content/orv_exit_app.h"
 #include "content/orv_global_music.h"
 #include "content/orv_load_level.h"
@@ -39,7 +40,11 @@ void buildBootScene(Engine& e, int nextIndex) {
 void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   e.createNode("EventSystem").add<EventSystem>();
   // The ad facade starts here and stays for the scenes after.
-  e.createNode("Ads").add<Advertiser>();
+  auto& ads = e.createNode("Ads").add<Advertiser>();
+  // The rewarded video of the earned continue. The desktop is no phone
+  // platform, so the facade picks no id there: the game names its own.
+  ads.androidVideoId = ads.iosVideoId = kContinueVideoUnit;
+  if (ads._videoId.empty()) ads._videoId = kContinueVideoUnit;
   if (o.music) musicObject(e, o.music);
 
   Node& canvas = uiNode(e, kMenuCanvas, nullptr, kStretch);

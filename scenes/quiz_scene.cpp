@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
@@ -13,6 +14,7 @@
 #include "ads/carica_interstiziale.h"
 #include "ads/interstiziale.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
 
@@ -47,11 +49,19 @@ AnimationClip bonusPulse() {
 void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue) {
   button(e, &screen, "ButtonRestart", {{0.5f, 0.15f}, {-330, 0}, {300, 100}}, "Ricomincia", kSlot).bindings.push_back(
       call(controller, "Restart"));
-  button(e, &screen, "ButtonMenu", {{0.5f, 0.15f}, {0, 0}, {300, 100}}, "Menu", kSlot).bindings.push_back(
-      call(controller, "MainMenu"));
-  if (withContinue)
-    button(e, &screen, "ButtonContinue", {{0.5f, 0.15f}, {330, 0}, {300, 100}}, "Continua", kGold)
-        .bindings.push_back(call(controller, "ExtraLife"));
+  Button& menu = button(e, &screen, "ButtonMenu", {{0.5f, 0.15f}, {0, 0}, {300, 100}}, "Menu", kSlot);
+  menu.bindings.push_back(call(controller, "MainMenu"));
+  menu.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  if (withContinue) {
+    // The continue is earned with a video, once per run.
+    Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.15f}, {330, 0}, {300, 100}}, "Continua", kGold);
+    auto& video = more.node().add<ContinuaConVideo>();
+    video.controller = Ref<Node>(&controller);
+    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.15f}, {0, 110}, {1400, 60}}, "", 36, kPaper).node();
+    message.setActive(false);
+    video.message = Ref<Node>(&message);
+    more.bindings.push_back(call(more.node(), "Continua"));
+  }
 }
 
 // The interstitial between the quiz and the menu: a preloader the controller
@@ -149,7 +159,9 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   label(e, &panelNode, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Pausa", 96, kPaper);
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
-  button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 60}, {420, 110}}, "Riprendi", kGold).addListener([panelRef, pauseRef] {
+  Button& resume = button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 60}, {420, 110}}, "Riprendi", kGold);
+  resume.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
+  resume.addListener([panelRef, pauseRef] {
     if (pauseRef) pauseRef->Resume();
     if (panelRef) panelRef->setActive(false);
   });
@@ -159,13 +171,39 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
       .bindings.push_back(call(controller, "Restart"));
-  button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {230, -220}, {420, 110}}, "Menu", kSlot)
+  // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
+  Node& confirm = overlay(e, kConfirmExitCanvas, 31);
+  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 120}, {1200, 120}}, "Vuoi uscire dalla partita?", 64, kPaper);
+  Ref<Node> confirmRef(&confirm);
+  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -60}, {420, 110}}, "No, resto", kGold);
+  stay.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -60}, {420, 110}}, "Sì, esci", kSlot)
       .bindings.push_back(call(controller, "MainMenu"));
+  confirm.setActive(false);
+  Ref<Node> stayRef(&stay.node());
+  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {230, -220}, {420, 110}}, "Menu", kSlot);
+  Ref<Node> menuRef(&menu.node());
+  menu.addListener([confirmRef, stayRef] {
+    if (!confirmRef) return;
+    confirmRef->setActive(true);
+    if (EventSystem* es = EventSystem::current(confirmRef->engine()); es && stayRef) es->setSelected(stayRef.get());
+  });
+  stay.addListener([confirmRef, menuRef] {
+    if (!confirmRef) return;
+    confirmRef->setActive(false);
+    if (EventSystem* es = EventSystem::current(confirmRef->engine()); es && menuRef) es->setSelected(menuRef.get());
+  });
   panelNode.setActive(false);
 
-  button(e, &canvas, "ButtonPause", {{1, 1}, {-70, -70}, {100, 100}}, "II", kSlot).addListener([panelRef, pauseRef] {
+  Ref<Node> resumeRef(panelNode.find("ButtonResume"));
+  Button& pauseButton = button(e, &canvas, "ButtonPause", {{1, 1}, {-70, -70}, {100, 100}}, "II", kSlot);
+  pauseButton.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
+  pauseButton.addListener([panelRef, pauseRef, resumeRef] {
     if (panelRef) panelRef->setActive(true);
     if (pauseRef) pauseRef->Pause();
+    // The keyboard starts on "Riprendi", so Enter goes straight back to the question.
+    if (EventSystem* es = panelRef ? EventSystem::current(panelRef->engine()) : nullptr; es && resumeRef)
+      es->setSelected(resumeRef.get());
   });
 }
 
@@ -245,7 +283,10 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {760, 150}});
       panel(slot, kSlot);
       slot.add<Button>();
+      const std::string digit = std::to_string(i + 1);
+      slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
       slot.add<Animation>();
+      label(e, &slot, "Key", {{0, 1}, {26, -24}, {40, 40}}, digit, 24, kPaper);
       label(e, &slot, "Text", {{0.5f, 0.5f}, {40, 0}, {560, 140}}, "", 36);
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
       panel(img, Color::white(), false);

@@ -64,6 +64,7 @@ inline constexpr const char* kVictoryCanvas = "CanvasVictory";
 std::string answerSlotPath(int index);  // "QuizCanvas/Answers/Answer1" for index 0
 inline constexpr const char* kPauseButton = "QuizCanvas/ButtonPause";
 inline constexpr const char* kPauseCanvas = "PauseCanvas";
+inline constexpr const char* kConfirmExitCanvas = "ConfirmExit";
 inline constexpr const char* kStartButton = "StartCanvas/ButtonStart";
 
 }  // namespace cc

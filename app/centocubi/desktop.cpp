@@ -1,5 +1,7 @@
 #include "app/centocubi/desktop.h"
 
+#include "app/centocubi/desktop_controllers.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -15,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_navigation.h"
 
 namespace cc {
 
@@ -66,8 +69,16 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   // Without any display SDL would fail slowly or pick a driver that cannot show a window.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return -1;
   double sdlStart = steadySeconds();
+  // Only a real display: left to itself SDL falls back to drivers that show no window
+  // (and then spins with nothing on screen) when the X server named by DISPLAY is gone.
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   SdlVideo video;
-  if (!video.ok) return -1;
+  if (!video.ok) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "centocubi: the display %s cannot be reached: %s\n",
+                 display ? display : std::getenv("WAYLAND_DISPLAY"), SDL_GetError());
+    return -1;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -106,6 +117,12 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   setup(engine);
   double tSetup = steadySeconds();
   EventQueue& input = engine.service<Input>().queue();
+  // Keys and controllers move the selection through the engine's input.
+  UINavigation& navigation = engine.service<UINavigation>();
+  if (o.back) navigation.back = [&engine, back = o.back] { back(engine); };
+  else if (!navigation.back) navigation.back = [&engine] { engine.quit(); };
+  SdlControllers controllers;
+  glm::vec2 pointer{0.0f};
 
   auto& screen = engine.service<UIScreen>();
   int frames = 0;
@@ -123,6 +140,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
         case SDL_QUIT: engine.quit(); break;
         case SDL_MOUSEMOTION: {
           glm::vec2 p = toPixels(window.get(), ev.motion.x, ev.motion.y);
+          pointer = p;
           input.push(InputEvent::pointerMove(p, toPixels(window.get(), ev.motion.xrel, ev.motion.yrel)));
           if (es) es->pointerMove(p);
           break;
@@ -141,9 +159,14 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
           if (es) es->pointerUp(p, ev.button.button - 1);
           break;
         }
-        case SDL_MOUSEWHEEL:
-          input.push(InputEvent::wheel({float(ev.wheel.x), float(ev.wheel.y)}));
+        case SDL_MOUSEWHEEL: {
+          // Lines, y up; a trackpad's "natural" scrolling comes flipped.
+          glm::vec2 wheel{float(ev.wheel.x), float(ev.wheel.y)};
+          if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) wheel = -wheel;
+          input.push(InputEvent::wheel(wheel));
+          if (es) es->scroll(pointer, wheel);
           break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -161,24 +184,8 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
           break;
         case SDL_KEYDOWN:
           if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
-          if (!es) break;
-          switch (ev.key.keysym.sym) {
-            case SDLK_ESCAPE:
-              if (o.back) o.back(engine);
-              else engine.quit();
-              break;
-            case SDLK_LEFT: es->navigate({-1, 0}); break;
-            case SDLK_RIGHT: es->navigate({1, 0}); break;
-            case SDLK_UP: es->navigate({0, 1}); break;
-            case SDLK_DOWN: es->navigate({0, -1}); break;
-            case SDLK_TAB: es->navigate({(ev.key.keysym.mod & KMOD_SHIFT) ? -1 : 1, 0}); break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-            case SDLK_SPACE: es->submit(); break;
-            default: break;
-          }
           break;
-        default: break;
+        default: controllers.handle(ev, input); break;
       }
     }
     engine.frame();

@@ -1,8 +1,12 @@
 // The game's executable: a window when there is a display, otherwise (or with
 // --headless) one quiz level played by a scripted player, its event log printed.
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,11 +33,34 @@ struct Options {
   cc::DesktopOptions desktop;
 };
 
-[[noreturn]] void usage(int code) {
-  std::puts(
-      "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-      "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]");
-  std::exit(code);
+constexpr const char* kUsage =
+    "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
+    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
+    "\n"
+    "  --headless         play one quiz level without a window and print its event log\n"
+    "  --data-dir DIR     keep the game's files in DIR (default: $XDG_DATA_HOME/centocubi)\n"
+    "  --seed N           the same N on a fresh data folder plays the same run again\n"
+    "  --screenshot FILE  render --frames frames in the window, write them to FILE (PNG), quit\n"
+    "  --frames N         stop after N frames\n"
+    "  --timing           print how long the start took\n"
+    "  --demo             the scripted player plays in the window\n"
+    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
+    "  -h, --help         print this and exit\n";
+
+// A mistake on the command line: what was wrong, then how to call, on the error stream.
+[[noreturn]] void usageError(const std::string& problem) {
+  std::fprintf(stderr, "centocubi: %s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+template <class T>
+T wholeNumber(std::string_view option, const char* text, T least) {
+  T n{};
+  const char* end = text + std::strlen(text);
+  const auto [stop, ec] = std::from_chars(text, end, n);
+  if (ec != std::errc() || stop != end || n < least)
+    usageError(std::string(option) + " takes a whole number" + (least > 0 ? " above 0" : "") + ", not \"" + text + "\"");
+  return n;
 }
 
 Options parse(int argc, char** argv) {
@@ -41,34 +68,47 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) usage(2);
+      if (i + 1 >= argc) usageError(std::string(a) + " needs a value");
       return argv[++i];
     };
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--data-dir")
-      o.dataDir = value();
-    else if (a == "--seed") {
-      o.seed = std::strtoull(value(), nullptr, 10);
-      o.seeded = true;
-    } else if (a == "--screenshot")
-      o.desktop.screenshot = value();
-    else if (a == "--frames")
-      o.desktop.frames = std::atoi(value());
-    else if (a == "--timing")
-      o.desktop.timing = true;
-    else if (a == "--demo")
-      o.demo = true;
-    else if (a == "--cloud")
-      o.cloudUrl = value();
-    else if (a == "--help")
-      usage(0);
-    else {
-      std::fprintf(stderr, "centocubi: unknown option %s\n", argv[i]);
-      usage(2);
+    if (a == "--headless") o.headless = true;
+    else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--seed") { o.seed = wholeNumber<uint64_t>(a, value(), 0); o.seeded = true; }
+    else if (a == "--screenshot") o.desktop.screenshot = value();
+    else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
+    else if (a == "--timing") o.desktop.timing = true;
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--cloud") o.cloudUrl = value();
+    else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      usageError("unknown option " + std::string(a));
     }
   }
+  if (o.headless && !o.desktop.screenshot.empty()) usageError("--screenshot needs a window: leave out --headless");
   return o;
+}
+
+// The data folder must be there and take files before anything starts: a
+// game that cannot keep its progress must not be played as if it could.
+bool dataFolderWritable(const std::filesystem::path& dir, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    why = "cannot create the data folder " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  const std::filesystem::path probe = dir / ".centocubi-write-check";
+  FILE* f = std::fopen(probe.c_str(), "wb");
+  const bool wrote = f && std::fputc('x', f) != EOF;
+  const bool closed = f && std::fclose(f) == 0;
+  std::filesystem::remove(probe, ec);
+  if (!wrote || !closed) {
+    why = "cannot write in the data folder " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 // Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
@@ -105,6 +145,10 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
 int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
+  if (std::string why; !dataFolderWritable(o.dataDir.empty() ? cc::defaultDataDir() : std::filesystem::path(o.dataDir), why)) {
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   o.desktop.processStart = start;
   o.desktop.dataDir = o.dataDir;
   cc::GameOptions game;
@@ -127,7 +171,11 @@ int main(int argc, char** argv) {
       if (o.demo) events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
-    std::fprintf(stderr, "centocubi: no display, playing headless\n");
+    if (!o.desktop.screenshot.empty()) {
+      std::fprintf(stderr, "centocubi: --screenshot needs a window, and no window can be opened here\n");
+      return 1;
+    }
+    std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
   return runHeadless(o, game);
 }

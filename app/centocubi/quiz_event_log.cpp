@@ -28,10 +28,19 @@ void QuizEventLog::watchSlots(OrvGameController& c) {
   watching_ = !c.answerObjects.empty();
 }
 
+QuizEventLog::Judged QuizEventLog::stateOf(const OrvGameController& c) {
+  Judged j{c.askingQuestion, c.correctAnswers, c.mistakeCount, c.currentPlayer, 0, c.bonus};
+  if (c.currentPlayerValid()) j.lives = c.players[size_t(c.currentPlayer)].lives;
+  return j;
+}
+
 void QuizEventLog::answered(OrvGameController& c, int slot) {
   const Question* q = c.questions && c.currentQuestion >= 0 && c.currentQuestion < int(c.questions->size())
                           ? (*c.questions)[size_t(c.currentQuestion)].get()
                           : nullptr;
+  const Judged now = stateOf(c);
+  if (now == seen_) return;  // the quiz took no notice of this tap
+  seen_ = now;
   if (!q || slot >= int(q->answers.size())) return;
   bool right = c.correctAnswers > correctBefore_;
   correctBefore_ = c.correctAnswers;
@@ -45,6 +54,10 @@ void QuizEventLog::onFrame() {
   if (!c) return;
   if (!watching_) watchSlots(*c);
   Log& log = engine().log();
+  // The question closed with no judgement since the last look: its time ran out.
+  const Judged now = stateOf(*c);
+  if (seen_.asking && !now.asking && now.correct == seen_.correct && c->timeLeft <= 0) log.info("Tempo scaduto");
+  seen_ = now;
   if (const Question* q = openQuestion(*c); q && q->question != lastQuestion_) {
     lastQuestion_ = q->question;
     correctBefore_ = c->correctAnswers;

@@ -3,17 +3,27 @@
 //   quizfile check [--assets DIR] FILE...   reads each file as the game does and
 //                                           lists its questions and every problem
 //   quizfile format [--assets DIR] FILE     prints what the game would write back
+//   quizfile import FILE -o OUT.xml [--from aiken|gift|moodle] [--bonus N] [--time N]
+//                                           turns an Aiken, GIFT or Moodle XML file
+//                                           into a question file of the game
+//   quizfile export FILE.xml --to aiken|gift -o OUT
+//                                           writes a question file out in another format
 //
 // Exit status: 0 when every file was read, 1 when one could not be opened or
-// the game would refuse it, 2 on a usage mistake.
+// the game would refuse it (an import: when no question could be imported),
+// 2 on a usage mistake.
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/quizfile/asset_resources.h"
+#include "app/quizfile/interchange.h"
 #include "quiz/question_file.h"
 
 namespace {
@@ -21,9 +31,19 @@ namespace {
 // The quiz scenes have four answer slots.
 constexpr int kAnswerSlots = 4;
 
+constexpr const char* kUsage =
+    "usage: quizfile check [--assets DIR] FILE...\n"
+    "       quizfile format [--assets DIR] FILE\n"
+    "       quizfile import FILE -o OUT.xml [--from aiken|gift|moodle] [--bonus N] [--time N]\n"
+    "       quizfile export FILE.xml --to aiken|gift -o OUT [--assets DIR]\n";
+
 int usage() {
-  std::cerr << "usage: quizfile check [--assets DIR] FILE...\n"
-               "       quizfile format [--assets DIR] FILE\n";
+  std::cerr << kUsage;
+  return 2;
+}
+
+int usage(const std::string& problem) {
+  std::cerr << "quizfile: " << problem << '\n' << kUsage;
   return 2;
 }
 
@@ -44,8 +64,8 @@ void printProblem(std::ostream& out, const std::string& file, const cc::Question
 
 // Problems in the order of the file, so an author can walk through them.
 cc::QuestionFileResult readAsTheGame(const std::string& text, const cc::QuestionFileSettings& settings) {
-  cc::QuestionFileResult r = cc::readQuestionFile(text, nullptr, false, settings,
-                                                  {.answerSlots = kAnswerSlots, .collectProblems = true});
+  cc::QuestionFileResult r =
+      cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = kAnswerSlots, .collectProblems = true});
   std::stable_sort(r.problems.begin(), r.problems.end(), [](const auto& a, const auto& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
@@ -85,28 +105,141 @@ int format(const std::string& file, const cc::QuestionFileSettings& settings) {
   return std::cout.good() ? 0 : 1;
 }
 
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+void printProblem(std::ostream& out, const std::string& file, const cc::InterchangeProblem& p) {
+  out << file;
+  if (p.line > 0) out << ':' << p.line;
+  if (p.line > 0 && p.column > 0) out << ':' << p.column;
+  out << (p.error ? ": error: " : ": warning: ") << p.description << '\n';
+}
+
+std::string plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+// Imports `file` into the game's question file `output`; a Moodle file's
+// pictures are written into an Images folder beside it, where --assets finds them.
+int importFile(const std::string& file, const std::string& output, std::optional<cc::InterchangeFormat> format,
+               const cc::ImportSettings& settings) {
+  if (!format) format = cc::formatOfFile(file);
+  if (!format) return usage("cannot tell the format of " + file + " from its extension: give --from aiken|gift|moodle");
+  std::string text;
+  if (!readFile(file, text)) {
+    std::cerr << file << ": cannot be opened\n";
+    return 1;
+  }
+  const cc::ImportResult r = cc::importQuestions(*format, text, settings);
+  for (const cc::InterchangeProblem& p : r.problems) printProblem(std::cerr, file, p);
+  const int imported = static_cast<int>(r.questions.size());
+  std::cout << file << ": imported " << plural(imported, "question") << ", skipped " << r.skipped << '\n';
+  if (imported == 0) {
+    std::cerr << file << ": nothing to import; " << output << " not written\n";
+    return 1;
+  }
+  const std::filesystem::path images = std::filesystem::path(output).parent_path() / "Images";
+  std::error_code ec;
+  if (!r.files.empty()) std::filesystem::create_directories(images, ec);
+  for (const cc::EmbeddedFile& f : r.files) {
+    if (ec || !writeFile(images / f.name, f.bytes)) {
+      std::cerr << (images / f.name).string() << ": cannot be written\n";
+      return 1;
+    }
+  }
+  if (!writeFile(output, cc::SaveXml(r.questions))) {
+    std::cerr << output << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int exportFile(const std::string& file, const std::string& output, cc::InterchangeFormat format,
+               const cc::QuestionFileSettings& settings) {
+  std::string text;
+  if (!readFile(file, text)) {
+    std::cerr << file << ": cannot be opened\n";
+    return 1;
+  }
+  const cc::QuestionFileResult read = readAsTheGame(text, settings);
+  for (const cc::QuestionFileProblem& p : read.problems) printProblem(std::cerr, file, p);
+  if (!read) {
+    std::cerr << file << ": refused: " << read.message() << '\n';
+    return 1;
+  }
+  const cc::ExportResult r =
+      format == cc::InterchangeFormat::Aiken ? cc::exportAiken(*read.questions) : cc::exportGift(*read.questions);
+  for (const cc::InterchangeProblem& p : r.problems) printProblem(std::cerr, file, p);
+  std::cout << file << ": exported " << plural(r.exported, "question") << ", skipped " << r.skipped << '\n';
+  if (r.exported == 0) {
+    std::cerr << file << ": nothing to export; " << output << " not written\n";
+    return 1;
+  }
+  if (!writeFile(output, r.text)) {
+    std::cerr << output << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+bool wholeNumber(const std::string& text, float& value) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  value = static_cast<float>(n);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
+  if (args[0] == "-h" || args[0] == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
   const std::string command = args[0];
   args.erase(args.begin());
 
   cc::QuestionFileSettings settings;
   std::string assets = CENTOCUBI_ASSETS_DIR;
+  std::string output;
+  std::optional<cc::InterchangeFormat> from, to;
+  cc::ImportSettings importSettings;
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--assets") {
-      if (++i == args.size()) return usage();
-      assets = args[i];
+    const std::string& a = args[i];
+    const bool takesValue =
+        a == "--assets" || a == "-o" || a == "--from" || a == "--to" || a == "--bonus" || a == "--time";
+    if (takesValue && i + 1 == args.size()) return usage(a + " needs a value");
+    if (a == "--assets") {
+      assets = args[++i];
+    } else if (a == "-o") {
+      output = args[++i];
+    } else if (a == "--from" || a == "--to") {
+      const auto f = cc::formatNamed(args[++i]);
+      if (!f || (a == "--to" && *f == cc::InterchangeFormat::Moodle))
+        return usage("unknown format for " + a + ": " + args[i]);
+      (a == "--from" ? from : to) = f;
+    } else if (a == "--bonus" || a == "--time") {
+      if (!wholeNumber(args[++i], a == "--bonus" ? importSettings.bonus : importSettings.time))
+        return usage(a + " takes a whole number, not " + args[i]);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage("unknown option " + a);
     } else {
-      files.push_back(args[i]);
+      files.push_back(a);
     }
   }
   settings.resources = cc::assetResources(assets);
 
   if (command == "check" && !files.empty()) return check(files, settings);
   if (command == "format" && files.size() == 1) return format(files[0], settings);
+  if (command == "import" && files.size() == 1 && !output.empty())
+    return importFile(files[0], output, from, importSettings);
+  if (command == "export" && files.size() == 1 && !output.empty() && to)
+    return exportFile(files[0], output, *to, settings);
   return usage();
 }

@@ -16,11 +16,12 @@ float moveToward(float from, float to, float step) {
 
 Input::Input(Engine& engine) : engine_(engine) {
   using From = AxisSettings::From;
-  auto keys = [&](std::string name, std::vector<std::string> neg, std::vector<std::string> pos) {
+  auto keys = [&](std::string name, std::vector<std::string> neg, std::vector<std::string> pos, std::string stick) {
     AxisSettings s;
     s.name = std::move(name);
     s.negative = std::move(neg);
     s.positive = std::move(pos);
+    s.stick = std::move(stick);
     defineAxis(std::move(s));
   };
   auto button = [&](std::string name, std::vector<std::string> pos) {
@@ -30,24 +31,25 @@ Input::Input(Engine& engine) : engine_(engine) {
     s.sensitivity = s.gravity = 1000;  // a button reads 0 or 1 at once
     defineAxis(std::move(s));
   };
-  auto pointer = [&](std::string name, From from) {
+  auto pointer = [&](std::string name, From from, std::string stick) {
     AxisSettings s;
     s.name = std::move(name);
     s.from = from;
+    s.stick = std::move(stick);
     s.sensitivity = 0.1f;
     defineAxis(std::move(s));
   };
-  keys("Horizontal", {"left", "a"}, {"right", "d"});
-  keys("Vertical", {"down", "s"}, {"up", "w"});
-  pointer("Mouse X", From::PointerX);
-  pointer("Mouse Y", From::PointerY);
-  pointer("Mouse ScrollWheel", From::Wheel);
-  button("Jump", {"space"});
+  keys("Horizontal", {"left", "a"}, {"right", "d"}, "pad left x");
+  keys("Vertical", {"down", "s"}, {"up", "w"}, "pad left y");
+  pointer("Mouse X", From::PointerX, "pad right x");
+  pointer("Mouse Y", From::PointerY, "pad right y");
+  pointer("Mouse ScrollWheel", From::Wheel, "");
+  button("Jump", {"space", "pad a"});
   button("Fire1", {"left ctrl", "mouse 0"});
   button("Fire2", {"left alt", "mouse 1"});
   button("Fire3", {"left shift", "mouse 2"});
-  button("Submit", {"return"});
-  button("Cancel", {"escape"});
+  button("Submit", {"return", "pad a"});
+  button("Cancel", {"escape", "pad b"});
   frameHook_ = engine.frameStarted().connect([this] { update(); });
 }
 
@@ -106,6 +108,19 @@ bool Input::buttonUp(std::string_view name) const {
                           [&](const std::string& k) { return keyUp(k); });
 }
 
+float Input::stick(std::string_view name) const {
+  auto it = sticks_.find(name);
+  return it == sticks_.end() ? 0.0f : it->second;
+}
+
+float Input::stickOf(const AxisSettings& s) const {
+  if (s.stick.empty()) return 0;
+  const float v = stick(s.stick);
+  const float past = std::fabs(v) - s.stickDead;
+  if (past <= 0) return 0;
+  return std::copysign(std::min(1.0f, past / (1.0f - s.stickDead)), v);
+}
+
 void Input::setMultiTouch(bool on) {
   multiTouch_ = on;
   if (!on && touches_.size() > 1) {
@@ -157,6 +172,18 @@ void Input::apply(InputEvent& e) {
       break;
     case Kind::Wheel: wheel_ += e.delta; break;
     case Kind::Touch: applyTouch(e); break;
+    case Kind::Stick: sticks_.insert_or_assign(std::move(e.key), std::clamp(e.delta.x, -1.0f, 1.0f)); break;
+    case Kind::PadRemoved: {
+      std::vector<std::string> pad;
+      for (const std::string& k : held_)
+        if (k.rfind("pad ", 0) == 0) pad.push_back(k);
+      for (std::string& k : pad) {
+        InputEvent up = InputEvent::keyUp(std::move(k));
+        apply(up);
+      }
+      sticks_.clear();
+      break;
+    }
   }
 }
 
@@ -194,9 +221,12 @@ void Input::applyTouch(const InputEvent& e) {
 void Input::updateAxis(Axis& a, float dt) {
   const AxisSettings& s = a.settings;
   float sign = s.invert ? -1.0f : 1.0f;
+  const float stickMotion = stickOf(s) * s.stickSpeed * dt;  // pixels this frame, y up
   switch (s.from) {
-    case AxisSettings::From::PointerX: a.value = a.raw = sign * pointerDelta_.x * s.sensitivity; return;
-    case AxisSettings::From::PointerY: a.value = a.raw = -sign * pointerDelta_.y * s.sensitivity; return;  // up is positive
+    case AxisSettings::From::PointerX: a.value = a.raw = sign * (pointerDelta_.x + stickMotion) * s.sensitivity; return;
+    case AxisSettings::From::PointerY:  // up is positive
+      a.value = a.raw = sign * (stickMotion - pointerDelta_.y) * s.sensitivity;
+      return;
     case AxisSettings::From::Wheel: a.value = a.raw = sign * wheel_.y * s.sensitivity; return;
     case AxisSettings::From::Keys: break;
   }
@@ -204,6 +234,15 @@ void Input::updateAxis(Axis& a, float dt) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return held_.count(k) > 0; });
   };
   float raw = float(anyHeld(s.positive)) - float(anyHeld(s.negative));
+  if (raw == 0) {
+    // A stick is analog already: the axis follows its tilt, with no smoothing.
+    if (const float tilt = stickOf(s); tilt != 0 || a.stickDriven) {
+      a.value = a.raw = sign * tilt;
+      a.stickDriven = tilt != 0;
+      return;
+    }
+  }
+  a.stickDriven = false;
   a.raw = sign * raw;
   if (a.raw != 0) {
     if (s.snap && a.value * a.raw < 0) a.value = 0;

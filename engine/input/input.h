@@ -38,6 +38,12 @@ struct AxisSettings {
   float dead = 0.001f;  // smaller magnitudes read as 0
   bool snap = true;     // pressing the opposite way jumps through 0 at once
   bool invert = false;
+  // A controller stick that drives the axis too ("pad left x"): a key axis
+  // follows the stick whenever no key of it is held; a pointer axis adds the
+  // stick's tilt times `stickSpeed` pixels a second to the pointer's motion.
+  std::string stick;
+  float stickDead = 0.2f;  // tilts below this read as 0; the rest is rescaled to 0 … 1
+  float stickSpeed = 600;
 };
 
 struct Touch {
@@ -49,10 +55,11 @@ struct Touch {
 
 class Input {
  public:
-  // Defines the usual axes: "Horizontal" (left/right, a/d), "Vertical"
-  // (down/up, s/w), "Mouse X", "Mouse Y", "Mouse ScrollWheel", and the
-  // buttons "Jump" (space), "Fire1" (left ctrl, mouse 0), "Fire2" (left alt,
-  // mouse 1), "Fire3" (left shift, mouse 2), "Submit" (return), "Cancel" (escape).
+  // Defines the usual axes: "Horizontal" (left/right, a/d, the left stick),
+  // "Vertical" (down/up, s/w, the left stick), "Mouse X", "Mouse Y" (the
+  // pointer, the right stick), "Mouse ScrollWheel", and the buttons "Jump"
+  // (space, pad a), "Fire1" (left ctrl, mouse 0), "Fire2" (left alt, mouse 1),
+  // "Fire3" (left shift, mouse 2), "Submit" (return, pad a), "Cancel" (escape, pad b).
   explicit Input(Engine& engine);
   Input(const Input&) = delete;  // listens to its engine's frames
   Input& operator=(const Input&) = delete;
@@ -80,6 +87,8 @@ class Input {
   bool keyDown(std::string_view name) const { return contains(down_, name); }
   bool keyUp(std::string_view name) const { return contains(up_, name); }
   bool anyKey() const { return !held_.empty(); }
+  // A controller stick or trigger by name (input_source.h); 0 when it never moved.
+  float stick(std::string_view name) const;
   bool anyKeyDown() const { return !down_.empty(); }
 
   // The pointer (mouse) in screen pixels; button 0 is the primary one.
@@ -105,6 +114,7 @@ class Input {
   struct Axis {
     AxisSettings settings;
     float value = 0, raw = 0;
+    bool stickDriven = false;  // the last value came from the stick
   };
   using KeySet = std::unordered_set<std::string>;
   static bool contains(const KeySet& s, std::string_view k) { return s.find(std::string(k)) != s.end(); }
@@ -113,6 +123,7 @@ class Input {
   void apply(InputEvent& e);
   void applyTouch(const InputEvent& e);
   void updateAxis(Axis& a, float dt);
+  float stickOf(const AxisSettings& s) const;  // the stick's tilt past its dead zone
 
   Engine& engine_;
   EventQueue queue_;
@@ -121,6 +132,7 @@ class Input {
   mutable std::set<std::string, std::less<>> unknownLogged_;
   KeySet held_, down_, up_;
   glm::vec2 pointer_{0.0f}, pointerDelta_{0.0f}, wheel_{0.0f};
+  std::map<std::string, float, std::less<>> sticks_;
   std::vector<Touch> touches_;
   std::vector<int> ignoredTouches_;  // fingers beyond the first while multi-touch is off
   std::vector<int> endNextFrame_;    // fingers that began and lifted in one frame

@@ -17,8 +17,13 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 // "escape", "tab", "backspace", "left", "right", "up", "down", "left shift",
 // "right shift", "left ctrl", "right ctrl", "left alt", "right alt". Pointer
 // buttons are keys too: "mouse 0" (primary), "mouse 1" (secondary), "mouse 2".
+// So are a game controller's buttons: "pad a", "pad b", "pad x", "pad y",
+// "pad back", "pad start", "pad left shoulder", "pad right shoulder", "pad up",
+// "pad down", "pad left", "pad right" (the d-pad). Its sticks and triggers are
+// named "pad left x", "pad left y", "pad right x", "pad right y" (-1 … 1, y up)
+// and "pad left trigger", "pad right trigger" (0 … 1).
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, Wheel, Touch };
+  enum class Kind { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, Wheel, Touch, Stick, PadRemoved };
   Kind kind = Kind::KeyDown;
   std::string key;          // KeyDown, KeyUp
   int button = 0;           // ButtonDown, ButtonUp
@@ -38,6 +43,10 @@ struct InputEvent {
   static InputEvent touch(int id, TouchPhase phase, glm::vec2 position) {
     return {Kind::Touch, {}, 0, position, {}, id, phase};
   }
+  // A stick or trigger moved to `value` (delta.x).
+  static InputEvent stick(std::string name, float value) { return {Kind::Stick, std::move(name), 0, {}, {value, 0}}; }
+  // The controller went away: its buttons are released and its sticks centred.
+  static InputEvent padRemoved() { return {Kind::PadRemoved, {}}; }
 };
 
 class InputSource {
@@ -79,6 +88,7 @@ class ScriptedInput : public InputSource {
   ScriptedInput& touch(int id, TouchPhase phase, glm::vec2 position) {
     return add(InputEvent::touch(id, phase, position));
   }
+  ScriptedInput& stick(std::string name, float value) { return add(InputEvent::stick(std::move(name), value)); }
   // True once every scripted event has been handed over.
   bool finished() const;
 

@@ -200,6 +200,9 @@ class Selectable : public Component, public PointerHandler {
   // itself (a slider along its axis) returns true.
   virtual void onSubmit() {}
   virtual bool onMove(glm::ivec2) { return false; }
+  // A control that takes typed text while selected keeps the arrows, Space
+  // and Return for itself: keyboard navigation leaves them alone.
+  virtual bool takesTextKeys() const { return false; }
   void onLateFrame() override;  // tints the target graphic
   void onDisable() override;
   static void describe(Describe<Selectable>& d);
@@ -407,6 +410,10 @@ class UIScreen {
   FrameDrawList buildDrawList(Engine& e) const;
   // Every live outermost canvas, in draw order (sort order, then hierarchy order).
   static std::vector<Canvas*> canvases(Engine& e);
+  // The top-most canvas with a control that can be pressed: the screen the
+  // keyboard works on (a panel over a screen keeps the keys for itself). Null
+  // when no control can be pressed.
+  static Canvas* keyboardCanvas(Engine& e);
   // Runs every live layout now, parents first (layouts otherwise run each late frame).
   static void updateLayout(Engine& e);
   // Every live scroll view.

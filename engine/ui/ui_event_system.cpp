@@ -257,7 +257,8 @@ void EventSystem::navigate(glm::ivec2 direction) {
   glm::vec2 dir = glm::normalize(glm::vec2(direction));
   Node* best = nullptr;
   float bestScore = 0;
-  for (Canvas* canvas : UIScreen::canvases(engine()))
+  // Only the screen on top: the keyboard never reaches under a panel.
+  if (Canvas* canvas = UIScreen::keyboardCanvas(engine()))
     for (Selectable* s : canvas->node().getAll<Selectable>()) {
       if (&s->node() == cur || !s->isInteractable()) continue;
       glm::vec2 v = screenUp(s->node()) - here;
@@ -316,6 +317,14 @@ std::vector<size_t> hierarchyKey(const Node& n) {
   return key;
 }
 }  // namespace
+
+Canvas* UIScreen::keyboardCanvas(Engine& e) {
+  const std::vector<Canvas*> all = canvases(e);
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    for (Selectable* s : (*it)->node().getAll<Selectable>())
+      if (s->isInteractable()) return *it;
+  return nullptr;
+}
 
 std::vector<Canvas*> UIScreen::canvases(Engine& e) {
   std::vector<std::pair<Canvas*, std::vector<size_t>>> found;

@@ -1,11 +1,13 @@
 // Runs the quizfile tool as an author would.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -14,8 +16,9 @@ struct ToolRun {
   std::string out;
 };
 
-ToolRun quizfile(const std::string& args) {
-  const std::string command = std::string(QUIZFILE) + " " + args + " 2>/dev/null";
+// The tool's standard output; with `withErrors`, its error stream follows in the same text.
+ToolRun quizfile(const std::string& args, bool withErrors = false) {
+  const std::string command = std::string(QUIZFILE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   ToolRun r{-1, {}};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -28,6 +31,23 @@ ToolRun quizfile(const std::string& args) {
 
 std::string assets() { return std::string(" --assets ") + CENTOCUBI_FIXTURES + "/assets "; }
 std::string quizFixture(const char* name) { return std::string(QUIZ_FIXTURES) + "/" + name; }
+std::string formatFixture(const char* name) { return std::string(CENTOCUBI_FIXTURES) + "/formats/" + name; }
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char name[] = "/tmp/quizfile-test-XXXXXX";
+    path = ::mkdtemp(name) ? name : "";
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
 
 TEST(Quizfile, CheckPrintsCountsAndWhereEachFaultIs) {
   const ToolRun r = quizfile("check" + assets() + quizFixture("full.xml") + " " + quizFixture("crlf_bad_bonus.xml"));
@@ -56,6 +76,70 @@ TEST(Quizfile, FormatPrintsWhatTheGameWrites) {
   const ToolRun broken = quizfile("format" + assets() + quizFixture("truncated.xml"));
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.out, "");
+}
+
+TEST(Quizfile, ImportsWritesPicturesBesideTheOutputAndExportsBack) {
+  TempFolder dir;
+  const std::string out = dir.path + "/domande.xml";
+  const ToolRun r = quizfile("import " + formatFixture("moodle_embedded_picture.xml") + " -o " + out);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("imported 2 questions, skipped 0"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path + "/Images/quadrato_verde.png"));
+  // The game's reader finds the pictures where the import put them: no unknown resource.
+  const ToolRun check = quizfile("check --assets " + dir.path + " " + out, true);
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out, out + ": 2 questions\n");
+
+  // Out to GIFT and back in gives the very same question file.
+  const std::string gift = dir.path + "/domande.gift", again = dir.path + "/di_nuovo.xml";
+  EXPECT_EQ(quizfile("export " + out + " --assets " + dir.path + " --to gift -o " + gift).status, 0);
+  EXPECT_EQ(quizfile("import " + gift + " -o " + again).status, 0);
+  const std::string first = fileText(out), second = fileText(again);
+  // GIFT holds no pictures: the texts and answers come back, the picture lines do not.
+  EXPECT_NE(first.find("<Image>"), std::string::npos);
+  std::string withoutPictures;
+  std::istringstream lines(first);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("<Image>") == std::string::npos) withoutPictures += line + "\n";
+  EXPECT_EQ(second, withoutPictures);
+}
+
+TEST(Quizfile, ImportFaultsNameFileAndLineAndNothingImportedFails) {
+  TempFolder dir;
+  const std::string aiken = formatFixture("aiken_malformed.txt");
+  const ToolRun some = quizfile("import " + aiken + " -o " + dir.path + "/a.xml", true);
+  EXPECT_EQ(some.status, 0);
+  EXPECT_NE(some.out.find(aiken + ":8:9: error: ANSWER must be"), std::string::npos) << some.out;
+  EXPECT_NE(some.out.find("imported 1 question, skipped 3"), std::string::npos) << some.out;
+
+  const std::string broken = formatFixture("moodle_malformed.xml");
+  const ToolRun none = quizfile("import " + broken + " -o " + dir.path + "/b.xml", true);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.out.find(broken + ":4:"), std::string::npos) << none.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/b.xml"));
+}
+
+TEST(Quizfile, UsageAndOptions) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;  // a part of the standard output
+  };
+  const std::string gift = formatFixture("gift_true_false.gift");
+  for (const Case& c : std::vector<Case>{
+           {"--help", 0, "usage: quizfile check"},
+           {"-h", 0, "quizfile import FILE -o OUT.xml"},
+           {"import " + gift, 2, ""},  // no -o
+           {"import " + gift + " -o /tmp/x.xml --from word", 2, ""},
+           {"import " + gift + " -o /tmp/x.xml --bonus tanti", 2, ""},
+           {"export " + quizFixture("full.xml") + " --to moodle -o /tmp/x", 2, ""},
+           {"import domande.docx -o /tmp/x.xml", 2, ""},  // no format from the extension
+           {"check --frobnicate " + quizFixture("full.xml"), 2, ""},
+       }) {
+    const ToolRun r = quizfile(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << "\n" << r.out;
+  }
 }
 
 }  // namespace

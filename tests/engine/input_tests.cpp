@@ -152,5 +152,39 @@ TEST_F(InputTest, FrontendQueueFeedsTheNextFrame) {
   EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), -1);
 }
 
+TEST_F(InputTest, AControllerDrivesTheSameNamedAxesAndButtons) {
+  // The left stick walks: past its dead zone, rescaled, with no smoothing; keys win while held.
+  script.stick("pad left x", 0.6f).stick("pad left y", -1.0f);
+  step();
+  EXPECT_NEAR(input.axis("Horizontal"), 0.5f, 1e-5);  // (0.6 - 0.2) / 0.8
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), -1);
+  script.stick("pad left x", 0.1f);  // inside the dead zone
+  step();
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0);
+  script.keyDown("right").stick("pad left x", -1.0f);
+  step();
+  EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 1);
+
+  // The right stick looks: tilt x speed x seconds, as pointer pixels.
+  script.stick("pad right x", 1.0f);
+  step();
+  EXPECT_NEAR(input.axis("Mouse X"), 600 * kFrame * 0.1f, 1e-4);
+
+  // Pad buttons are keys with their own names, and answer to the usual buttons.
+  script.keyDown("pad a");
+  step();
+  EXPECT_TRUE(input.buttonDown("Jump"));
+  EXPECT_TRUE(input.buttonDown("Submit"));
+
+  // Unplugged: its buttons come up and its sticks centre, so nothing stays held.
+  script.add(InputEvent::padRemoved());
+  step();
+  EXPECT_TRUE(input.keyUp("pad a"));
+  EXPECT_FALSE(input.button("Jump"));
+  EXPECT_FLOAT_EQ(input.stick("pad left y"), 0);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0);
+  EXPECT_TRUE(input.key("right"));  // the keyboard is not the controller
+}
+
 }  // namespace
 }  // namespace cc

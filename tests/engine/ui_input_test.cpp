@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/ui/ui_navigation.h"
 #include "ui_test_scene.h"
 
 namespace cc::testing {
@@ -210,6 +212,54 @@ TEST(Keyboard, NavigatesToTheNearestControlAlongTheDirectionAndSubmits) {
   s.events.navigate({0, 1});  // nothing above: the selection stays
   EXPECT_EQ(s.events.selected(), &far.node());
   (void)left;
+}
+
+// The keyboard and a controller through the engine's input: what a player presses, frame by frame.
+TEST(Keyboard, KeysAndPadMoveTheSelectionAndTheFirstPressShowsWhereItIs) {
+  UIScene s;
+  UINavigation& nav = s.e.service<UINavigation>();
+  int backs = 0, pauses = 0;
+  nav.back = [&] { ++backs; };
+  Button& first = s.countedButton("First", {-400, 0});
+  Button& second = s.countedButton("Second", {0, 0});
+  Button& below = s.countedButton("Below", {0, -300});
+  ScriptedInput& keys = s.e.service<Input>().script();
+  const auto press = [&](const char* key) {
+    keys.tapKey(key);
+    s.g.frames(2);
+  };
+  s.g.frames(1);
+  ASSERT_EQ(s.events.selected(), nullptr);  // the screen configured no first selection
+
+  press("return");  // selects the first control, presses nothing
+  EXPECT_EQ(s.events.selected(), &first.node());
+  EXPECT_EQ(s.clicks, 0);
+  press("tab");
+  EXPECT_EQ(s.events.selected(), &second.node());
+  press("pad down");
+  EXPECT_EQ(s.events.selected(), &below.node());
+  press("space");
+  press("pad a");
+  EXPECT_EQ(s.clicks, 2);
+  press("escape");
+  press("pad b");
+  EXPECT_EQ(backs, 2);
+  press("pad start");  // no pause set: as back
+  EXPECT_EQ(backs, 3);
+  nav.pause = [&] { ++pauses; };
+  press("pad start");
+  EXPECT_EQ(pauses, 1);
+
+  // The stick: one move when it leans, more only while it stays leaned.
+  s.events.setSelected(&first.node());
+  keys.stick("pad left x", 0.9f);
+  s.g.frames(1, 0.1);
+  EXPECT_EQ(s.events.selected(), &second.node());
+  s.g.frames(3, 0.1);  // 0.3 s: before the repeat delay
+  EXPECT_EQ(s.events.selected(), &second.node());
+  keys.stick("pad left x", 0.0f).wait().stick("pad left x", -0.9f);
+  s.g.frames(2, 0.1);
+  EXPECT_EQ(s.events.selected(), &first.node());
 }
 
 TEST(Toggle, FlipsOnClickAndNotifies) {

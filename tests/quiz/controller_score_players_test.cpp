@@ -100,7 +100,7 @@ TEST(ControllerLives, LivesBarShrinksAndTheLastLifeEndsTheRunUntilAContinue) {
   ASSERT_TRUE(g.c().gameOverCanvas->activeSelf());
   EXPECT_EQ(g.text("CanvasGameOver/ScoreTexts/TextScore"), "Punteggio: 40");
 
-  g.tap("CanvasGameOver/ButtonContinue");
+  g.c().ExtraLife();  // what "Continua" gives once its video has paid
   EXPECT_EQ(g.player().lives, 1);
   EXPECT_FALSE(g.c().isGameOver);
   EXPECT_FALSE(g.c().gameOverCanvas->activeSelf());
