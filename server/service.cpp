@@ -276,7 +276,7 @@ struct Service::Impl {
 
   Page playerPage(const std::string& id) {
     auto player = board.player(id);
-    if (!player) return {404, kHtml, notFoundHtml("Nessun giocatore ha questo indirizzo.")};
+    if (!player) return {404, kHtml, noticeHtml("Nessun giocatore ha questo indirizzo.")};
     return {200, kHtml, playerHtml(*player)};
   }
 
@@ -286,13 +286,13 @@ struct Service::Impl {
     auto started = std::chrono::steady_clock::now();
     Page page;
     if (!limiter.allow("a:" + req.remote_addr)) {
-      page = {429, kHtml, notFoundHtml("Troppe richieste: riprova tra poco.")};
+      page = {429, kHtml, noticeHtml("Troppe richieste: riprova tra poco.")};
     } else {
       try {
         page = pages.get(cacheKey, make);
       } catch (const std::exception& e) {
         log(std::string("page ") + req.path + ": " + e.what());
-        page = {503, kHtml, notFoundHtml("La classifica non \u00e8 disponibile in questo momento: riprova tra poco.")};
+        page = {503, kHtml, noticeHtml("La classifica non \u00e8 disponibile in questo momento: riprova tra poco.")};
       }
     }
     res.status = page.status;
@@ -397,7 +397,7 @@ struct Service::Impl {
     http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
       if (!res.body.empty()) return;
       if (res.status == 404 && req.path.rfind("/v1/", 0) != 0)
-        return res.set_content(notFoundHtml("Questa pagina non esiste."), kHtml);
+        return res.set_content(noticeHtml("Questa pagina non esiste."), kHtml);
       Reply r = res.status == 413   ? error(413, "too large", "the body is over the size limit")
                 : res.status == 404 ? error(404, "not found", "no such call")
                                     : error(res.status, "bad request", "the request was refused");

@@ -158,8 +158,8 @@ std::string playerHtml(const RankedPlayer& p) {
   return out + kFoot;
 }
 
-std::string notFoundHtml(std::string_view message) {
-  return head("Non trovato \u2013 Classifica di Cento Cubi") + "<p class=\"avviso\" role=\"status\">" +
+std::string noticeHtml(std::string_view message) {
+  return head("Avviso \u2013 Classifica di Cento Cubi") + "<p class=\"avviso\" role=\"status\">" +
          escapeHtml(message) + "</p>\n<p><a href=\"/classifica\">Torna alla classifica</a></p>\n" + kFoot;
 }
 

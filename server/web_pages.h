@@ -29,7 +29,7 @@ std::string percentEncoded(std::string_view text);  // for a path segment or a q
 
 std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search);
 std::string playerHtml(const RankedPlayer& player);
-std::string notFoundHtml(std::string_view message);
+std::string noticeHtml(std::string_view message);  // a page that only says `message` (not found, too many requests)
 CloudValue leaderboardJson(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search);
 
 }  // namespace cc::server

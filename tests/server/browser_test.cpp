@@ -1,6 +1,7 @@
 // The public ranking in a real browser (headless Chromium), on both backends:
 // 10.000 players in order, the search box finding place 1.234, a name with
-// markup shown as text, and no horizontal scrolling on a phone or a desktop.
+// markup shown as text, labels and contrast, and no horizontal scrolling on a
+// phone or a desktop.
 // Screenshots of each page and size land in the build's screenshots folder.
 
 #include "headless_browser.h"
@@ -46,6 +47,29 @@ class RankingInBrowser : public ::testing::TestWithParam<Backend> {
     return b.evaluate("document.documentElement.scrollWidth > window.innerWidth").get<bool>();
   }
 
+  // The lowest contrast of any text on the page against the background it sits on.
+  static double lowestContrast(HeadlessBrowser& b) {
+    return b.evaluate(R"js((() => {
+      const rgb = c => c.match(/[\d.]+/g).map(Number);
+      const lum = ([r, g, b]) => [r, g, b].map(v => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+                                          .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const background = e => {
+        for (; e; e = e.parentElement) {
+          const c = rgb(getComputedStyle(e).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c;
+        }
+        return [255, 255, 255];
+      };
+      let lowest = 21;
+      for (const e of document.querySelectorAll('h1,h1 a,h2,header p,label,input,button,caption,th,td,a,dt,dd,p')) {
+        if (!e.textContent.trim() && e.tagName !== 'INPUT') continue;
+        const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(background(e))];
+        lowest = Math.min(lowest, (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05));
+      }
+      return lowest;
+    })())js").get<double>();
+  }
+
   static constexpr const char* kShots = CENTOCUBI_SCREENSHOT_DIR;
   std::unique_ptr<TestStore> store_;
   std::unique_ptr<RunningServer> server_;
@@ -75,6 +99,7 @@ TEST_P(RankingInBrowser, ListsPlayersInOrderAndShowsMarkupAsText) {
     EXPECT_EQ(browser.evaluate("document.querySelector('label[for=nome]').textContent").get<std::string>(),
               "Cerca un giocatore per nome");
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('thead th[scope=col]').length").get<int>(), 4);
+    EXPECT_GE(lowestContrast(browser), 4.5);
     EXPECT_FALSE(scrollsSideways(browser));
     shoot(browser, "classifica", v);
   }
@@ -102,6 +127,7 @@ TEST_P(RankingInBrowser, TheSearchBoxFindsAPlayerFarBelowTheHundredth) {
     EXPECT_EQ(browser.evaluate("location.pathname").get<std::string>(), "/giocatore/g101234");
     EXPECT_EQ(browser.evaluate("[...document.querySelectorAll('dd')].map(d => d.textContent)"),
               Json::array({"1.234", server::groupedNumber(int64_t(kPlayers + 1 - 1234) * 7), "12"}));
+    EXPECT_GE(lowestContrast(browser), 4.5);
     EXPECT_FALSE(scrollsSideways(browser));
     shoot(browser, "giocatore", v);
   }

@@ -223,6 +223,19 @@ TEST_P(WebPages, PagesAreKeptForASecond) {
   EXPECT_EQ(json("/classifica.json")["classifica"][0]["nome"], "Ada");
 }
 
+TEST_P(WebPages, AVisitorAskingTooFastIsToldToWait) {
+  server::Settings s;
+  s.ratePerSecond = 1;
+  s.rateBurst = 2;
+  start(s);
+  EXPECT_EQ(get("/classifica")->status, 200);
+  EXPECT_EQ(get("/classifica.json")->status, 200);
+  auto refused = get("/giocatore/x");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_NE(refused->body.find("Troppe richieste"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WebPages, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
 }  // namespace
