@@ -155,6 +155,8 @@ void seed() {
   }
   exec(c, "CREATE INDEX tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL");
   exec(c, "CREATE INDEX tree_by_text ON tree(rest, left(txt, 200)) WHERE txt IS NOT NULL");
+  // A sign-in writes a record's leaves together; the passes above scattered them over three pages.
+  exec(c, "CLUSTER tree USING tree_pkey");
   exec(c, "VACUUM ANALYZE tree");
   PQfinish(c);
   std::printf("seeded %d players in %.1f s\n", config.players,
