@@ -9,7 +9,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # clang: g++ 12 destroys temporaries in a co_await operand twice, and routines are coroutines.
 export CXX := $(or $(CENTOCUBI_CXX),clang++)
 
-.PHONY: all deps configure build test asan play bench load fuzz clean
+.PHONY: all deps configure build test asan play bench load fuzz install clean
 
 all: build
 
@@ -55,6 +55,11 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do echo "== $$f"; c=$(FUZZ_BUILD)/corpus-$$(basename $$f); mkdir -p $$c; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) $$c || exit 1; done
+
+# make install PREFIX=/opt/centocubi (default /usr/local)
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/save_store.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -56,19 +57,21 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   label(e, &canvas, "Total", {{0.5f, 0.08f}, {0, 0}, {1000, 70}},
         "Punti totali: " + std::to_string(savedTotal(e)), 44, kPaper);
 
-  Node& play = menuButton(e, canvas, "ButtonPlay", 40, "Gioca", kGold).node();
+  Node& play = menuButton(e, canvas, "ButtonPlay", 70, "Gioca", kGold).node();
   auto& toQuiz = play.add<OrvLoadLevel>();
   toQuiz.levelName = o.quizScene;
   toQuiz.loadDelay = 0.2f;
   play.get<Button>()->bindings.push_back(call(play, "LoadLevel"));
 
-  Node& list = menuButton(e, canvas, "ButtonList", -110, "Elenco di prova", kSlot).node();
+  Node& list = menuButton(e, canvas, "ButtonList", -60, "Elenco di prova", kSlot).node();
   auto& toList = list.add<OrvLoadLevel>();
   toList.levelName = o.listScene;
   toList.loadDelay = 0.2f;
   list.get<Button>()->bindings.push_back(call(list, "LoadLevel"));
 
-  Node& quit = menuButton(e, canvas, "ButtonQuit", -260, "Esci", kSlot).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 0, -190, 560);
+
+  Node& quit = menuButton(e, canvas, "ButtonQuit", -320, "Esci", kSlot).node();
   quit.add<OrvExitApp>();
   quit.get<Button>()->bindings.push_back(call(quit, "ExitApp"));
 }

@@ -1,4 +1,5 @@
 #include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
+#include "content/tocca_per_continuare.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
 #include "content/orv_toggle_sound.h"
@@ -169,6 +171,7 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
+  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -360, 420);
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
       .bindings.push_back(call(controller, "Restart"));
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
@@ -228,6 +231,12 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
   panel(canvas, kNight, false);
+  // Behind everything on the quiz: a tap on empty space closes a follow-up.
+  Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
+  panel(catcher, Color{0, 0, 0, 0});
+  auto& taps = controllerNode.add<ToccaPerContinuare>();  // on an object that stays active
+  taps.controller = Ref<Node>(&controllerNode);
+  taps.catcher = Ref<Node>(&catcher);
 
   // Bonus display, top centre; the players strip slides under it.
   Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -50}, {260, 70}});
@@ -366,6 +375,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     slider.minValue = 1;
     slider.maxValue = float(std::max(1, o.playerSlots));
     slider.wholeNumbers = true;
+    slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
     Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
     Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {60, 90}});
     panel(handle, kGold, false);

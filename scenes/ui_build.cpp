@@ -84,6 +84,7 @@ Node& musicObject(Engine& e, const SoundClip& clip) {
   Node& music = e.createNode("Music");
   music.tag = "Music";
   auto& source = music.add<AudioSource>();
+  source.channel = AudioChannel::Music;
   source.clip = clip;
   source.loop = true;
   source.playOnStart = true;

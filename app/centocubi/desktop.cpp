@@ -101,7 +101,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 
   double t0 = steadySeconds();
   std::string error;
-  auto renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS_DIR), &error);
+  auto renderer = GlRenderer::create(findDefaultFont(o.assetsDir), &error);
   if (!renderer) {
     std::fprintf(stderr, "centocubi: %s\n", error.c_str());
     return 1;

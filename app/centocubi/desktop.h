@@ -12,6 +12,7 @@ class Engine;
 
 struct DesktopOptions {
   std::string dataDir;
+  std::string assetsDir;   // the game's assets (fonts among them)
   std::string screenshot;  // write a PNG after `frames` frames, then quit
   int frames = 0;          // 0: run until the window closes
   bool timing = false;     // print start-up timings

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/store/preferences.h"
@@ -81,6 +82,10 @@ void setupGame(Engine& engine, const GameOptions& options) {
   if (!cloudUrl.empty()) connectCloud(engine, cloudUrl);
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
+  // The player's volumes, text size and motion, as last chosen.
+  const PlayerSettings settings = PlayerSettings::read(engine.service<Preferences>());
+  settings.apply(engine);
+  engine.log().info("Impostazioni: " + settings.summary());
   // The build list: the gates and the menu address scenes 0 and 2 by index.
   Scenes& scenes = engine.scenes();
   scenes.add("Avvio", [](Engine& e) { buildBootScene(e, 2); });

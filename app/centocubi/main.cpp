@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/asset_folder.h"
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
@@ -122,6 +123,7 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   cc::Engine engine(eo);
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  engine.log().info("Risorse: " + game.assetsDir.string());
   cc::setupGame(engine, game);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
   o.desktop.processStart = start;
   o.desktop.dataDir = o.dataDir;
   cc::GameOptions game;
-  game.assetsDir = CENTOCUBI_ASSETS_DIR;
+  game.assetsDir = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.assetsDir = game.assetsDir.string();
   game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {

@@ -3,6 +3,7 @@
 #include "engine/ui/ui.h"
 #include "quiz/orv_game_controller.h"
 #include "quiz/ui_text.h"
+#include "scenes/quiz_scene.h"
 
 namespace cc {
 
@@ -25,7 +26,7 @@ void QuizEventLog::watchSlots(OrvGameController& c) {
           if (self && ctrl) self->answered(*ctrl, int(i));
         });
       }
-  watching_ = !c.answerObjects.empty();
+  if (!c.answerObjects.empty()) watched_ = Ref<OrvGameController>(&c);
 }
 
 QuizEventLog::Judged QuizEventLog::stateOf(const OrvGameController& c) {
@@ -52,7 +53,14 @@ void QuizEventLog::answered(OrvGameController& c, int slot) {
 void QuizEventLog::onFrame() {
   OrvGameController* c = engine().findComponent<OrvGameController>();
   if (!c) return;
-  if (!watching_) watchSlots(*c);
+  if (watched_.get() != c) {
+    // A new run of the quiz (a restart, a scene loaded again): judged afresh.
+    seen_ = {};
+    lastQuestion_.clear();
+    correctBefore_ = c->correctAnswers;
+    ended_ = false;
+    watchSlots(*c);
+  }
   Log& log = engine().log();
   // The question closed with no judgement since the last look: its time ran out.
   const Judged now = stateOf(*c);
@@ -62,6 +70,11 @@ void QuizEventLog::onFrame() {
     lastQuestion_ = q->question;
     correctBefore_ = c->correctAnswers;
     log.info("Domanda: " + q->question);
+  }
+  const Node* pause = engine().find(kPauseCanvas);
+  if (const bool paused = pause && pause->activeInHierarchy(); paused != paused_) {
+    paused_ = paused;
+    log.info(paused ? "Pausa" : "Si riprende");
   }
   if (c->currentPlayerValid()) {
     int lives = int(c->players[size_t(c->currentPlayer)].lives);

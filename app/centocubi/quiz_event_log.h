@@ -33,7 +33,8 @@ class QuizEventLog : public Component {
   int correctBefore_ = 0;
   bool ended_ = false;
   double endedAt_ = 0;
-  bool watching_ = false;
+  Ref<OrvGameController> watched_;  // a restart brings a new controller to watch
+  bool paused_ = false;
 };
 
 }  // namespace cc

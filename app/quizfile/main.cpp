@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_folder.h"
 #include "app/quizfile/asset_resources.h"
 #include "app/quizfile/interchange.h"
 #include "quiz/question_file.h"
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
 
   cc::QuestionFileSettings settings;
-  std::string assets = CENTOCUBI_ASSETS_DIR;
+  std::string assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR).string();
   std::string output;
   std::optional<cc::InterchangeFormat> from, to;
   cc::ImportSettings importSettings;

@@ -171,6 +171,7 @@ void Animation::onStart() {
 
 void Animation::onLateFrame() {
   float dt = float(engine().time().delta());
+  const bool reduced = engine().service<MotionSettings>().reduced;
   // Those playing now: a queued clip that takes over below waits for the next frame to advance.
   std::vector<AnimationState*> playing;
   for (auto& s : states_)
@@ -184,6 +185,14 @@ void Animation::onLateFrame() {
     bool forward = s.speed >= 0;
     bool pingPong = s.wrapMode == WrapMode::PingPong;
     float cycle = pingPong ? 2 * len : len;  // a ping-pong pass goes there and back
+    if (reduced) {
+      const bool loops = (s.wrapMode == WrapMode::Loop || pingPong) && queue_.empty();
+      s.time = loops ? (forward ? 0.0f : cycle) : (forward ? cycle : 0.0f);
+      if (loops) {
+        apply(s, s.wrappedTime());
+        continue;
+      }
+    }
     bool pastEnd = forward ? s.time >= cycle : s.time <= 0;
     if (!pastEnd) {
       apply(s, s.wrappedTime());

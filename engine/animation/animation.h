@@ -118,6 +118,13 @@ class AnimationState {
   detail::PropertyTargets targets_;
 };
 
+// The player's wish for less movement on screen: a clip that plays once goes
+// straight to its end (so what waits for it goes on at once) and a looping
+// one holds its first frame.
+struct MotionSettings {
+  bool reduced = false;
+};
+
 class Animation : public Component {
  public:
   Animation() = default;

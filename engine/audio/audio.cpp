@@ -18,4 +18,8 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void Audio::setListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
+void Audio::setChannelVolume(AudioChannel channel, float volume) {
+  channelVolume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
 }  // namespace cc

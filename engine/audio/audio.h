@@ -17,6 +17,10 @@ namespace cc {
 
 class Engine;
 
+// Sources play on a channel whose volume the player sets: music apart from
+// the game's sounds.
+enum class AudioChannel : uint8_t { Effects, Music };
+
 class Audio {
  public:
   explicit Audio(Engine& engine);
@@ -32,12 +36,16 @@ class Audio {
   // 0 … 1, applied on top of each source's own volume.
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float volume);
+  // 0 … 1 per channel, applied with the listener's volume.
+  float channelVolume(AudioChannel channel) const { return channelVolume_[size_t(channel)]; }
+  void setChannelVolume(AudioChannel channel, float volume);
 
  private:
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   uint64_t generation_ = 0;
   float listenerVolume_ = 1;
+  float channelVolume_[2] = {1, 1};
   Connection frameHook_;
 };
 

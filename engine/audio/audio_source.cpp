@@ -14,6 +14,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
       .field("pitch", &AudioSource::pitch)
       .field("loop", &AudioSource::loop)
       .field("playOnStart", &AudioSource::playOnStart)
+      .field("channel", &AudioSource::channel)
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)
       .method("Pause", &AudioSource::pause)
@@ -27,7 +28,7 @@ bool AudioSource::active(VoiceId voice) const {
 }
 
 float AudioSource::effectiveVolume(float scale) const {
-  return std::clamp(volume * scale, 0.0f, 1.0f) * audio().listenerVolume();
+  return std::clamp(volume * scale, 0.0f, 1.0f) * audio().listenerVolume() * audio().channelVolume(channel);
 }
 
 void AudioSource::dropVoicesOfAnOldBackend() {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/component.h"
 #include "engine/media/media.h"
@@ -17,13 +18,20 @@ class AudioSource : public Component {
   AudioSource() = default;
   // A copy has the settings, not the voices.
   AudioSource(const AudioSource& o)
-      : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnStart(o.playOnStart) {}
+      : Component(o),
+        clip(o.clip),
+        volume(o.volume),
+        pitch(o.pitch),
+        loop(o.loop),
+        playOnStart(o.playOnStart),
+        channel(o.channel) {}
 
   SoundClip clip;
   float volume = 1;  // 0 … 1
   float pitch = 1;   // speed and key together; 1 is the clip as recorded
   bool loop = false;
   bool playOnStart = false;
+  AudioChannel channel = AudioChannel::Effects;
 
   // Plays `clip` from the start (or from the position set with setTime),
   // replacing what the clip voice played; one-shots go on.

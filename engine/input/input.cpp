@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -142,12 +143,29 @@ void Input::update() {
   endNextFrame_.clear();
 
   events_.clear();
+  std::move(carried_.begin(), carried_.end(), std::back_inserter(events_));
+  carried_.clear();
   queue_.poll(events_);
   if (source_) source_->poll(events_);
-  for (InputEvent& e : events_) apply(e);
+  for (size_t i = 0; i < events_.size(); ++i) {
+    // A key pressed twice within one slow frame is two presses: the second,
+    // and what came after it, wait for the next frame.
+    if (pressedAgain(events_[i])) {
+      std::move(events_.begin() + std::ptrdiff_t(i), events_.end(), std::back_inserter(carried_));
+      break;
+    }
+    apply(events_[i]);
+  }
 
   float dt = float(std::min(engine_.time().realDelta(), Time::kMaxDelta));
   for (auto& [name, a] : axes_) updateAxis(a, dt);
+}
+
+bool Input::pressedAgain(const InputEvent& e) const {
+  using Kind = InputEvent::Kind;
+  if (e.kind == Kind::KeyDown) return contains(down_, e.key);
+  if (e.kind == Kind::ButtonDown) return contains(down_, buttonKey(e.button));
+  return false;
 }
 
 void Input::apply(InputEvent& e) {

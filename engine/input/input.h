@@ -137,7 +137,9 @@ class Input {
   std::vector<int> ignoredTouches_;  // fingers beyond the first while multi-touch is off
   std::vector<int> endNextFrame_;    // fingers that began and lifted in one frame
   bool multiTouch_ = true;
-  std::vector<InputEvent> events_;  // reused each frame
+  std::vector<InputEvent> events_;   // reused each frame
+  std::vector<InputEvent> carried_;  // left for the next frame: a second press of a key came
+  bool pressedAgain(const InputEvent& e) const;
   Connection frameHook_;
 };
 

@@ -406,6 +406,12 @@ class EventSystem : public Component {
 class UIScreen {
  public:
   glm::ivec2 size{1920, 1080};
+  float textScale = 1;  // the player's text size: 1, 1.25, 1.5; every text is drawn this much larger
+  // The ring round the selected control, so the keyboard's place always shows:
+  // a bright band with a dark edge, visible on light and dark screens alike.
+  Color focusColor{1, 1, 1, 1};
+  Color focusEdgeColor{0.05f, 0.05f, 0.08f, 1};
+  float focusWidth = 6;  // canvas units
   // Every live canvas, lowest sort order first, as draw commands.
   FrameDrawList buildDrawList(Engine& e) const;
   // Every live outermost canvas, in draw order (sort order, then hierarchy order).

@@ -13,6 +13,7 @@ constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 // Canvas units to screen pixels for one canvas.
 struct ToScreen {
   float scale, height;
+  float textScale = 1;
   glm::vec2 point(glm::vec2 p) const { return {p.x * scale, height - p.y * scale}; }
   ScreenRect rect(const Rect& r) const { return {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale}; }
 };
@@ -96,7 +97,7 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = t->text;
     cmd.align = t->alignment;
-    cmd.fontSize = t->fontSize * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    cmd.fontSize = t->fontSize * to.textScale * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
   } else if (kind & ui::kImage) {
     auto* img = static_cast<const Image*>(&g);
     cmd.picture = img->picture;
@@ -115,6 +116,21 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
   out.commands.push_back(std::move(cmd));
 }
 
+// Four bands round r, `width` thick, `gap` away from it.
+void ring(Rect r, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
+  const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
+  const Rect bands[] = {{outer.x, outer.y, outer.width, width},
+                        {outer.x, outer.y + outer.height - width, outer.width, width},
+                        {outer.x, outer.y + width, width, outer.height - 2 * width},
+                        {outer.x + outer.width - width, outer.y + width, width, outer.height - 2 * width}};
+  for (const Rect& b : bands) {
+    DrawCommand cmd;
+    cmd.color = color;
+    place(cmd, b, s, to);
+    out.commands.push_back(std::move(cmd));
+  }
+}
+
 }  // namespace
 
 FrameDrawList UIScreen::buildDrawList(Engine& e) const {
@@ -122,12 +138,20 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
   out.width = size.x;
   out.height = size.y;
   out.commands.reserve(lastCommandCount_);
+  const EventSystem* events = EventSystem::current(e);
+  const Node* focus = events ? events->selected() : nullptr;
+  if (focus && !(focus->activeInHierarchy() && focus->get<Selectable>() && focus->get<Selectable>()->isInteractable()))
+    focus = nullptr;
   for (Canvas* c : canvases(e)) {
-    ToScreen to{c->scaleFactor(), float(size.y)};
+    ToScreen to{c->scaleFactor(), float(size.y), textScale};
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {
         uint32_t kind = kinds.of(*comp);
         if ((kind & ui::kGraphic) && comp->isLive()) emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
+      }
+      if (&n == focus) {
+        ring(s.place.own, 2, focusWidth, focusColor, s, to, out);
+        ring(s.place.own, 2 + focusWidth, 2, focusEdgeColor, s, to, out);
       }
     });
   }

@@ -246,7 +246,7 @@ void EventSystem::navigate(glm::ivec2 direction) {
   }
   Selectable* from = cur->get<Selectable>();
   if (from && from->isLive() && from->onMove(direction)) return;
-  // The best next control lies far along the direction and close by: dot / distance².
+  // The next control is the nearest one ahead, a step aside counting double: rows and columns line up.
   auto screenUp = [](const Node& n) {
     glm::vec2 c = ui::apply(ui::placementOf(n).toCanvas, ui::placementOf(n).own.center());
     const Canvas* canvas = Canvas::of(n);
@@ -256,7 +256,7 @@ void EventSystem::navigate(glm::ivec2 direction) {
   glm::vec2 here = screenUp(*cur);
   glm::vec2 dir = glm::normalize(glm::vec2(direction));
   Node* best = nullptr;
-  float bestScore = 0;
+  float bestCost = 0;
   // Only the screen on top: the keyboard never reaches under a panel.
   if (Canvas* canvas = UIScreen::keyboardCanvas(engine()))
     for (Selectable* s : canvas->node().getAll<Selectable>()) {
@@ -264,9 +264,9 @@ void EventSystem::navigate(glm::ivec2 direction) {
       glm::vec2 v = screenUp(s->node()) - here;
       float dot = glm::dot(dir, v);
       if (dot <= 0) continue;
-      float score = dot / glm::dot(v, v);
-      if (score > bestScore) {
-        bestScore = score;
+      float cost = dot + 2 * std::fabs(v.x * dir.y - v.y * dir.x);
+      if (!best || cost < bestCost) {
+        bestCost = cost;
         best = &s->node();
       }
     }

@@ -73,7 +73,9 @@ void UINavigation::update() {
   if (in.keyDown("tab")) move({in.key("left shift") || in.key("right shift") ? -1 : 1, 0});
 
   // Arrows, the d-pad or the left stick: one move when pressed, repeated while held.
-  const auto held = [&](const char* key, const char* pad) { return (!textKeys && in.key(key)) || in.key(pad); };
+  // Down this frame counts too: a tap quicker than a frame is never seen held.
+  const auto pressed = [&](const char* k) { return in.key(k) || in.keyDown(k); };
+  const auto held = [&](const char* key, const char* pad) { return (!textKeys && pressed(key)) || pressed(pad); };
   glm::ivec2 dir{int(held("right", "pad right")) - int(held("left", "pad left")),
                  int(held("up", "pad up")) - int(held("down", "pad down"))};
   if (dir.x != 0 && dir.y != 0) dir.y = 0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/test_game.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_navigation.h"
 #include "scenes/quiz_scene.h"
 
 namespace cc {
@@ -53,6 +55,52 @@ TEST(QuizEventLog, ATimeUpIsLoggedAndATapAfterItIsNot) {
   g.frames(1);
   EXPECT_EQ(g.log().count("Risposta: Giusta - giusta"), 1u);
   EXPECT_EQ(g.log().count("Tempo scaduto"), 1u);
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// A follow-up waits for the player: a tap anywhere closes it, Enter too.
+TEST(Followup, ATapAnywhereOrEnterClosesIt) {
+  testing::TestGame g;
+  g->service<UINavigation>();
+  g.loadScene("quiz", [](Engine& e) {
+    QuizSceneOptions o;
+    QuestionList list = makeQuestionList();
+    for (const char* text : {"Prima?", "Seconda?", "Terza?"}) {
+      auto q = std::make_shared<Question>();
+      q->question = text;
+      q->time = 30;
+      q->followup = "Lo sapevi?";
+      q->answers = {{.answer = "Giusta", .isCorrect = true}, {.answer = "Sbagliata"}};
+      list->push_back(q);
+    }
+    o.questions = list;
+    o.playerSlots = 1;
+    o.configure = [](OrvGameController& c) { c.randomizeQuestions = c.randomizeAnswers = false; };
+    buildQuizScene(e, o);
+    e.createNode("Log").add<QuizEventLog>();
+  });
+  auto* c = g->findComponent<OrvGameController>();
+  EventSystem& es = *EventSystem::current(g.engine());
+  const auto answerAndWaitForTheFollowup = [&] {
+    ASSERT_TRUE(g.until([&] { return c->askingQuestion; }, 600));
+    g.frames(40);
+    ASSERT_TRUE(tapPath(g.engine(), answerSlotPath(0)));
+    ASSERT_TRUE(g.until([&] { return g->find(std::string(kQuizCanvas) + "/TapToContinue") != nullptr; }, 300));
+  };
+  answerAndWaitForTheFollowup();
+  g.seconds(2);
+  EXPECT_FALSE(c->askingQuestion) << "the follow-up waits";
+  es.tap({30, 30});  // an empty corner
+  ASSERT_TRUE(g.until([&] { return g.logged("Domanda: Seconda?"); }, 300));
+
+  answerAndWaitForTheFollowup();
+  g->service<Input>().script().tapKey("return");  // the follow-up's panel is the selection
+  EXPECT_TRUE(g.until([&] { return g.logged("Domanda: Terza?"); }, 300));
 }
 
 }  // namespace

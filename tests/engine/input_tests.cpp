@@ -152,6 +152,23 @@ TEST_F(InputTest, FrontendQueueFeedsTheNextFrame) {
   EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), -1);
 }
 
+// Typing faster than the frames come: every press still counts, in order.
+TEST_F(InputTest, TwoPressesOfAKeyInOneFrameAreTwoFramesOfDown) {
+  for (const char* k : {"down", "down", "return"}) {
+    input.queue().push(InputEvent::keyDown(k));
+    input.queue().push(InputEvent::keyUp(k));
+  }
+  step();
+  EXPECT_TRUE(input.keyDown("down"));
+  EXPECT_FALSE(input.keyDown("return")) << "what came after the second press waits with it";
+  step();
+  EXPECT_TRUE(input.keyDown("down"));
+  EXPECT_TRUE(input.keyDown("return"));
+  step();
+  EXPECT_FALSE(input.keyDown("down"));
+  EXPECT_FALSE(input.anyKey());
+}
+
 TEST_F(InputTest, AControllerDrivesTheSameNamedAxesAndButtons) {
   // The left stick walks: past its dead zone, rescaled, with no smoothing; keys win while held.
   script.stick("pad left x", 0.6f).stick("pad left y", -1.0f);

@@ -147,3 +147,40 @@ TEST(DrawList, ScrollViewClipsItsContent) {
 
 }  // namespace
 }  // namespace cc::testing
+
+namespace cc::testing {
+namespace {
+
+// The keyboard's place always shows: a ring round the selected control, at any
+// text size, gone when the control cannot be pressed.
+TEST(DrawList, TheSelectedControlHasAFocusRingAndTextFollowsTheTextSize) {
+  TestGame g;
+  Engine& e = g.engine();
+  Node& canvas = makeCanvas(e);
+  auto& events = e.createNode("EventSystem").add<EventSystem>();
+  Button& b = makeButton(e, canvas, "Button", {0, 0});
+  Node& label = makeRect(e, b.node(), "Label", {0, 0}, {100, 50});
+  auto& text = label.add<Text>();
+  text.text = "Gioca";
+  text.fontSize = 40;
+  g.frames(1);
+  UIScreen& screen = g->service<UIScreen>();
+  const size_t plain = screen.buildDrawList(e).commands.size();
+  events.setSelected(&b.node());
+  auto list = screen.buildDrawList(e);
+  ASSERT_EQ(list.commands.size(), plain + 8) << "a bright band and a dark edge, four sides each";
+  const ScreenRect button = list.commands[0].rect;
+  const ScreenRect top = list.commands[1].rect;
+  EXPECT_EQ(list.commands[1].color, screen.focusColor);
+  EXPECT_LT(top.x, button.x);
+  EXPECT_GT(top.width, button.width);
+
+  screen.textScale = 1.5f;
+  list = screen.buildDrawList(e);
+  EXPECT_FLOAT_EQ(list.commands.back().fontSize, 60);
+  b.interactable = false;
+  EXPECT_EQ(screen.buildDrawList(e).commands.size(), plain);
+}
+
+}  // namespace
+}  // namespace cc::testing

@@ -238,6 +238,12 @@ TEST(Keyboard, KeysAndPadMoveTheSelectionAndTheFirstPressShowsWhereItIs) {
   EXPECT_EQ(s.events.selected(), &second.node());
   press("pad down");
   EXPECT_EQ(s.events.selected(), &below.node());
+  // A tap quicker than a frame (down and up in one) still moves.
+  s.e.service<Input>().queue().push(InputEvent::keyDown("up"));
+  s.e.service<Input>().queue().push(InputEvent::keyUp("up"));
+  s.g.frames(1);
+  EXPECT_EQ(s.events.selected(), &second.node());
+  press("down");
   press("space");
   press("pad a");
   EXPECT_EQ(s.clicks, 2);

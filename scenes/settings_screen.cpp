@@ -1,0 +1,82 @@
+#include "scenes/settings_screen.h"
+
+#include "content/impostazioni.h"
+#include "engine/ui/key_shortcut.h"
+#include "engine/ui/ui.h"
+#include "scenes/ui_build.h"
+
+namespace cc {
+
+namespace {
+
+using namespace build;
+
+Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w, h}}; }
+
+// A row: its name on the left, then either "−" value "+" or one button that
+// shows the value and changes it.
+Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
+              const char* more) {
+  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, 44, kPaper,
+        TextAlign::MiddleRight);
+  if (!more) {
+    Button& b = button(e, &screen, name, at(260, y, 420, 100), "", kSlot);
+    b.bindings.push_back(call(screen, less));
+    return Ref<Node>(b.node().find("Text"));
+  }
+  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 100, 100), "−", kSlot)
+      .bindings.push_back(call(screen, less));
+  Text& value = label(e, &screen, name, at(260, y, 200, 100), "", 44, kPaper);
+  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 100, 100), "+", kSlot)
+      .bindings.push_back(call(screen, more));
+  return Ref<Node>(&value.node());
+}
+
+}  // namespace
+
+Impostazioni& settingsScreen(Engine& e) {
+  using namespace build;
+  Node& screen = overlay(e, kSettingsCanvas, 40);
+  screen.get<Image>()->color = kNight;  // the screen under it would only distract
+  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", 90, kGold);
+  auto& s = screen.add<Impostazioni>();
+  s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
+  s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 150, "EffettiMeno", "EffettiPiu");
+  s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 30, "CambiaTesto", nullptr);
+  s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -90, "CambiaMovimento", nullptr);
+  button(e, &screen, "ButtonComandi", at(-230, -230, 420, 110), "Comandi", kSlot)
+      .bindings.push_back(call(screen, "MostraComandi"));
+  Button& close = button(e, &screen, "ButtonChiudi", at(230, -230, 420, 110), "Chiudi", kGold);
+  close.bindings.push_back(call(screen, "Chiudi"));
+  close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  Node& controls = label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, 30, kPaper).node();
+  controls.setActive(false);
+  s.controlsPanel = Ref<Node>(&controls);
+  screen.setActive(false);
+  return s;
+}
+
+void settingsButton(Engine& e, Node& parent, Impostazioni& screen, const char* name, float x, float y, float width) {
+  using namespace build;
+  Ref<Impostazioni> target(&screen);
+  Button& b = button(e, &parent, name, at(x, y, width, 110), "Impostazioni", kSlot);
+  Ref<Node> opener(&b.node());
+  b.addListener([target, opener] {
+    Impostazioni* s = target.get();
+    if (!s) return;
+    s->Apri();
+    // The keyboard starts on the first row; closing gives it back to the button that opened.
+    EventSystem* es = EventSystem::current(s->engine());
+    if (Node* first = s->node().find("MusicaMeno"); es && first) es->setSelected(first);
+    if (Node* close = s->node().find("ButtonChiudi"))
+      if (auto* c = close->get<Button>()) {
+        c->removeAllListeners();
+        c->addListener([opener] {
+          if (EventSystem* events = opener ? EventSystem::current(opener->engine()) : nullptr)
+            events->setSelected(opener.get());
+        });
+      }
+  });
+}
+
+}  // namespace cc
