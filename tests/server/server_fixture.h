@@ -44,8 +44,8 @@ class PostgresDatabase {
     if (base_.empty()) return;
     name_ = "t" + server::randomId();
     admin("CREATE DATABASE " + name_);
-    url_ = base_;
-    url_.replace(url_.find("///postgres"), 11, "///" + name_);
+    // The URL names the "postgres" database last: the same server, this database.
+    url_ = base_.substr(0, base_.rfind('/') + 1) + name_;
   }
   ~PostgresDatabase() {
     if (!name_.empty()) admin("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");

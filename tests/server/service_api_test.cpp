@@ -1,6 +1,7 @@
 // The service's HTTP API on both backends: who may write where, which tokens
 // pass, what malformed requests get, retried writes, rate limits and the log.
 
+#include <algorithm>
 #include <mutex>
 
 #include "server_fixture.h"
@@ -74,44 +75,75 @@ TEST_P(ServiceApi, WritesGoOnlyToTheCallersOwnRecord) {
 TEST_P(ServiceApi, ForgedExpiredAndMisusedTokensAreRefused) {
   start();
   std::string secret = server::toHex(server::randomBytes(32));
-  std::string good = api_->idToken(secret, "Anna");
-  ASSERT_FALSE(good.empty());
+  std::string idToken = api_->idToken(secret, "Anna");
+  ASSERT_FALSE(idToken.empty());
+  Json signedIn = api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", idToken}}).body;
+  std::string uid = signedIn["user"].value("uid", ""), session = signedIn.value("session", ""),
+              refresh = signedIn.value("refresh", "");
+  ASSERT_FALSE(session.empty());
+  ASSERT_FALSE(refresh.empty());
 
-  // The same kind of token from a service with other keys (another store).
+  // The same kinds of token from a service with other keys (another store).
   TestStore otherStore(Backend::Sqlite);
-  std::string foreign;
+  std::string foreignId, foreignSession;
   {
     RunningServer other(*otherStore, server::Settings{.clock = clock_.clock()});
-    foreign = ApiClient(other.port()).idToken(secret, "Anna");
+    ApiClient otherApi(other.port());
+    foreignId = otherApi.idToken(secret, "Anna");
+    foreignSession =
+        otherApi.post("/v1/sessions", Json{{"provider", "platform"}, {"token", foreignId}}).body.value("session", "");
   }
-  std::string altered = good;
-  altered[altered.find('.') - 2] ^= 1;  // a changed claim under the old signature
-  std::string session =
-      api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", good}}).body.value("session", "");
-  ASSERT_FALSE(session.empty());
-  std::string expired = good;
+  ASSERT_FALSE(foreignSession.empty());
+  auto altered = [](std::string token) {  // a changed claim under the old signature
+    token[token.find('.') - 2] ^= 1;
+    return token;
+  };
 
+  // Each token either signs in (an ID token) or writes to the own record (a
+  // session); the rows run in order of `at`, the clock's seconds since the tokens were made.
+  enum class Use { SignIn, SocialSignIn, Write };
+  const int64_t late = std::max(server::Settings{}.idTokenSeconds, server::Settings{}.sessionSeconds) + 1;
   struct Case {
     const char* what;
-    Json body;
+    Use use;
+    std::string token;
+    int64_t at = 0;
+    const char* message = "";  // a part of the answer's message
   } refused[] = {
-      {"empty", {{"provider", "platform"}, {"token", ""}}},
-      {"garbage", {{"provider", "platform"}, {"token", "not.a.token"}}},
-      {"altered", {{"provider", "platform"}, {"token", altered}}},
-      {"signed by another service", {{"provider", "platform"}, {"token", foreign}}},
-      {"a session passed off as an ID token", {{"provider", "platform"}, {"token", session}}},
-      {"a social token while the stand-in is off", {{"provider", "social"}, {"token", good}}},
+      {"an empty ID token", Use::SignIn, ""},
+      {"a garbage ID token", Use::SignIn, "not.a.token"},
+      {"an altered ID token", Use::SignIn, altered(idToken)},
+      {"an ID token signed by another service", Use::SignIn, foreignId},
+      {"a session passed off as an ID token", Use::SignIn, session},
+      {"a refresh credential passed off as an ID token", Use::SignIn, refresh},
+      {"a social token while the stand-in is off", Use::SocialSignIn, idToken},
+      {"a garbage session", Use::Write, "not.a.token"},
+      {"an altered session", Use::Write, altered(session)},
+      {"a session signed by another service", Use::Write, foreignSession},
+      {"an ID token passed off as a session", Use::Write, idToken},
+      {"a refresh credential passed off as a session", Use::Write, refresh},
+      {"an expired ID token", Use::SignIn, idToken, late, "expired"},
+      {"an expired session", Use::Write, session, late, "expired"},
   };
+  int64_t now = 0;
   for (auto& c : refused) {
-    auto r = api_->post("/v1/sessions", c.body);
-    EXPECT_TRUE(r.status == 401 || r.status == 400) << c.what << ": " << r.status;
+    clock_.advance(c.at - now);
+    now = c.at;
+    auto r = c.use == Use::Write
+                 ? api_->post("/v1/set", Json{{"path", uid + "/cubi"}, {"value", 7}}, c.token)
+                 : api_->post("/v1/sessions", Json{{"provider", c.use == Use::SignIn ? "platform" : "social"},
+                                                   {"token", c.token}});
+    EXPECT_TRUE(r.status == 401 || (c.use != Use::Write && r.status == 400)) << c.what << ": " << r.status;
     EXPECT_FALSE(r.body.contains("session")) << c.what;
+    EXPECT_NE(r.body.value("message", "").find(c.message), std::string::npos) << c.what << ": " << r.body.dump();
   }
 
-  clock_.advance(server::Settings{}.idTokenSeconds + 1);
-  auto late = api_->post("/v1/sessions", Json{{"provider", "platform"}, {"token", expired}});
-  EXPECT_EQ(late.status, 401);
-  EXPECT_NE(late.body.value("message", "").find("expired"), std::string::npos);
+  // None of the refused writes reached the record.
+  auto renewed = api_->post("/v1/sessions/refresh", Json{{"refresh", refresh}});
+  ASSERT_EQ(renewed.status, 200);
+  auto record = api_->post("/v1/read", Json{{"path", uid + "/cubi"}}, renewed.body.value("session", ""));
+  EXPECT_EQ(record.status, 200);
+  EXPECT_TRUE(record.body["value"].is_null()) << record.body.dump();
 }
 
 TEST_P(ServiceApi, SessionsExpireAndRefreshCredentialsRenewThem) {
