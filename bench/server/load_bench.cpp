@@ -40,7 +40,7 @@ struct Config {
   double seconds = 10;
   int kills = 10;
   size_t maxOpsPerClient = 2'000'000;  // a bound beside the time
-} config;
+};
 
 int64_t seedScore(int i) { return (int64_t(i) * 7919) % 100000; }
 std::string playerId(int i) { return "p" + std::to_string(i); }
@@ -67,14 +67,14 @@ struct Postgres {
 
 class ServerProcess {
  public:
-  ServerProcess(const std::string& url, int port) : url_(url), port_(port) { start(); }
+  ServerProcess(const std::string& url, int port, int clients) : url_(url), port_(port), clients_(clients) { start(); }
   ~ServerProcess() { stop(SIGTERM); }
   void start() {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setenv("CENTOCUBI_POSTGRES", url_.c_str(), 1);
-      std::string port = std::to_string(port_), threads = std::to_string(config.clients + 16),
-                  conns = std::to_string(config.clients);
+      std::string port = std::to_string(port_), threads = std::to_string(clients_ + 16),
+                  conns = std::to_string(clients_);
       ::execl(CENTOCUBI_SERVER_BIN, CENTOCUBI_SERVER_BIN, "--listen", "127.0.0.1", "--port", port.c_str(), "--threads",
               threads.c_str(), "--db-connections", conns.c_str(), "--rate", "0", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -96,7 +96,7 @@ class ServerProcess {
 
  private:
   std::string url_;
-  int port_;
+  int port_, clients_;
   pid_t pid_ = -1;
 };
 
@@ -114,34 +114,98 @@ int freePort() {
   return ntohs(a.sin_port);
 }
 
-// ---- the shared state of the run ------------------------------------------------
-
-struct World {
-  Postgres pg;
-  std::unique_ptr<cc::server::PostgresStore> store;  // the raw libpq side uses it directly
-  cc::TokenSigner* sessions = nullptr;
-  std::unique_ptr<cc::TokenSigner> signer;
-  std::unordered_map<int, int64_t> added;  // what the clients were told was added, per player
-  std::mutex addedMutex;
-  std::atomic<uint64_t> keySeq{0};
-  int port = 0;
-  std::unique_ptr<ServerProcess> server;
-};
-World* world = nullptr;
-std::map<std::string, std::map<std::string, double>> figures;  // phase -> counter -> value
+// ---- the run: its settings, its database and server, what clients were told ----
 
 void exec(PGconn* c, const char* sql) {
   PGresult* r = PQexec(c, sql);
   auto st = PQresultStatus(r);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-    throw std::runtime_error(std::string("seed: ") + PQerrorMessage(c));
+    throw std::runtime_error(std::string("load: ") + PQerrorMessage(c));
   PQclear(r);
 }
 
-void seed() {
+double percentile(std::vector<double>& v, double p) {
+  if (v.empty()) return 0;
+  size_t k = std::min(v.size() - 1, size_t(p * double(v.size())));
+  std::nth_element(v.begin(), v.begin() + long(k), v.end());
+  return v[k];
+}
+
+// One client's tally of a phase.
+struct Tally {
+  std::vector<double> addMs, topMs;
+  std::unordered_map<int, int64_t> added;
+  uint64_t retries = 0;
+};
+
+// An operation: true once it was acknowledged (a retry reuses the key).
+using AddOp = std::function<bool(int player, int amount, const std::string& key)>;
+using TopOp = std::function<bool()>;
+// Runs until the time is up and `more` (when given) says so too.
+using More = std::function<bool()>;
+
+class LoadRun {
+ public:
+  explicit LoadRun(Config config) : config_(config) {
+    store_ = std::make_unique<cc::server::PostgresStore>(pg_.url, size_t(config_.clients), std::chrono::milliseconds(10000));
+    std::string key = store_->secret("session-hmac", 32);
+    cc::SigningKey k{};
+    std::copy_n(key.begin(), k.size(), k.begin());
+    signer_ = std::make_unique<cc::TokenSigner>(k, "session");
+    seed();
+    port_ = freePort();
+    server_ = std::make_unique<ServerProcess>(pg_.url, port_, config_.clients);
+  }
+  ~LoadRun() {
+    server_.reset();
+    store_.reset();
+  }
+
+  void rawLibpq(benchmark::State& state) {
+    for (auto _ : state) phase(state, "RawLibpq", "raw-", [this](int) { return rawClient(); });
+  }
+  void service(benchmark::State& state) {
+    for (auto _ : state) phase(state, "Service", "svc-", [this](int) { return httpClient(); });
+  }
+  void serviceKilled(benchmark::State& state);
+  void webPage(benchmark::State& state) { webPhase(state, "WebPage", "/classifica"); }
+  void webJson(benchmark::State& state) { webPhase(state, "WebJson", "/classifica.json"); }
+
+  // The figures and checks after the phases; true when everything was exact.
+  bool report();
+
+ private:
+  void seed();
+  void phase(benchmark::State& state, const std::string& name, const std::string& keyPrefix,
+             const std::function<std::pair<AddOp, TopOp>(int)>& make, const More& more = {});
+  void runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point until, const More& more,
+                 unsigned seed, const std::string& keyPrefix);
+  void webPhase(benchmark::State& state, const std::string& name, const std::string& path);
+  std::string sessionOf(int player) const {
+    return signer_->issue(cc::TokenClaims::of(playerId(player), "Giocatore", ""), 24 * 3600);
+  }
+  std::pair<AddOp, TopOp> httpClient();
+  std::pair<AddOp, TopOp> rawClient();
+  bool sumsExact();
+  bool killedAddsAppliedOnce();
+
+  Config config_;
+  Postgres pg_;
+  std::unique_ptr<cc::server::PostgresStore> store_;  // the raw libpq side uses it directly
+  std::unique_ptr<cc::TokenSigner> signer_;
+  std::unordered_map<int, int64_t> added_;  // what the clients were told was added, per player
+  std::mutex addedMutex_;
+  std::atomic<uint64_t> keySeq_{0};
+  uint64_t killedAcknowledged_ = 0;  // adds acknowledged while the server was being killed
+  int port_ = 0;
+  std::unique_ptr<ServerProcess> server_;
+  std::map<std::string, std::map<std::string, double>> figures_;  // phase -> counter -> value
+};
+
+void LoadRun::seed() {
   auto t0 = Clock::now();
-  PGconn* c = PQconnectdb(world->pg.url.c_str());
-  std::string n = std::to_string(config.players - 1);
+  PGconn* c = PQconnectdb(pg_.url.c_str());
+  std::string n = std::to_string(config_.players - 1);
   exec(c, "DROP INDEX tree_by_number");
   exec(c, "DROP INDEX tree_by_text");
   for (const char* leaf :
@@ -159,44 +223,24 @@ void seed() {
   exec(c, "CLUSTER tree USING tree_pkey");
   exec(c, "VACUUM ANALYZE tree");
   PQfinish(c);
-  std::printf("seeded %d players in %.1f s\n", config.players,
+  std::printf("seeded %d players in %.1f s\n", config_.players,
               std::chrono::duration<double>(Clock::now() - t0).count());
 }
 
 // ---- one phase: clients doing 90% adds and 10% top-100 ---------------------------
 
-struct Tally {
-  std::vector<double> addMs, topMs;
-  std::unordered_map<int, int64_t> added;
-  uint64_t retries = 0;
-};
-
-double percentile(std::vector<double>& v, double p) {
-  if (v.empty()) return 0;
-  size_t k = std::min(v.size() - 1, size_t(p * double(v.size())));
-  std::nth_element(v.begin(), v.begin() + long(k), v.end());
-  return v[k];
-}
-
-// An operation: true once it was acknowledged (a retry reuses the key).
-using AddOp = std::function<bool(int player, int amount, const std::string& key)>;
-using TopOp = std::function<bool()>;
-
-// Runs until the time is up and `more` (when given) says so too.
-using More = std::function<bool()>;
-
-void runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point until, const More& more,
-               unsigned seed) {
+void LoadRun::runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point until, const More& more,
+                        unsigned seed, const std::string& keyPrefix) {
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> player(0, config.players - 1), amount(1, 10), pick(0, 9);
-  for (size_t op = 0; op < config.maxOpsPerClient && (Clock::now() < until || (more && more())); op++) {
+  std::uniform_int_distribution<int> player(0, config_.players - 1), amount(1, 10), pick(0, 9);
+  for (size_t op = 0; op < config_.maxOpsPerClient && (Clock::now() < until || (more && more())); op++) {
     auto t0 = Clock::now();
     if (pick(rng) == 0) {
       while (!top()) t.retries++, std::this_thread::sleep_for(std::chrono::milliseconds(5));
       t.topMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     } else {
       int p = player(rng), a = amount(rng);
-      std::string key = "load-" + std::to_string(world->keySeq++);
+      std::string key = keyPrefix + std::to_string(keySeq_++);
       while (!add(p, a, key)) t.retries++, std::this_thread::sleep_for(std::chrono::milliseconds(5));
       t.addMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       t.added[p] += a;
@@ -205,16 +249,17 @@ void runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point u
 }
 
 // Runs the clients; sets the state's counters. make(i) gives client i its operations.
-void phase(benchmark::State& state, const std::string& name, const std::function<std::pair<AddOp, TopOp>(int)>& make,
-           const More& more = {}) {
-  std::vector<Tally> tallies(size_t(config.clients));
-  auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.seconds));
+void LoadRun::phase(benchmark::State& state, const std::string& name, const std::string& keyPrefix,
+                    const std::function<std::pair<AddOp, TopOp>(int)>& make, const More& more) {
+  std::vector<Tally> tallies(size_t(config_.clients));
+  auto until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.seconds));
   auto t0 = Clock::now();
   std::vector<std::thread> threads;
-  for (int i = 0; i < config.clients; i++)
+  for (int i = 0; i < config_.clients; i++)
     threads.emplace_back([&, i] {
       auto [add, top] = make(i);
-      runClient(tallies[size_t(i)], add, top, until, more, unsigned(1000 + i));
+      runClient(tallies[size_t(i)], add, top, until, more, unsigned(1000 + i), keyPrefix);
     });
   for (auto& t : threads) t.join();
   double secs = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -223,32 +268,30 @@ void phase(benchmark::State& state, const std::string& name, const std::function
     all.addMs.insert(all.addMs.end(), t.addMs.begin(), t.addMs.end());
     all.topMs.insert(all.topMs.end(), t.topMs.begin(), t.topMs.end());
     all.retries += t.retries;
-    std::lock_guard lock(world->addedMutex);
-    for (auto& [p, a] : t.added) world->added[p] += a;
+    std::lock_guard lock(addedMutex_);
+    for (auto& [p, a] : t.added) added_[p] += a;
   }
   double ops = double(all.addMs.size() + all.topMs.size());
   state.counters["ops_per_s"] = ops / secs;
   state.counters["adds_per_s"] = double(all.addMs.size()) / secs;
+  state.counters["adds"] = double(all.addMs.size());
+  state.counters["tops"] = double(all.topMs.size());
   state.counters["add_p50_ms"] = percentile(all.addMs, 0.50);
   state.counters["add_p99_ms"] = percentile(all.addMs, 0.99);
   state.counters["top_p50_ms"] = percentile(all.topMs, 0.50);
   state.counters["top_p99_ms"] = percentile(all.topMs, 0.99);
   state.counters["retries"] = double(all.retries);
-  for (auto& [counterName, counter] : state.counters) figures[name][counterName] = counter.value;
+  for (auto& [counterName, counter] : state.counters) figures_[name][counterName] = counter.value;
 }
 
-std::string sessionOf(int player) {
-  return world->signer->issue(cc::TokenClaims::of(playerId(player), "Giocatore", ""), 24 * 3600);
-}
-
-std::pair<AddOp, TopOp> httpClient(int) {
-  auto http = std::make_shared<httplib::Client>("127.0.0.1", world->port);
+std::pair<AddOp, TopOp> LoadRun::httpClient() {
+  auto http = std::make_shared<httplib::Client>("127.0.0.1", port_);
   http->set_tcp_nodelay(true);
   http->set_keep_alive(true);
   http->set_connection_timeout(2, 0);
   http->set_read_timeout(10, 0);
   auto session = std::make_shared<std::string>(sessionOf(0));
-  AddOp add = [http](int p, int amount, const std::string& key) {
+  AddOp add = [this, http](int p, int amount, const std::string& key) {
     httplib::Headers h{{"Authorization", "Bearer " + sessionOf(p)}, {"Idempotency-Key", key}};
     auto r = http->Post("/v1/add", h, Json{{"path", playerId(p) + "/punteggio"}, {"amount", amount}}.dump(),
                         "application/json");
@@ -262,103 +305,132 @@ std::pair<AddOp, TopOp> httpClient(int) {
   return {add, top};
 }
 
-std::pair<AddOp, TopOp> rawClient(int) {
+std::pair<AddOp, TopOp> LoadRun::rawClient() {
   auto by = cc::CloudPath().child("punteggio");
-  AddOp add = [](int p, int amount, const std::string& key) {
-    return world->store->add(cc::CloudPath().child(playerId(p)).child("punteggio"), amount, playerId(p) + ":" + key).ok();
+  AddOp add = [this](int p, int amount, const std::string& key) {
+    return store_->add(cc::CloudPath().child(playerId(p)).child("punteggio"), amount, playerId(p) + ":" + key).ok();
   };
-  TopOp top = [by] { return world->store->top(by, 100).childCount() == 100; };
+  TopOp top = [this, by] { return store_->top(by, 100).childCount() == 100; };
   return {add, top};
 }
 
-void RawLibpq(benchmark::State& state) {
-  for (auto _ : state) phase(state, "RawLibpq", rawClient);
-}
-
-void Service(benchmark::State& state) {
-  for (auto _ : state) phase(state, "Service", httpClient);
-}
-
-void ServiceKilledTenTimes(benchmark::State& state) {
+// The server is killed with SIGKILL `kills` times and started again while the
+// clients go on; each add is retried with its key until it is acknowledged.
+void LoadRun::serviceKilled(benchmark::State& state) {
   for (auto _ : state) {
     std::atomic<int> kills{0};
     std::thread killer([&] {
-      auto gap = std::chrono::duration<double>(config.seconds / (config.kills + 1));
-      for (; kills < config.kills; kills++) {
+      auto gap = std::chrono::duration<double>(config_.seconds / (config_.kills + 1));
+      for (; kills < config_.kills; kills++) {
         std::this_thread::sleep_for(gap);
-        world->server->stop(SIGKILL);
-        world->server->start();
+        server_->stop(SIGKILL);
+        server_->start();
       }
     });
     // The clients keep going until the last kill and restart are behind them.
-    phase(state, "ServiceKilledTenTimes", httpClient, [&] { return kills < config.kills; });
+    phase(state, "ServiceKilledTenTimes", "kill-", [this](int) { return httpClient(); },
+          [&] { return kills < config_.kills; });
     killer.join();
     state.counters["kills"] = kills.load();
+    figures_["ServiceKilledTenTimes"]["kills"] = kills.load();
+    killedAcknowledged_ = uint64_t(figures_["ServiceKilledTenTimes"]["adds"]);
   }
 }
 
 // The public ranking page and its JSON form, side by side: clients loading
 // one path for the phase's time, as visitors do (kept pages included).
-void webPhase(benchmark::State& state, const std::string& name, const std::string& path) {
-  std::vector<std::vector<double>> ms(size_t(config.clients));
-  std::atomic<uint64_t> failed{0};
-  auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.seconds));
-  auto t0 = Clock::now();
-  std::vector<std::thread> threads;
-  for (int i = 0; i < config.clients; i++)
-    threads.emplace_back([&, i] {
-      httplib::Client http("127.0.0.1", world->port);
-      http.set_keep_alive(true);
-      http.set_tcp_nodelay(true);
-      for (size_t op = 0; op < config.maxOpsPerClient && Clock::now() < until; op++) {
-        auto s = Clock::now();
-        auto r = http.Get(path.c_str());
-        if (!r || r->status != 200 || r->body.size() < 1000) failed++;
-        ms[size_t(i)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
-      }
-    });
-  for (auto& t : threads) t.join();
-  double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::vector<double> all;
-  for (auto& m : ms) all.insert(all.end(), m.begin(), m.end());
-  state.counters["requests_per_s"] = double(all.size()) / secs;
-  state.counters["p50_ms"] = percentile(all, 0.50);
-  state.counters["p99_ms"] = percentile(all, 0.99);
-  state.counters["failed"] = double(failed.load());
-  for (auto& [counterName, counter] : state.counters) figures[name][counterName] = counter.value;
+void LoadRun::webPhase(benchmark::State& state, const std::string& name, const std::string& path) {
+  for (auto _ : state) {
+    std::vector<std::vector<double>> ms(size_t(config_.clients));
+    std::atomic<uint64_t> failed{0};
+    auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.seconds));
+    auto t0 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < config_.clients; i++)
+      threads.emplace_back([&, i] {
+        httplib::Client http("127.0.0.1", port_);
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        for (size_t op = 0; op < config_.maxOpsPerClient && Clock::now() < until; op++) {
+          auto s = Clock::now();
+          auto r = http.Get(path.c_str());
+          if (!r || r->status != 200 || r->body.size() < 1000) failed++;
+          ms[size_t(i)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+        }
+      });
+    for (auto& t : threads) t.join();
+    double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::vector<double> all;
+    for (auto& m : ms) all.insert(all.end(), m.begin(), m.end());
+    state.counters["requests_per_s"] = double(all.size()) / secs;
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    state.counters["failed"] = double(failed.load());
+    for (auto& [counterName, counter] : state.counters) figures_[name][counterName] = counter.value;
+  }
 }
 
-void WebPage(benchmark::State& state) {
-  for (auto _ : state) webPhase(state, "WebPage", "/classifica");
-}
-
-void WebJson(benchmark::State& state) {
-  for (auto _ : state) webPhase(state, "WebJson", "/classifica.json");
-}
+// ---- the checks ----------------------------------------------------------------
 
 // Every player's stored sum is the seed plus what clients were told was added.
-bool sumsExact() {
-  PGconn* c = PQconnectdb(world->pg.url.c_str());
+bool LoadRun::sumsExact() {
+  PGconn* c = PQconnectdb(pg_.url.c_str());
   PGresult* r = PQexec(c, "SELECT record, whole FROM tree WHERE rest = 'punteggio'");
-  bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == config.players;
+  bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == config_.players;
   int wrong = 0;
   for (int i = 0; ok && i < PQntuples(r); i++) {
     int player = std::atoi(PQgetvalue(r, i, 0) + 1);
     int64_t want = seedScore(player);
-    if (auto it = world->added.find(player); it != world->added.end()) want += it->second;
+    if (auto it = added_.find(player); it != added_.end()) want += it->second;
     if (std::strtoll(PQgetvalue(r, i, 1), nullptr, 10) != want && wrong++ < 5)
       std::printf("  player %d: stored %s, expected %lld\n", player, PQgetvalue(r, i, 1), (long long)want);
   }
-  std::printf("checked %d players' sums: %s (%d wrong)\n", PQntuples(r), ok && wrong == 0 ? "exact" : "NOT EXACT", wrong);
+  std::printf("checked %d players' sums: %s (%d wrong)\n", PQntuples(r), ok && wrong == 0 ? "exact" : "NOT EXACT",
+              wrong);
   PQclear(r);
   PQfinish(c);
   return ok && wrong == 0;
+}
+
+// Each add acknowledged while the server was being killed left one applied key,
+// and no add that was never acknowledged left one: the two counts are equal.
+bool LoadRun::killedAddsAppliedOnce() {
+  PGconn* c = PQconnectdb(pg_.url.c_str());
+  PGresult* r = PQexec(c, "SELECT count(*) FROM applied WHERE key LIKE '%:kill-%'");
+  bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+  uint64_t applied = ok ? std::strtoull(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
+  PQclear(r);
+  PQfinish(c);
+  ok = ok && applied == killedAcknowledged_ && applied > 0;
+  std::printf("adds during the kills: %llu acknowledged to the clients, %llu applied in the database: %s\n",
+              (unsigned long long)killedAcknowledged_, (unsigned long long)applied, ok ? "each once" : "NOT EACH ONCE");
+  return ok;
+}
+
+bool LoadRun::report() {
+  auto& raw = figures_["RawLibpq"];
+  auto& svc = figures_["Service"];
+  if (raw["ops_per_s"] > 0)
+    std::printf(
+        "service / raw libpq throughput: %.0f / %.0f ops/s = %.2fx (target 0.7x); top-100 p99 %.2f ms (target < 5 "
+        "ms)\n",
+        svc["ops_per_s"], raw["ops_per_s"], svc["ops_per_s"] / raw["ops_per_s"], svc["top_p99_ms"]);
+  auto& page = figures_["WebPage"];
+  auto& json = figures_["WebJson"];
+  std::printf("/classifica / /classifica.json: %.0f / %.0f requests/s = %.2fx; p99 %.2f / %.2f ms\n",
+              page["requests_per_s"], json["requests_per_s"], page["requests_per_s"] / json["requests_per_s"],
+              page["p99_ms"], json["p99_ms"]);
+  bool sums = sumsExact();
+  bool once = figures_.count("ServiceKilledTenTimes") == 0 || killedAddsAppliedOnce();
+  return sums && once && page["failed"] == 0 && json["failed"] == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows when piped to a file
+  Config config;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; i++) {
     std::string_view a = argv[i];
@@ -374,38 +446,20 @@ int main(int argc, char** argv) {
   std::printf("cores: %u; players: %d; clients (and database connections): %d; %.0f s per phase\n",
               std::thread::hardware_concurrency(), config.players, config.clients, config.seconds);
   try {
-    World w;
-    world = &w;
-    w.store = std::make_unique<cc::server::PostgresStore>(w.pg.url, size_t(config.clients), std::chrono::milliseconds(10000));
-    std::string key = w.store->secret("session-hmac", 32);
-    cc::SigningKey k{};
-    std::copy_n(key.begin(), k.size(), k.begin());
-    w.signer = std::make_unique<cc::TokenSigner>(k, "session");
-    seed();
-    w.port = freePort();
-    w.server = std::make_unique<ServerProcess>(w.pg.url, w.port);
-
-    for (auto [name, fn] : {std::pair{"RawLibpq", &RawLibpq}, std::pair{"Service", &Service},
-                            std::pair{"ServiceKilledTenTimes", &ServiceKilledTenTimes}, std::pair{"WebPage", &WebPage},
-                            std::pair{"WebJson", &WebJson}})
-      benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+    LoadRun run(config);
+    using Phase = void (LoadRun::*)(benchmark::State&);
+    for (auto [name, fn] : {std::pair<const char*, Phase>{"RawLibpq", &LoadRun::rawLibpq},
+                            std::pair<const char*, Phase>{"Service", &LoadRun::service},
+                            std::pair<const char*, Phase>{"ServiceKilledTenTimes", &LoadRun::serviceKilled},
+                            std::pair<const char*, Phase>{"WebPage", &LoadRun::webPage},
+                            std::pair<const char*, Phase>{"WebJson", &LoadRun::webJson}})
+      benchmark::RegisterBenchmark(name, [&run, fn = fn](benchmark::State& s) { (run.*fn)(s); })
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& raw = figures["RawLibpq"];
-    auto& svc = figures["Service"];
-    if (raw["ops_per_s"] > 0)
-      std::printf("service / raw libpq throughput: %.0f / %.0f ops/s = %.2fx (target 0.7x); top-100 p99 %.2f ms (target < 5 ms)\n",
-                  svc["ops_per_s"], raw["ops_per_s"], svc["ops_per_s"] / raw["ops_per_s"], svc["top_p99_ms"]);
-    auto& page = figures["WebPage"];
-    auto& json = figures["WebJson"];
-    std::printf("/classifica / /classifica.json: %.0f / %.0f requests/s = %.2fx; p99 %.2f / %.2f ms\n",
-                page["requests_per_s"], json["requests_per_s"], page["requests_per_s"] / json["requests_per_s"],
-                page["p99_ms"], json["p99_ms"]);
-    bool exact = sumsExact() && page["failed"] == 0 && json["failed"] == 0;
-    w.server.reset();
-    w.store.reset();
-    world = nullptr;
-    return exact ? 0 : 1;
+    return run.report() ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "load: %s\n", e.what());
     return 1;
