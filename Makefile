@@ -9,7 +9,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # clang: g++ 12 destroys temporaries in a co_await operand twice, and routines are coroutines.
 export CXX := $(or $(CENTOCUBI_CXX),clang++)
 
-.PHONY: all deps configure build test asan play bench load fuzz install clean
+.PHONY: all deps configure build test asan play journey bench load fuzz install clean
 
 all: build
 
@@ -38,6 +38,15 @@ play:
 	@[ -f $(BUILD)/build.ninja ] || $(MAKE) deps configure
 	@cmake --build $(BUILD) -j $(JOBS) --target centocubi >/dev/null
 	$(BUILD)/bin/centocubi $(ARGS)
+
+# The whole journey, one hundred blocks, played headless on a fresh data folder, timed.
+journey:
+	@[ -f $(BUILD)/build.ninja ] || $(MAKE) deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target centocubi >/dev/null
+	@d=$$(mktemp -d); trap 'rm -rf "$$d"' EXIT; t0=$$(date +%s.%N); \
+	  $(BUILD)/bin/centocubi --headless --journey --seed $(or $(SEED),1) --data-dir "$$d/data" 2>/dev/null \
+	    | grep -E ' preso$$|Viaggio finito' || exit 1; \
+	  awk -v a=$$t0 -v b=$$(date +%s.%N) 'BEGIN { printf "wall time: %.2f s\n", b - a }'
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTOCUBI_BENCH=ON -DCENTOCUBI_TESTS=OFF

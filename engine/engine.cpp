@@ -130,6 +130,7 @@ void Engine::runPhysics() {
     ++time_.physicsSteps_;
     time_.inPhysics_ = true;
     runList(physicsList_, [](Component& c) { c.onPhysicsStep(); });
+    guard("physics step", [this] { physicsStepped_.emit(); });
     runRoutines(true);
     time_.inPhysics_ = false;
   }

@@ -62,6 +62,10 @@ class Engine {
   // Emitted at the start of every frame, once time has advanced and before any
   // component runs: services that sample the outside world (input) update here.
   Signal<>& frameStarted() { return frameStarted_; }
+  // Emitted once every fixed physics step, after the components' onPhysicsStep
+  // calls and before the routines waiting for the step resume: the physics
+  // world takes its one step here.
+  Signal<>& physicsStepped() { return physicsStepped_; }
 
   Log& log() { return log_; }
   Time& time() { return time_; }
@@ -171,6 +175,7 @@ class Engine {
   Dispatcher dispatcher_;
   Scenes scenes_{*this};
   Signal<> frameStarted_;
+  Signal<> physicsStepped_;
 
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> frameList_, lateList_, physicsList_, startList_;

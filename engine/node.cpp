@@ -36,6 +36,20 @@ void Node::setWorldPosition(const glm::vec3& p) {
   transform.position = glm::vec3(inv * glm::vec4(p, 1.0f));
 }
 
+glm::quat Node::worldRotation() const {
+  glm::quat q = transform.rotation;
+  for (Node* p = parent_; p; p = p->parent_) q = p->transform.rotation * q;
+  return q;
+}
+
+void Node::setWorldRotation(const glm::quat& r) {
+  transform.rotation = parent_ ? glm::inverse(parent_->worldRotation()) * r : r;
+}
+
+glm::vec3 Node::forward() const { return worldRotation() * glm::vec3(0, 0, -1); }
+glm::vec3 Node::right() const { return worldRotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::up() const { return worldRotation() * glm::vec3(0, 1, 0); }
+
 Node* Node::child(std::string_view name) const {
   for (auto& c : children_)
     if (c->name_ == name && !c->destroyed_) return c.get();

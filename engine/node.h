@@ -44,6 +44,12 @@ class Node : public Object {
   glm::mat4 worldMatrix() const;
   glm::vec3 worldPosition() const;
   void setWorldPosition(const glm::vec3& p);
+  glm::quat worldRotation() const;
+  void setWorldRotation(const glm::quat& r);
+  // World directions of the node's axes: forward is -z (where a camera looks), right +x, up +y.
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
 
   // Hierarchy.
   Node* parent() const { return parent_; }

@@ -15,6 +15,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_navigation.h"
@@ -189,7 +190,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       }
     }
     engine.frame();
-    renderer->draw(screen.buildDrawList(engine));
+    renderer->draw(buildFrame(engine));
     SDL_GL_SwapWindow(window.get());
     ++frames;
     if (!firstPresented) {
@@ -232,3 +233,8 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
+
+// Read by the leak checker of sanitized builds only: SDL's video start-up asks
+// D-Bus for a session bus even when the display then fails, and libdbus keeps
+// that allocation for the life of the process; the game cannot free it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

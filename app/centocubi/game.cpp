@@ -12,27 +12,13 @@
 #include "quiz/question_file.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
+#include "scenes/build_list.h"
+#include "scenes/level_scene.h"
 #include "scenes/quiz_scene.h"
 
 namespace cc {
 
 namespace {
-
-QuestionList readQuestions(Engine& e, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    e.log().error("cannot read the question file " + path.string());
-    return makeQuestionList();
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  QuestionFileResult r = readQuestionFile(text.str(), nullptr, false, QuestionFileSettings{});
-  if (!r) {
-    e.log().error(path.string() + ": " + r.message());
-    return makeQuestionList();
-  }
-  return r.questions;
-}
 
 // The list in three categories by bonus, easiest first.
 std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
@@ -86,28 +72,21 @@ void setupGame(Engine& engine, const GameOptions& options) {
   const PlayerSettings settings = PlayerSettings::read(engine.service<Preferences>());
   settings.apply(engine);
   engine.log().info("Impostazioni: " + settings.summary());
-  // The build list: the gates and the menu address scenes 0 and 2 by index.
-  Scenes& scenes = engine.scenes();
-  scenes.add("Avvio", [](Engine& e) { buildBootScene(e, 2); });
-  scenes.add("Accesso", [](Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = 2; });
-  scenes.add(kMenuScene, [](Engine& e) {
-    MenuSceneOptions o;
-    o.music = e.service<Resources>().soundClip("Sounds/musica");
-    buildMenuScene(e, o);
-  });
-  scenes.add("CS_Quiz", [file](Engine& e) {
+  BuildListOptions list;
+  list.assetsDir = options.assetsDir;
+  list.freeQuiz = [file](Engine& e) {
     QuizSceneOptions o;
     o.playerSlots = 1;
     o.startScreen = true;
-    o.categories = byDifficulty(readQuestions(e, file));
+    o.categories = byDifficulty(readQuestionList(e, file));
     o.randomizeCategories = false;  // easiest first
     o.music = e.service<Resources>().soundClip("Sounds/musica");
     o.pauseMenu = true;
     o.interstitialUnit = kTestInterstitialUnit;
     buildQuizScene(e, o);
-  });
-  scenes.add("ListaDemo", [](Engine& e) { buildListDemoScene(e); });
-  scenes.loadNow(0);
+  };
+  registerBuildList(engine, list);
+  engine.scenes().loadNow(0);
 }
 
 }  // namespace cc

@@ -13,8 +13,6 @@ OrvGameController* HeadlessPlayer::controller() const { return engine().findComp
 
 void HeadlessPlayer::onStart() { startRoutine(play()); }
 
-
-
 bool HeadlessPlayer::visible(const std::string& path) const {
   Node* n = engine().find(path);
   return n && n->activeInHierarchy();
@@ -22,24 +20,47 @@ bool HeadlessPlayer::visible(const std::string& path) const {
 
 Routine HeadlessPlayer::play() {
   Engine& e = engine();
-  const std::string menuPlay = std::string(kMenuCanvas) + "/ButtonPlay";
-  // The menu first: "Gioca" leads to the quiz.
+  const std::string menuPlay = kMenuFreeQuiz;
+  // The menu first: "Quiz libero" leads to the quiz.
   while (!controller()) {
     if (visible(menuPlay)) {
       co_await Seconds{thinkSeconds};
-      e.log().info("Menu: Gioca");
+      e.log().info("Menu: Quiz libero");
       tapPath(e, menuPlay);
       co_await Seconds{1};
     }
     co_await NextFrame{};
   }
+  co_await startRoutine(answerQuiz());
+  // Back to the menu through the end screen's "Menu": an interstitial may come first.
+  co_await Seconds{quitAfterEnd};
+  for (const char* screen : {kGameOverCanvas, kVictoryCanvas})
+    if (visible(std::string(screen) + "/ButtonMenu")) {
+      e.log().info("Menu");
+      tapPath(e, std::string(screen) + "/ButtonMenu");
+    }
+  for (double waited = 0; waited < 30 && !visible(menuPlay); waited += 0.5) {
+    if (Node* close = e.find("AdOverlay/Chiudi"); close && close->activeInHierarchy())
+      if (auto* b = close->get<Button>(); b && b->isInteractable()) {
+        e.log().info("Pubblicità chiusa");
+        tapPath(e, "AdOverlay/Chiudi");
+      }
+    co_await Seconds{0.5};
+  }
+  if (visible(menuPlay)) e.log().info("Di nuovo nel menu");
+  co_await Seconds{0.5};
+  e.quit();
+}
+
+Routine HeadlessPlayer::answerQuiz() {
+  Engine& e = engine();
   for (;;) {
     OrvGameController* c = controller();
     if (!c) co_return;
     // A category won before the victory screen is armed brings the start screen back.
     bool endShown = (c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy()) ||
                     (c->victoryCanvas && c->victoryCanvas->activeInHierarchy());
-    if (c->isGameOver && (endShown || !c->startCanvas)) break;
+    if (c->isGameOver && (endShown || !c->startCanvas)) co_return;
     if (c->startCanvas && c->startCanvas->activeInHierarchy()) {
       co_await Seconds{thinkSeconds};
       if (Node* start = e.find(kStartButton); start && start->activeInHierarchy()) {
@@ -84,24 +105,6 @@ Routine HeadlessPlayer::play() {
     }
     co_await NextFrame{};
   }
-  // Back to the menu through the end screen's "Menu": an interstitial may come first.
-  co_await Seconds{quitAfterEnd};
-  for (const char* screen : {kGameOverCanvas, kVictoryCanvas})
-    if (visible(std::string(screen) + "/ButtonMenu")) {
-      e.log().info("Menu");
-      tapPath(e, std::string(screen) + "/ButtonMenu");
-    }
-  for (double waited = 0; waited < 30 && !visible(menuPlay); waited += 0.5) {
-    if (Node* close = e.find("AdOverlay/Chiudi"); close && close->activeInHierarchy())
-      if (auto* b = close->get<Button>(); b && b->isInteractable()) {
-        e.log().info("Pubblicità chiusa");
-        tapPath(e, "AdOverlay/Chiudi");
-      }
-    co_await Seconds{0.5};
-  }
-  if (visible(menuPlay)) e.log().info("Di nuovo nel menu");
-  co_await Seconds{0.5};
-  e.quit();
 }
 
 }  // namespace cc

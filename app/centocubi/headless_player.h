@@ -19,10 +19,14 @@ class HeadlessPlayer : public Component {
 
   void onStart() override;
 
- private:
-  Routine play();
+ protected:
+  // Answers the quiz of the current scene until its run has ended on a screen.
+  Routine answerQuiz();
   OrvGameController* controller() const;
   bool visible(const std::string& path) const;
+
+ private:
+  Routine play();
 };
 
 }  // namespace cc

@@ -14,9 +14,11 @@
 #include "app/centocubi/desktop.h"
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
+#include "app/centocubi/journey_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 #include "scenes/menu_scene.h"
+#include "world/build_list.h"
 
 namespace {
 
@@ -29,14 +31,18 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;     // the scripted player plays in the window too
-  std::string cloudUrl;  // the online service; empty: as the preferences say
+  bool demo = false;         // the scripted player plays in the window too
+  bool journey = false;      // the scripted player plays the whole journey
+  int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
+  std::string scene;         // start in this scene (by name) instead of the menu
+  std::string cloudUrl;      // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
 constexpr const char* kUsage =
     "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
     "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
+    "                 [--journey [--journey-blocks N]] [--scene NAME]\n"
     "\n"
     "  --headless         play one quiz level without a window and print its event log\n"
     "  --data-dir DIR     keep the game's files in DIR (default: $XDG_DATA_HOME/centocubi)\n"
@@ -46,6 +52,9 @@ constexpr const char* kUsage =
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
     "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
+    "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
+    "  --journey-blocks N a short journey: every block but the first N is taken first\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
@@ -80,6 +89,9 @@ Options parse(int argc, char** argv) {
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
     else if (a == "--cloud") o.cloudUrl = value();
+    else if (a == "--journey") o.journey = true;
+    else if (a == "--journey-blocks") o.journeyBlocks = wholeNumber<int>(a, value(), 1);
+    else if (a == "--scene") o.scene = value();
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -89,6 +101,26 @@ Options parse(int argc, char** argv) {
   }
   if (o.headless && !o.desktop.screenshot.empty()) usageError("--screenshot needs a window: leave out --headless");
   return o;
+}
+
+// A scene asked for on the command line comes once the first scenes have done
+// their work (first start, sign-in) and the menu is up.
+class StartIn : public cc::Component {
+ public:
+  std::string scene;
+  void onFrame() override {
+    if (engine().scenes().activeIndex() != cc::scenes::kMenu) return;
+    engine().scenes().load(scene);
+    engine().destroy(node());
+  }
+};
+
+void startIn(cc::Engine& engine, const std::string& scene) {
+  if (scene.empty()) return;
+  if (engine.scenes().indexOf(scene) < 0) usageError("no scene named " + scene);
+  cc::Node& n = engine.createNode("ScenaIniziale");
+  n.keepAcrossLoads();
+  n.add<StartIn>().scene = scene;
 }
 
 // The data folder must be there and take files before anything starts: a
@@ -122,21 +154,26 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   eo.headless = true;
   cc::Engine engine(eo);
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
-  engine.log().info("Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  engine.log().info(o.journey ? "Cento Cubi senza finestra: il viaggio intero, giocatore automatico"
+                              : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
+  if (o.journeyBlocks > 0) cc::seedShortJourney(engine, o.journeyBlocks);
   engine.log().info("Risorse: " + game.assetsDir.string());
   cc::setupGame(engine, game);
+  startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
-  player.add<cc::HeadlessPlayer>();
+  if (o.journey) player.add<cc::JourneyPlayer>();
+  else player.add<cc::HeadlessPlayer>();
   player.add<cc::QuizEventLog>();
-  const int maxFrames = 60 * 60 * 20;  // twenty minutes of game time at most
+  // Twenty minutes of game time for a level, ten hours for a journey, at most.
+  const int maxFrames = 60 * 60 * (o.journey ? 600 : 20);
   int frame = 0;
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
     clock->advance(1.0 / 60.0);
     engine.frame();
   }
   if (!engine.quitRequested()) {
-    std::fprintf(stderr, "centocubi: the level did not end in %d frames\n", maxFrames);
+    std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);
     return 1;
   }
   return 0;
@@ -168,10 +205,12 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
       cc::setupGame(e, game);
+      startIn(e, o.scene);
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
       events.add<cc::QuizEventLog>();
-      if (o.demo) events.add<cc::HeadlessPlayer>();
+      if (o.demo && o.journey) events.add<cc::JourneyPlayer>();
+      else if (o.demo) events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
     if (!o.desktop.screenshot.empty()) {

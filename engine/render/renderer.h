@@ -9,6 +9,7 @@
 
 #include "engine/color.h"
 #include "engine/media/media.h"
+#include "engine/render/world_draw_list.h"
 
 namespace cc {
 
@@ -16,29 +17,40 @@ struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, origin top-left, y down
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct DrawCommand {
   enum class Kind { Quad, Text } kind = Kind::Quad;
   ScreenRect rect;
   Color color = Color::white();
-  Picture picture;                   // Quad: null draws a plain colour
+  Picture picture;  // Quad: null draws a plain colour
   // Quad: the picture area drawn, 0 to 1 across and down the picture (v = 0 is its
   // top row, as stored); fill amounts crop it.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  std::string text;                  // Text
-  float fontSize = 14;               // Text, pixels
+  std::string text;     // Text
+  float fontSize = 14;  // Text, pixels
   TextAlign align = TextAlign::UpperLeft;
-  ScreenRect clip;                   // width 0: no clip (scroll views clip their content)
-  float angle = 0;                   // radians, counter-clockwise on screen, about the rect's centre
+  ScreenRect clip;  // width 0: no clip (scroll views clip their content)
+  float angle = 0;  // radians, counter-clockwise on screen, about the rect's centre
   // Quad: the part inside this sector about the centre is drawn (radial fill). Radians,
   // counter-clockwise from the quad's right, before `angle`; 0 to 2 pi draws it whole.
   float wedgeFrom = 0, wedgeTo = 6.28318531f;
 };
 
 struct FrameDrawList {
-  int width = 0, height = 0;  // screen pixels
+  int width = 0, height = 0;          // screen pixels
   std::vector<DrawCommand> commands;  // back to front
+  WorldDrawList world;                // drawn first, under the commands
 };
 
 class Renderer {
@@ -49,7 +61,10 @@ class Renderer {
 
 class NullRenderer : public Renderer {
  public:
-  void draw(const FrameDrawList& frame) override { last = frame; ++frames; }
+  void draw(const FrameDrawList& frame) override {
+    last = frame;
+    ++frames;
+  }
   FrameDrawList last;
   int frames = 0;
 };

@@ -1,5 +1,5 @@
-// The whole game from a game controller alone, headless: A starts it from the
-// menu and the quiz's start screen, Start pauses and B resumes, the d-pad
+// The whole game from a game controller alone, headless: A starts the free
+// quiz from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
 // and A answer until the level ends.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   };
 
   g.seconds(1);
-  press("pad a");  // selects "Gioca"
+  press("pad a");     // selects "Gioca" (the journey)
+  press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
   press("pad a");  // the start screen: the first press shows where the selection is

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the game in a 1280x720 window on a virtual display and plays it with
-# the mouse: "Gioca" in the menu, "Gioca" on the quiz's start screen, then the
+# the mouse: "Quiz libero" in the menu, "Gioca" on the quiz's start screen, then the
 # first answer slot; the quiz must judge that answer.
 set -u
 game="$1"
@@ -25,7 +25,7 @@ click_until() {
   echo "no \"$3\" after clicking at $1,$2"; cat "$work/log"; exit 1
 }
 # Positions: canvas points of 1920x1080 (y down) drawn at 1280x720.
-click_until 640 333 "Vite:"      # the menu's "Gioca" (960, 500): the quiz scene shows its player
+click_until 213 260 "Vite:"      # the menu's "Quiz libero" (320, 390): the quiz scene shows its player
 click_until 640 540 "Domanda:"   # the start screen's "Gioca" (960, 810): a question comes
 click_until 373 437 "Risposta:"  # the first answer slot (560, 655): the answer is judged
 cat "$work/log"

@@ -28,10 +28,11 @@ wait_for() {
   echo "no \"$1\" in the log"; cat "$work/log"; [ -n "${KEEP_SHOT:-}" ] && DISPLAY=$display import -window root "$KEEP_SHOT"; exit 1
 }
 
-# The menu: the first key selects "Gioca"; two down is "Impostazioni".
+# The menu: the first key selects "Gioca"; "Impostazioni" is last in the right-hand column.
 start
 wait_for "Impostazioni: musica 80%"
-keys Down Down Down Return  # the settings screen, on music "−"
+sleep 1.5                   # the menu comes a few scenes after the settings are read
+keys Down Right Down Down Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
 keys Escape Escape          # closes the screen, then leaves the game from the menu
@@ -40,7 +41,8 @@ kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; 
 
 start
 wait_for "Impostazioni: musica 70%"  # kept after the restart
-keys Return Return          # select "Gioca", press it
+sleep 1.5
+keys Return Left Return     # select "Gioca", left to "Quiz libero", press it
 wait_for "Vite:"
 keys Return Return          # the quiz's start screen: "Gioca"
 wait_for "Domanda:"

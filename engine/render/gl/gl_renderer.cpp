@@ -11,6 +11,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/render/gl/world_pass.h"
+
 namespace cc {
 
 namespace {
@@ -100,6 +102,7 @@ struct GlRenderer::Impl {
   };
   std::map<std::tuple<std::string, int, int, int>, TextEntry> texts;  // text, size, wrap width, alignment
   uint64_t frameNo = 0;
+  std::unique_ptr<detail::WorldPass> world;
 
   std::vector<Vertex> batch;
   GLuint batchTexture = 0;
@@ -303,6 +306,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::string& fontPath, std:
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   impl->white = makeTexture(1, 1, whitePixel);
+  impl->world = detail::WorldPass::create([raw = impl.get()](const Picture& p) { return raw->pictureTexture(p); }, error);
+  if (!impl->world) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -317,6 +322,8 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   glClearColor(0.08f, 0.10f, 0.16f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The 3D world draws here with the depth test on; the UI follows on top without it.
+  if (frame.world.active) m.world->draw(frame.world, frame.width, frame.height);
+  else m.world->skip();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -344,6 +351,8 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   m.dropStaleTexts();
   m.dropStalePictures();
 }
+
+int GlRenderer::worldDrawCalls() const { return impl_->world->drawCalls(); }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
   std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);

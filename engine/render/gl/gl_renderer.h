@@ -25,6 +25,8 @@ class GlRenderer : public Renderer {
   void draw(const FrameDrawList& frame) override;
   // The last drawn frame's pixels, RGBA, top row first.
   std::vector<uint8_t> readPixels(int width, int height) const;
+  // Draw calls the last frame's 3D part took (shadow pass included).
+  int worldDrawCalls() const;
 
   struct Impl;
 

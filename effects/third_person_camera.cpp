@@ -1,0 +1,44 @@
+#include "effects/third_person_camera.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+namespace cc {
+
+void ThirdPersonCamera::describe(Describe<ThirdPersonCamera>& d) {
+  d.name("ThirdPersonCamera")
+      .field("pivot", &ThirdPersonCamera::pivot)
+      .field("offset", &ThirdPersonCamera::offset)
+      .field("tilt", &ThirdPersonCamera::tilt)
+      .field("margin", &ThirdPersonCamera::margin)
+      .field("nearest", &ThirdPersonCamera::nearest)
+      .field("ignoreTag", &ThirdPersonCamera::ignoreTag);
+}
+
+void ThirdPersonCamera::onLateFrame() {
+  Node* p = pivot.get();
+  if (!p) return;
+  const glm::vec3 from = p->worldPosition();
+  const glm::vec3 wanted = glm::vec3(p->worldMatrix() * glm::vec4(offset, 1.0f));
+  const glm::vec3 toward = wanted - from;
+  const float length = glm::length(toward);
+  float distance = length;
+  if (length > 1e-4f) {
+    Ray ray{from, toward / length};
+    RayQuery q;
+    q.maxDistance = length + margin;
+    for (const RayHit& hit : engine().service<Physics>().rayCastAll(ray, q)) {
+      if (Collider* c = hit.collider.get(); c && c->tag() == ignoreTag) continue;
+      distance = std::clamp(hit.distance - margin, std::min(nearest, length), length);
+      break;
+    }
+  }
+  Node& camera = node();
+  camera.setWorldPosition(length > 1e-4f ? from + toward * (distance / length) : wanted);
+  camera.setWorldRotation(p->worldRotation() * glm::angleAxis(glm::radians(-tilt), glm::vec3(1, 0, 0)));
+}
+
+}  // namespace cc

@@ -1,0 +1,61 @@
+#include "effects/world_label.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+
+namespace cc {
+
+void WorldLabel::describe(Describe<WorldLabel>& d) {
+  d.name("WorldLabel")
+      .field("target", &WorldLabel::target)
+      .field("offset", &WorldLabel::offset)
+      .field("maxDistance", &WorldLabel::maxDistance)
+      .field("scaleWithDistance", &WorldLabel::scaleWithDistance)
+      .field("hideBehindSolids", &WorldLabel::hideBehindSolids);
+}
+
+void WorldLabel::show(bool on) {
+  if (on == visible_) return;
+  visible_ = on;
+  for (size_t i = 0; i < node().childCount(); ++i) node().child(i).setActive(on);
+}
+
+bool WorldLabel::hidden(const glm::vec3& from, const glm::vec3& to, const Node& of) const {
+  const glm::vec3 way = to - from;
+  const float length = glm::length(way);
+  if (length < 1e-3f) return false;
+  RayQuery q;
+  q.maxDistance = length;
+  for (const RayHit& hit : engine().service<Physics>().rayCastAll({from, way / length}, q)) {
+    const Collider* c = hit.collider.get();
+    if (!c) continue;
+    const Node* n = &c->node();
+    while (n && n != &of) n = n->parent();
+    if (!n) return true;  // something else stands in between
+  }
+  return false;
+}
+
+void WorldLabel::onLateFrame() {
+  Node* t = target.get();
+  Camera* camera = Camera::main(engine());
+  Canvas* canvas = Canvas::of(node());
+  auto* rect = get<UIRect>();
+  if (!t || !t->activeInHierarchy() || !camera || !canvas || !rect) return show(false);
+  const glm::vec3 screen = camera->worldToScreenPoint(t->worldPosition() + offset);
+  if (screen.z <= camera->nearClip || screen.z > maxDistance) return show(false);
+  if (hideBehindSolids && hidden(camera->node().worldPosition(), t->worldPosition() + offset, *t)) return show(false);
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = canvas->screenToCanvas({screen.x, screen.y});
+  if (scaleWithDistance) {
+    const float s = std::clamp(10.0f / screen.z, 0.35f, 1.6f);
+    node().transform.scale = {s, s, 1};
+  }
+  show(true);
+}
+
+}  // namespace cc

@@ -1,0 +1,370 @@
+#include "engine/render/gl/world_pass.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/world_shaders.h"
+
+namespace cc::detail {
+
+namespace {
+
+GLuint compileShader(GLenum kind, const char* src, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    *error = std::string("3D shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint linkProgram(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, error);
+  GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    *error = std::string("3D shader program: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+glm::mat4 shadowMatrix(const WorldDrawList& world) {
+  // Only what lies within the shadow distance of the camera throws or takes shadows.
+  glm::vec3 reach(world.settings.shadowDistance);
+  Bounds near{world.cameraPosition - reach, world.cameraPosition + reach};
+  auto clip = [&](Bounds b) {
+    b.min = glm::max(b.min, near.min);
+    b.max = glm::min(b.max, near.max);
+    return b;
+  };
+  Bounds casters, all;
+  for (const MeshDraw& d : world.draws) {
+    Bounds b = clip(d.mesh->bounds.transformed(d.world));
+    if (b.empty()) continue;
+    all.add(b);
+    if (d.castShadows && !d.material->unlit) casters.add(b);
+  }
+  if (casters.empty()) return glm::mat4(1.0f);
+  glm::vec3 dir = glm::normalize(world.lightDirection);
+  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::vec3 centre = casters.center();
+  float radius = glm::length(all.size()) * 0.5f + 1.0f;
+  glm::mat4 view = glm::lookAt(centre - dir * radius, centre, up);
+  // Across the light: the casters' extent (their shadows fall within it); along it: everything.
+  Bounds across = casters.transformed(view), along = all.transformed(view);
+  float pad = 0.5f;
+  glm::mat4 proj = glm::ortho(across.min.x - pad, across.max.x + pad, across.min.y - pad, across.max.y + pad,
+                              -along.max.z - pad, -along.min.z + pad);
+  return proj * view;
+}
+
+struct WorldPass::Impl {
+  TextureOf textureOf;
+  GLuint program = 0, shadowProgram = 0, white = 0;
+  GLuint instances = 0;
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
+  int drawCalls = 0;
+  struct Uniforms {
+    GLint viewProjection, lightViewProjection, baseColor, picture, unlit, specular, shininess, cameraPosition,
+        hasLight, lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel;
+  } u{};
+  GLint shadowLightViewProjection = -1;
+
+  struct MeshEntry {
+    std::weak_ptr<const MeshData> mesh;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::unordered_map<const MeshData*, MeshEntry> meshes;
+
+  struct Group {
+    const MeshDraw* first;  // mesh, material and shadow flag of the whole group
+    size_t start = 0;
+    std::vector<glm::mat4> worlds;
+  };
+  std::vector<Group> groups;
+  std::vector<glm::mat4> packed;
+
+  ~Impl() {
+    for (auto& [k, m] : meshes) drop(m);
+    if (instances) glDeleteBuffers(1, &instances);
+    if (shadowMap) glDeleteTextures(1, &shadowMap);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (white) glDeleteTextures(1, &white);
+    if (program) glDeleteProgram(program);
+    if (shadowProgram) glDeleteProgram(shadowProgram);
+  }
+
+  // Meshes no renderer holds any more leave the GPU too.
+  void dropUnused() {
+    for (auto it = meshes.begin(); it != meshes.end();)
+      if (it->second.mesh.expired()) {
+        drop(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+  static void drop(MeshEntry& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+
+  MeshEntry& upload(const Mesh& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end() && !it->second.mesh.expired()) return it->second;
+    if (it != meshes.end()) {  // the address was reused by a new mesh
+      drop(it->second);
+      meshes.erase(it);
+    }
+    MeshEntry e;
+    e.mesh = mesh;
+    e.count = GLsizei(mesh->indices.size());
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glGenBuffers(1, &e.ibo);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(3 + i);
+      glVertexAttribDivisor(3 + i, 1);
+    }
+    glBindVertexArray(0);
+    return meshes.emplace(mesh.get(), e).first->second;
+  }
+
+  // Points the mesh's instance attributes at the group's matrices in the instance buffer.
+  void bindInstances(const MeshEntry& m, size_t start) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint i = 0; i < 4; ++i)
+      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<void*>(start * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
+  }
+
+  void makeShadowMap(int size) {
+    if (shadowSize == size) return;
+    if (!shadowMap) glGenTextures(1, &shadowMap);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+  }
+
+  void group(const WorldDrawList& world) {
+    for (auto& g : groups) g.worlds.clear();
+    size_t used = 0;
+    // Groups by mesh, material and shadow flag; first seen, first drawn.
+    struct Key {
+      const void *mesh, *material;
+      bool shadow;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      size_t operator()(const Key& k) const {
+        return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 7 + k.shadow;
+      }
+    };
+    std::unordered_map<Key, size_t, KeyHash> index;
+    for (const MeshDraw& d : world.draws) {
+      Key k{d.mesh.get(), d.material.get(), d.castShadows};
+      auto [it, fresh] = index.try_emplace(k, used);
+      if (fresh) {
+        if (used == groups.size()) groups.emplace_back();
+        groups[used].first = &d;
+        ++used;
+      }
+      groups[it->second].worlds.push_back(d.world);
+    }
+    groups.resize(used);
+    // Opaque first, then see-through ones over them.
+    std::stable_partition(groups.begin(), groups.end(),
+                          [](const Group& g) { return g.first->material->baseColor.a >= 1.0f; });
+    packed.clear();
+    for (auto& g : groups) {
+      g.start = packed.size();
+      packed.insert(packed.end(), g.worlds.begin(), g.worlds.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(glm::mat4)), packed.data(), GL_STREAM_DRAW);
+  }
+};
+
+std::unique_ptr<WorldPass> WorldPass::create(TextureOf textureOf, std::string* error) {
+  auto m = std::make_unique<Impl>();
+  m->textureOf = std::move(textureOf);
+  m->program = linkProgram(kWorldVertexShader, kWorldFragmentShader, error);
+  if (!m->program) return nullptr;
+  m->shadowProgram = linkProgram(kShadowVertexShader, kShadowFragmentShader, error);
+  if (!m->shadowProgram) return nullptr;
+  auto at = [&](const char* name) { return glGetUniformLocation(m->program, name); };
+  m->u = {at("viewProjection"), at("lightViewProjection"), at("baseColor"), at("picture"), at("unlit"),
+          at("specular"), at("shininess"), at("cameraPosition"), at("hasLight"), at("lightDirection"),
+          at("lightColor"), at("ambient"), at("fog"), at("fogColor"), at("fogStart"), at("fogEnd"),
+          at("shadows"), at("shadowMap"), at("shadowTexel")};
+  m->shadowLightViewProjection = glGetUniformLocation(m->shadowProgram, "lightViewProjection");
+  glGenBuffers(1, &m->instances);
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m->white);
+  glBindTexture(GL_TEXTURE_2D, m->white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return std::unique_ptr<WorldPass>(new WorldPass(std::move(m)));
+}
+
+WorldPass::WorldPass(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WorldPass::~WorldPass() = default;
+
+void WorldPass::draw(const WorldDrawList& world, int width, int height) {
+  Impl& m = *impl_;
+  m.drawCalls = 0;
+  glClearColor(world.clearColor.r, world.clearColor.g, world.clearColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (world.draws.empty()) return m.dropUnused();
+  m.group(world);
+  for (auto& g : m.groups) m.upload(g.first->mesh);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  bool shadows = world.hasLight && world.shadows && world.settings.shadowMapSize > 0;
+  glm::mat4 lightMatrix(1.0f);
+  if (shadows) {
+    lightMatrix = shadowMatrix(world);
+    int size = std::clamp(world.settings.shadowMapSize, 64, 8192);
+    m.makeShadowMap(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m.shadowProgram);
+    glUniformMatrix4fv(m.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);  // open meshes (planes, glTF leaves) throw shadows from both sides
+    for (auto& g : m.groups) {
+      if (!g.first->castShadows || g.first->material->unlit) continue;
+      auto& mesh = m.upload(g.first->mesh);
+      m.bindInstances(mesh, g.start);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(g.worlds.size()));
+      ++m.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  glViewport(0, 0, width, height);
+  glUseProgram(m.program);
+  const RenderSettings& s = world.settings;
+  glm::mat4 vp = world.projection * world.view;
+  glUniformMatrix4fv(m.u.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+  glUniformMatrix4fv(m.u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+  glUniform3fv(m.u.cameraPosition, 1, glm::value_ptr(world.cameraPosition));
+  glUniform1i(m.u.hasLight, world.hasLight);
+  glUniform3fv(m.u.lightDirection, 1, glm::value_ptr(world.lightDirection));
+  glUniform3f(m.u.lightColor, world.lightColor.r, world.lightColor.g, world.lightColor.b);
+  glUniform3f(m.u.ambient, s.ambient.r, s.ambient.g, s.ambient.b);
+  glUniform1i(m.u.fog, s.fog);
+  glUniform3f(m.u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform1f(m.u.fogStart, s.fogStart);
+  glUniform1f(m.u.fogEnd, s.fogEnd);
+  glUniform1i(m.u.shadows, shadows);
+  glUniform1f(m.u.shadowTexel, shadows ? 1.0f / float(m.shadowSize) : 0.0f);
+  glUniform1i(m.u.picture, 0);
+  glUniform1i(m.u.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? m.shadowMap : 0);
+  glActiveTexture(GL_TEXTURE0);
+  bool blending = false;
+  for (auto& g : m.groups) {
+    const MaterialData& mat = *g.first->material;
+    if (mat.baseColor.a < 1.0f && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    glUniform4f(m.u.baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
+    glUniform1i(m.u.unlit, mat.unlit);
+    glUniform1f(m.u.specular, mat.specular);
+    glUniform1f(m.u.shininess, std::max(1.0f, mat.shininess));
+    glBindTexture(GL_TEXTURE_2D, mat.picture ? m.textureOf(mat.picture) : m.white);
+    auto& mesh = m.upload(g.first->mesh);
+    m.bindInstances(mesh, g.start);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(g.worlds.size()));
+    ++m.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  m.dropUnused();
+}
+
+void WorldPass::skip() {
+  impl_->drawCalls = 0;
+  impl_->dropUnused();
+}
+
+int WorldPass::drawCalls() const { return impl_->drawCalls; }
+
+}  // namespace cc::detail

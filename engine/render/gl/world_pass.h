@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the GL renderer: draws a frame's 3D part (world_draw_list.h)
+// before the UI. Meshes are uploaded once per mesh and dropped when the last
+// handle goes; renderers of one mesh and one material are drawn with one
+// instanced call per pass. With shadows on, a depth pass from the light fills
+// one shadow map first. Leaves the default framebuffer bound, the viewport on
+// the whole screen, depth test and face culling off. Needs a current GL 3.3
+// core context; main thread only.
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/world_draw_list.h"
+
+namespace cc::detail {
+
+// Builds a shader program; 0 with the reason in *error.
+GLuint linkProgram(const char* vertex, const char* fragment, std::string* error);
+// The light's view and projection for the shadow map: fitted around what throws
+// shadows within the shadow distance of the camera.
+glm::mat4 shadowMatrix(const WorldDrawList& world);
+
+class WorldPass {
+ public:
+  using TextureOf = std::function<GLuint(const Picture&)>;
+  // Null with the reason in *error when the shaders do not build.
+  static std::unique_ptr<WorldPass> create(TextureOf textureOf, std::string* error);
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;  // owns GL objects of one context
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  // Clears to the camera's colour and draws the world.
+  void draw(const WorldDrawList& world, int width, int height);
+  // A frame without a 3D part.
+  void skip();
+  // Draw calls of the last draw(), shadow pass included.
+  int drawCalls() const;
+
+  struct Impl;
+
+ private:
+  explicit WorldPass(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cc::detail

@@ -1,0 +1,51 @@
+#include "scenes/build_list.h"
+
+#include <stdexcept>
+
+#include "engine/resources/resources.h"
+#include "scenes/level_scene.h"
+#include "scenes/list_demo.h"
+#include "scenes/menu_scene.h"
+#include "scenes/world_scene.h"
+#include "world/build_list.h"
+
+namespace cc {
+
+namespace {
+void expectIndex(int got, int wanted, const char* name) {
+  if (got != wanted)
+    throw std::logic_error(std::string("the scene ") + name + " landed at build index " + std::to_string(got) +
+                           " instead of " + std::to_string(wanted));
+}
+}  // namespace
+
+void registerBuildList(Engine& e, const BuildListOptions& o) {
+  Scenes& s = e.scenes();
+  if (s.count() != 0) throw std::logic_error("the build list is registered once, on an empty list");
+  expectIndex(s.add(scenes::kFirstName, [](Engine& en) { buildBootScene(en, scenes::kSignIn); }), scenes::kFirst,
+              scenes::kFirstName);
+  expectIndex(s.add(scenes::kSignInName, o.signIn ? o.signIn : SceneBuilder(buildSignInPlaceholder)), scenes::kSignIn,
+              scenes::kSignInName);
+  expectIndex(s.add(scenes::kMenuName,
+                    [](Engine& en) {
+                      MenuSceneOptions m;
+                      if (auto* r = en.findService<Resources>()) m.music = r->soundClip("Sounds/musica");
+                      buildMenuScene(en, m);
+                    }),
+              scenes::kMenu, scenes::kMenuName);
+  expectIndex(s.add(scenes::kWorldName, buildWorldScene), scenes::kWorld, scenes::kWorldName);
+  expectIndex(s.add(scenes::kResetName, buildResetScene), scenes::kReset, scenes::kResetName);
+  expectIndex(s.add(scenes::kRankingName, o.ranking ? o.ranking : SceneBuilder(buildRankingPlaceholder)),
+              scenes::kRanking, scenes::kRankingName);
+  for (int n = 1; n <= scenes::kLevels; ++n) {
+    auto assets = o.assetsDir;
+    expectIndex(s.add(scenes::levelName(n), [assets, n](Engine& en) { buildLevelScene(en, assets, n); }),
+                scenes::levelIndex(n), "of a level");
+  }
+  expectIndex(s.add(scenes::kEndOfJourneyName, buildEndOfJourneyScene), scenes::kEndOfJourney,
+              scenes::kEndOfJourneyName);
+  s.add(scenes::kFreeQuizName, o.freeQuiz ? o.freeQuiz : SceneBuilder([](Engine&) {}));
+  s.add(scenes::kListDemoName, [](Engine& en) { buildListDemoScene(en); });
+}
+
+}  // namespace cc

@@ -1,0 +1,119 @@
+#include "scenes/level_scene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/ui/ui.h"
+#include "quiz/category_math.h"
+#include "quiz/orv_game_controller.h"
+#include "quiz/question_file.h"
+#include "scenes/quiz_scene.h"
+#include "scenes/ui_build.h"
+#include "world/build_list.h"
+#include "world/level_passage.h"
+#include "world/level_source.h"
+
+namespace cc {
+
+using namespace build;
+
+namespace {
+
+// A fallback level plays a few questions of the general file, not all of them.
+constexpr int kFallbackQuestions = 5;
+
+QuestionList generated(Engine& e, int level) {
+  Node& maker = e.createNode("Aritmetica");
+  auto& math = maker.add<CategoryMath>();
+  math.categoryName = "Aritmetica";
+  math.totalLevels = level;
+  math.CreateQuestions();
+  // The last ten are the questions of that level.
+  auto list = makeQuestionList();
+  const size_t per = size_t(std::max(1, math.questionsPerLevel));
+  const size_t from = math.questions->size() > per ? math.questions->size() - per : 0;
+  list->assign(math.questions->begin() + long(from), math.questions->end());
+  return list;
+}
+
+}  // namespace
+
+QuestionList readQuestionList(Engine& e, const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    e.log().error("cannot read the question file " + path.string());
+    return makeQuestionList();
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  QuestionFileResult r = readQuestionFile(text.str(), nullptr, false, QuestionFileSettings{});
+  if (!r) {
+    e.log().error(path.string() + ": " + r.message());
+    return makeQuestionList();
+  }
+  return r.questions;
+}
+
+void EsitoLivello::describe(Describe<EsitoLivello>& d) {
+  d.name("EsitoLivello").field("controller", &EsitoLivello::controller).field("block", &EsitoLivello::block);
+}
+
+void EsitoLivello::onFrame() {
+  OrvGameController* c = controller.get();
+  if (recorded_ || !c || !c->isGameOver) return;
+  const bool won = c->victoryCanvas && c->victoryCanvas->activeInHierarchy();
+  const bool lost = c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy();
+  if (!won && !lost) return;  // the end screen comes after its delay
+  recorded_ = true;
+  LevelPassage& p = engine().service<LevelPassage>();
+  if (p.block != block) return;  // not entered from the world (a test, a restart): nothing to take
+  p.outcome = won ? LevelPassage::Outcome::Won : LevelPassage::Outcome::Lost;
+  engine().log().info("Blocco " + std::to_string(block) + (won ? ": livello vinto" : ": livello perso"));
+}
+
+OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block) {
+  const LevelSource source = levelSource(assetsDir, block);
+  if (source.fallback)
+    e.log().warning("Blocco " + std::to_string(block) + ": " + levelFile(block) + " is missing, playing " +
+                    (source.kind == LevelSource::Kind::File ? source.file : std::string("arithmetic questions")) +
+                    " instead");
+  QuizSceneOptions o;
+  o.playerSlots = 1;
+  o.pauseMenu = true;
+  int limit = 0;
+  if (source.kind == LevelSource::Kind::Arithmetic) {
+    o.questions = generated(e, source.arithmeticLevel);
+  } else {
+    o.questions = readQuestionList(e, assetsDir / source.file);
+    if (source.fallback) limit = kFallbackQuestions;
+  }
+  o.configure = [limit](OrvGameController& c) {
+    c.mainMenuLevelName = scenes::kWorldName;
+    c.numberOfPlayers = 1;
+    // A level is its own set of questions, played through once: the memory of
+    // questions asked elsewhere (the free quiz, other levels) would skip some
+    // and, wrapping round, never let the level end.
+    c.dontRepeatQuestions = false;
+    if (limit > 0) c.questionLimit = limit;
+  };
+  OrvGameController& c = buildQuizScene(e, o);
+
+  // The end screens lead back to the world.
+  for (Node* s : {c.gameOverCanvas.get(), c.victoryCanvas.get()})
+    if (s)
+      if (Node* b = s->child("ButtonMenu"))
+        if (Node* t = b->child("Text"))
+          if (auto* text = t->get<Text>()) text->text = "Al mondo";
+  if (Node* canvas = e.find(kQuizCanvas))
+    // Top right, beside the pause button: the countdown holds the top left.
+    label(e, canvas, "Livello", {{1, 1}, {-170, -30}, {420, 70}, {1, 1}}, "Blocco " + std::to_string(block), 44, kGold,
+          TextAlign::MiddleRight);
+
+  auto& outcome = e.createNode("Esito").add<EsitoLivello>();
+  outcome.controller = &c;
+  outcome.block = block;
+  return c;
+}
+
+}  // namespace cc

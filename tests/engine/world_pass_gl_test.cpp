@@ -1,0 +1,199 @@
+// The GL renderer's 3D pass on a real (virtual) display: lit and shaded faces,
+// a shadow, unlit and textured materials, the clear colour, and draw calls
+// that grow with materials rather than objects. Skipped without a display;
+// ctest runs it on a virtual one. With WORLD_PASS_PNG set, the lit scene is
+// also written there as a PNG to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/frame.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/testing/gl_window.h"
+#include "engine/testing/sample_world.h"
+#include "engine/testing/test_game.h"
+#include "engine/ui/ui.h"
+
+namespace cc {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Pixel {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+struct WorldPassGl : ::testing::Test {
+  std::unique_ptr<testing::GlWindow> window;
+  std::unique_ptr<GlRenderer> renderer;
+  testing::TestGame game;
+  Engine& e = game.engine();
+  std::vector<uint8_t> pixels;
+
+  void SetUp() override {
+    std::string error;
+    window = testing::GlWindow::open(kWidth, kHeight, &error);
+    if (!window) GTEST_SKIP() << error;
+    renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS), &error);
+    ASSERT_TRUE(renderer) << error;
+    e.service<UIScreen>().size = {window->width(), window->height()};
+    e.service<RenderSettings>().fog = false;  // colours as the light makes them
+  }
+
+  Node& camera(glm::vec3 at, glm::vec3 lookAt, glm::vec3 up = {0, 1, 0}) {
+    Node& n = e.createNode("Camera");
+    n.transform.position = at;
+    n.transform.rotation = glm::quatLookAt(glm::normalize(lookAt - at), up);
+    n.add<Camera>().clearColor = {0.1f, 0.2f, 0.3f, 1};
+    return n;
+  }
+  Node& sun(glm::vec3 travels) {
+    Node& n = e.createNode("Sun");
+    n.transform.rotation = glm::quatLookAt(glm::normalize(travels), {0, 1, 0});
+    n.add<DirectionalLight>();
+    return n;
+  }
+  Node& thing(const char* name, Mesh mesh, Material material, glm::vec3 at) {
+    Node& n = e.createNode(name);
+    n.transform.position = at;
+    n.add<MeshRenderer>(std::move(mesh), std::move(material));
+    return n;
+  }
+  void draw() {
+    e.frame();
+    renderer->draw(buildFrame(e));
+    pixels = renderer->readPixels(window->width(), window->height());
+  }
+  // The pixel where a world point shows.
+  Pixel at(glm::vec3 world) {
+    glm::vec3 s = Camera::main(e)->worldToScreenPoint(world);
+    return atPixel(int(s.x), int(s.y));
+  }
+  Pixel atPixel(int x, int y) {
+    x = std::clamp(x, 0, window->width() - 1);
+    y = std::clamp(y, 0, window->height() - 1);
+    const uint8_t* p = &pixels[(size_t(y) * size_t(window->width()) + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+void expectColour(Pixel p, Color c, int tolerance = 3) {
+  EXPECT_NEAR(p.r, int(c.r * 255 + 0.5f), tolerance);
+  EXPECT_NEAR(p.g, int(c.g * 255 + 0.5f), tolerance);
+  EXPECT_NEAR(p.b, int(c.b * 255 + 0.5f), tolerance);
+}
+
+// A box on the ground lit from the upper left: its shadow falls to its right,
+// towards a camera in front of it and to the right.
+struct ShadowScene : WorldPassGl {
+  void SetUp() override {
+    WorldPassGl::SetUp();
+    if (!window) return;
+    camera({3, 5, 9}, {0, 0, 1});
+    sun({1, -1.5f, 0.3f});
+    Material grass = makeMaterial({0.5f, 0.7f, 0.4f, 1});
+    grass->specular = 0;
+    thing("Ground", meshes::plane({30, 30}), grass, {0, 0, 0});
+    Material stone = makeMaterial({0.8f, 0.8f, 0.8f, 1});
+    stone->specular = 0;
+    thing("Box", meshes::box({1.4f, 1.4f, 1.4f}), stone, {0, 0.7f, 0});
+  }
+};
+
+TEST_F(ShadowScene, FacesAreShadedByTheLightAndTheBoxThrowsAShadow) {
+  draw();
+  if (const char* png = std::getenv("WORLD_PASS_PNG")) testing::savePng(png, window->width(), window->height(), pixels);
+  Pixel top = at({0, 1.4f, 0}), front = at({0, 0.7f, 0.7f});
+  EXPECT_GT(top.sum(), front.sum() + 120) << "the top faces the light, the front does not";
+  Pixel inShadow = at({1.0f, 0, 0.1f}), inLight = at({-1.5f, 0, 2.5f});
+  EXPECT_GT(inLight.sum(), inShadow.sum() + 120) << "the ground right of the box is in its shadow";
+  // Where nothing is drawn: the camera's clear colour.
+  expectColour(atPixel(window->width() / 2, 2), {0.1f, 0.2f, 0.3f, 1});
+}
+
+TEST_F(ShadowScene, WithoutShadowsTheGroundIsLitAlike) {
+  e.service<RenderSettings>().shadows = false;
+  draw();
+  Pixel behindBox = at({1.0f, 0, 0.1f}), open = at({-1.5f, 0, 2.5f});
+  EXPECT_NEAR(behindBox.sum(), open.sum(), 6);
+}
+
+TEST_F(WorldPassGl, UnlitMaterialsShowTheirColourAndPicturesTheirPixels) {
+  camera({0, 10, 0}, {0, 0, 0}, {0, 0, -1});  // straight down, -z up the screen
+  sun({1, -1, 0});
+  auto picture = std::make_shared<PictureData>();
+  picture->width = picture->height = 2;
+  picture->rgba = {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
+                   0, 0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
+  thing("Picture", meshes::plane({4, 4}), makeMaterial(Color::white(), picture, true), {-3, 0, 0});
+  Color flat{0.9f, 0.4f, 0.1f, 1};
+  thing("Flat", meshes::box({2, 2, 2}), makeMaterial(flat, {}, true), {3, 0, 0});
+  draw();
+  expectColour(at({-4, 0, -1}), Color::red());
+  expectColour(at({-2, 0, -1}), Color::green());
+  expectColour(at({-4, 0, 1}), Color{0, 0, 1, 1});
+  expectColour(at({-2, 0, 1}), Color::white());
+  expectColour(at({3, 1, 0}), flat);
+}
+
+TEST_F(WorldPassGl, FogHidesWhatIsFarAndLeavesWhatIsNear) {
+  RenderSettings& settings = e.service<RenderSettings>();
+  settings.fog = true;
+  settings.fogStart = 10;
+  settings.fogEnd = 30;
+  settings.fogColor = {0.8f, 0.8f, 0.9f, 1};
+  camera({0, 0, 0}, {0, 0, -1});
+  Color red = Color::red();
+  thing("Near", meshes::box({2, 2, 2}), makeMaterial(red, {}, true), {-3, 0, -6});
+  thing("Middle", meshes::box({8, 8, 8}), makeMaterial(red, {}, true), {0, 0, -24});  // front face at 20
+  thing("Far", meshes::box({20, 20, 20}), makeMaterial(red, {}, true), {40, 0, -60});
+  draw();
+  expectColour(at({-3, 0, -5}), red);
+  expectColour(at({0, 0, -20}), {0.9f, 0.4f, 0.45f, 1}, 4);  // halfway into the fog
+  expectColour(at({40, 0, -50}), settings.fogColor);
+}
+
+TEST_F(WorldPassGl, DrawCallsGrowWithMaterialsNotObjects) {
+  struct Case {
+    int blocks, materials;
+  };
+  std::vector<int> calls;
+  for (Case c : {Case{10, 3}, Case{100, 3}, Case{100, 5}}) {
+    testing::TestGame g;
+    Engine& other = g.engine();
+    other.service<UIScreen>().size = {window->width(), window->height()};
+    testing::addSampleWorld(other, c.blocks, c.materials);
+    other.frame();
+    renderer->draw(buildFrame(other));
+    calls.push_back(renderer->worldDrawCalls());
+  }
+  // Blocks, ground and character: each material once in the shadow pass and once lit.
+  EXPECT_EQ(calls[0], 2 * (3 + 2));
+  EXPECT_EQ(calls[1], calls[0]);
+  EXPECT_EQ(calls[2], 2 * (5 + 2));
+}
+
+TEST_F(WorldPassGl, TheUiDrawsOverTheWorld) {
+  camera({0, 0, 5}, {0, 0, 0});
+  thing("Box", meshes::box({4, 4, 4}), makeMaterial(Color::red(), {}, true), {0, 0, 0});
+  Node& canvas = e.createNode("Canvas");
+  canvas.add<Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+  canvas.add<UIRect>();
+  Node& panel = e.createNode("Panel", &canvas);
+  auto& rect = panel.add<UIRect>();
+  rect.anchoredPosition = {-kWidth / 4.0f, 0};  // over the left half of the box
+  rect.sizeDelta = {kWidth / 2.0f, kHeight / 2.0f};
+  panel.add<Image>().color = Color::green();
+  draw();
+  expectColour(atPixel(kWidth / 4, kHeight / 2), Color::green());
+  expectColour(atPixel(kWidth * 5 / 8, kHeight / 2), Color::red());
+}
+
+}  // namespace
+}  // namespace cc

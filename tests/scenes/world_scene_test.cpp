@@ -1,0 +1,147 @@
+// The block world as the build list makes it: walking into block 1 with the
+// keys shows its prompt, Return enters its level, and coming back takes the
+// block after a victory or leaves it (asking again) after a game over, the
+// character standing where it stood either way.
+#include "scenes/world_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/state_machine.h"
+#include "engine/store/preferences.h"
+#include "engine/store/save_store.h"
+#include "engine/testing/test_game.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_navigation.h"
+#include "scenes/build_list.h"
+#include "world/block_prompt.h"
+#include "world/block_world.h"
+#include "world/build_list.h"
+#include "world/journey_state.h"
+#include "world/keys.h"
+#include "world/level_passage.h"
+
+using namespace cc;
+
+namespace {
+
+struct WorldRoad {
+  cc::testing::TestGame game;
+  Engine& e = game.engine();
+
+  WorldRoad() {
+    BuildListOptions o;
+    o.assetsDir = CENTOCUBI_ASSETS;
+    registerBuildList(e, o);
+    SaveStore& store = e.service<SaveStore>();
+    for (const SaveRoot& r : newJourneyRoots(store)) store.commit(r);
+    e.scenes().loadNow(scenes::kWorld);
+    game.frames(2);
+  }
+  Node& block(int n) { return *e.find(kBlocksRoot)->child(keys::blockRoot(n)); }
+  Node& agent() { return *e.find(kCharacterName); }
+  bool prompt() {
+    Node* p = e.find(kPromptPath);
+    return p && p->activeInHierarchy();
+  }
+  std::string counter() { return e.find(kCounterPath)->get<Text>()->text; }
+  int presence(int n) { return e.service<SaveStore>().openForReading(keys::blockRoot(n)).readInt(keys::presenza); }
+
+  // Holds "w" until block 1's prompt shows, then Return: its level loads.
+  glm::vec3 walkIntoBlockOneAndPlay() {
+    Input& input = e.service<Input>();
+    input.queue().push(InputEvent::keyDown("w"));
+    EXPECT_TRUE(game.until([&] { return prompt(); }, 600));
+    input.queue().push(InputEvent::keyUp("w"));
+    game.frames(20);  // comes to a stop
+    EXPECT_EQ(e.find(kPromptPath)->get<RichiestaBlocco>()->numero, 1);
+    const glm::vec3 stood = agent().worldPosition();
+    input.queue().push(InputEvent::keyDown("return"));
+    game.frames(2);
+    input.queue().push(InputEvent::keyUp("return"));
+    EXPECT_TRUE(game.until([&] { return e.scenes().activeIndex() == scenes::levelIndex(1); }, 10));
+    return stood;
+  }
+  // The level's end, as its controller records it, then "Al mondo".
+  void backFromTheLevel(LevelPassage::Outcome how) {
+    game.frames(5);
+    e.service<LevelPassage>().outcome = how;
+    e.scenes().load(scenes::kWorldName);
+    game.frames(3);
+  }
+};
+
+TEST(WorldScene, StartsWithEveryBlockTheCounterAndTheCharacterAtTheOrigin) {
+  WorldRoad w;
+  for (int n = 1; n <= keys::lastBlock; ++n) ASSERT_TRUE(w.block(n).activeSelf()) << n;
+  EXPECT_EQ(w.counter(), "100");
+  EXPECT_EQ(w.agent().tag, "Giocatore");
+  EXPECT_NEAR(glm::length(w.agent().worldPosition()), 0.0f, 0.1f);
+  EXPECT_FALSE(w.prompt());
+}
+
+TEST(WorldScene, AVictoryTakesTheBlockAndTheCharacterStaysWhereItStood) {
+  WorldRoad w;
+  const glm::vec3 stood = w.walkIntoBlockOneAndPlay();
+  EXPECT_LT(stood.z, -5.0f);  // walked up the road to block 1
+  w.backFromTheLevel(LevelPassage::Outcome::Won);
+  ASSERT_EQ(w.e.scenes().activeIndex(), scenes::kWorld);
+  EXPECT_FALSE(w.block(1).activeSelf());
+  EXPECT_TRUE(w.block(2).activeSelf());
+  EXPECT_EQ(w.presence(1), keys::blockTaken);
+  EXPECT_EQ(w.e.service<Preferences>().getInt(keys::avvio.name), keys::avvioProgressSaved);
+  EXPECT_EQ(w.counter(), "99");
+  EXPECT_NEAR(glm::distance(w.agent().worldPosition(), stood), 0.0f, 0.2f);
+  const float savedZ = w.e.service<SaveStore>().openForReading(keys::posizioneZ.root).readFloat(keys::posizioneZ.key);
+  EXPECT_NEAR(savedZ, stood.z, 0.2f);
+
+  // Entered again from the menu: the block stays taken, the character where it took it.
+  w.e.scenes().load(scenes::kMenu);
+  w.game.frames(2);
+  w.e.scenes().load(scenes::kWorld);
+  w.game.frames(3);
+  EXPECT_FALSE(w.block(1).activeSelf());
+  EXPECT_EQ(w.counter(), "99");
+  EXPECT_NEAR(w.agent().worldPosition().z, stood.z, 0.2f);
+}
+
+TEST(WorldScene, AGameOverLeavesTheBlockAskingAgain) {
+  WorldRoad w;
+  const glm::vec3 stood = w.walkIntoBlockOneAndPlay();
+  w.backFromTheLevel(LevelPassage::Outcome::Lost);
+  ASSERT_EQ(w.e.scenes().activeIndex(), scenes::kWorld);
+  EXPECT_TRUE(w.block(1).activeSelf());
+  EXPECT_EQ(w.presence(1), keys::blockPresent);
+  EXPECT_EQ(w.e.service<Preferences>().getInt(keys::avvio.name), 0);
+  EXPECT_EQ(w.counter(), "100");
+  EXPECT_NEAR(glm::distance(w.agent().worldPosition(), stood), 0.0f, 0.2f);
+  // It stands at the block: the block asks again at once.
+  EXPECT_TRUE(w.block(1).get<StateMachine>()->inState("Richiesta"));
+  EXPECT_TRUE(w.prompt());
+  // Out of its volume the prompt goes; back in, it comes again.
+  Input& input = w.e.service<Input>();
+  input.queue().push(InputEvent::keyDown("s"));
+  w.game.frames(60);
+  input.queue().push(InputEvent::keyUp("s"));
+  EXPECT_FALSE(w.prompt());
+  EXPECT_TRUE(w.block(1).get<StateMachine>()->inState("Presente"));
+  input.queue().push(InputEvent::keyDown("w"));
+  EXPECT_TRUE(w.game.until([&] { return w.prompt(); }, 600));
+}
+
+TEST(WorldScene, TheKeysWalkRatherThanMoveTheSelectionAndEscapeGoesToTheMenu) {
+  WorldRoad w;
+  UINavigation& nav = w.e.service<UINavigation>();
+  w.e.scenes().load(scenes::kWorld);  // entered again, now with the keyboard's selection about
+  w.game.frames(2);
+  EXPECT_FALSE(nav.enabled);
+  Input& input = w.e.service<Input>();
+  input.queue().push(InputEvent::keyDown("escape"));
+  w.game.frames(2);
+  input.queue().push(InputEvent::keyUp("escape"));
+  w.game.frames(2);
+  EXPECT_EQ(w.e.scenes().activeIndex(), scenes::kMenu);
+  EXPECT_TRUE(nav.enabled);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The world's progress: blocks shown by their saved presence, the counter, a
+// taken block's save and the character put back where it stood.
+#include "world/block_world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/state_machine.h"
+#include "engine/ui/ui.h"
+#include "tests/world/world_fixture.h"
+
+using namespace cc;
+using cc::testing::WorldGame;
+
+namespace {
+
+// Blocks "Blocco1" ... "Blocco100" under "Blocchi" (which loads them), the
+// character, its restore and the counter, whose text the scene sets to "?".
+void miniWorld(Engine& e) {
+  Node& blocks = e.createNode("Blocchi");
+  for (int n = 1; n <= keys::lastBlock; ++n) {
+    Node& b = e.createNode(keys::blockRoot(n), &blocks);
+    b.add<CuboPresenza>();
+    b.add<StateMachine>();
+    b.add<SalvataggioBlocco>().setEnabled(false);
+    blocks.add<CaricamentoBlocchi>().Blocco = b;
+  }
+  Node& agent = e.createNode(kCharacterName);
+  e.createNode("Ripristino").add<CaricamentoPlayer>().Giocatore = agent;
+  Node& counter = e.createNode("Contatore");
+  counter.add<Text>().text = "?";
+  counter.add<CubiConteggio>();
+}
+
+struct World {
+  explicit World(WorldGame& g) : g(g) {
+    g.start("Mondo", miniWorld);
+    g.frames(1);
+  }
+  bool shown(int n) { return g->find("Blocchi")->child(keys::blockRoot(n))->activeSelf(); }
+  std::string counter() { return g->find("Contatore")->get<Text>()->text; }
+  WorldGame& g;
+};
+
+void saveProgress(WorldGame& g) { g.prefs().setInt("Avvio", 6); }
+void zeroPosition(WorldGame& g) {
+  for (auto k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) g.writeInt(k.root, k.key, 0);
+}
+
+}  // namespace
+
+TEST(BlockWorld, TheCounterCountsOnlyBlocksHoldingOneOnceProgressExists) {
+  struct Case {
+    const char* name;
+    bool progress;
+    std::vector<std::pair<int, int32_t>> roots;  // over all roots holding 1
+    std::string shows;
+  };
+  const Case cases[] = {
+      {"no progress yet: 100 whatever the roots hold", false, {{1, 0}, {2, 0}, {77, 0}}, "100"},
+      {"three taken, one holding 2", true, {{1, 0}, {2, 0}, {77, 0}, {40, 2}}, "96"},
+      {"block 0 is not counted", true, {{0, 0}}, "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldGame g;
+    g.writeBlocks(1);
+    for (auto [n, v] : c.roots) g.writeInt(keys::blockRoot(n), "Presenza", v);
+    if (c.progress) saveProgress(g);
+    World w(g);
+    EXPECT_EQ(w.counter(), c.shows);
+    g.frames(1);
+    EXPECT_TRUE(g.loaded.empty());
+  }
+}
+
+TEST(BlockWorld, EnteringAWorldWithNoBlockLeftEndsTheJourneyAtOnce) {
+  WorldGame g;
+  g.writeBlocks(0);
+  saveProgress(g);
+  g.start("Mondo", miniWorld);
+  g.frames(1);
+  EXPECT_EQ(g.loaded, std::vector<int>{scenes::kEndOfJourney});  // at the end of the first frame
+}
+
+TEST(BlockWorld, AMissingRootStopsOnlyTheComponentThatReadsIt) {
+  WorldGame g;
+  g.writeBlocks(1);
+  g.writeInt("Blocco3", "Presenza", 0);
+  saveProgress(g);
+  std::filesystem::remove(SaveStore::folderIn(g.dataDir()) / "Blocco50.json");
+  World w(g);
+  EXPECT_TRUE(g.loggedError("Root does not exist"));
+  EXPECT_EQ(w.counter(), "?");  // the counting stopped; no end of journey
+  EXPECT_TRUE(g.loaded.empty());
+  EXPECT_TRUE(w.shown(50));  // as placed
+  EXPECT_FALSE(w.shown(3));  // the other blocks loaded
+  EXPECT_TRUE(w.shown(4));
+}
+
+TEST(BlockWorld, BlocksShowByTheirPresence) {
+  struct Case {
+    bool progress;
+    int32_t stored;
+    bool placedActive;
+    bool shown;
+    int32_t storedAfter;
+  };
+  const Case cases[] = {
+      {false, 0, true, true, 1},  // before any progress a block is written present
+      {true, 0, true, false, 0},  // taken
+      {true, 1, false, true, 1},  // present
+      {true, 2, true, true, 2},   // neither: as placed
+      {true, 2, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.progress << " " << c.stored << " " << c.placedActive);
+    WorldGame g;
+    g.writeInt("Blocco9", "Presenza", c.stored);
+    if (c.progress) saveProgress(g);
+    g.start("Mondo", [&](Engine& e) {
+      Node& b = e.createNode("Blocco9");
+      b.setActive(c.placedActive);
+      e.createNode("Caricatore").add<CaricamentoBlocchi>().Blocco = b;
+    });
+    g.frames(1);
+    EXPECT_EQ(g->roots()[0]->activeSelf(), c.shown);  // the block, first of the roots
+    EXPECT_EQ(g.readInt("Blocco9", "Presenza"), c.storedAfter);
+  }
+}
+
+TEST(BlockWorld, ATakenBlockSavesItselfThenWhereTheCharacterStands) {
+  WorldGame g;
+  g.writeBlocks(1);
+  saveProgress(g);
+  zeroPosition(g);
+  World w(g);
+  g->find(kCharacterName)->setWorldPosition({12.5f, 1.0f, -3.25f});
+  g->find("Blocchi/Blocco7")->get<SalvataggioBlocco>()->setEnabled(true);  // acts at once
+  EXPECT_EQ(g.readInt("Blocco7", "Presenza"), 0);
+  EXPECT_FLOAT_EQ(g.store().openForReading("PosizioneX").readFloat("X"), 12.5f);
+  EXPECT_FLOAT_EQ(g.store().openForReading("PosizioneZ").readFloat("Z"), -3.25f);
+  EXPECT_EQ(Preferences(Preferences::fileIn(g.dataDir()), g->log()).getInt("Avvio"), 6);  // flushed to disk
+  EXPECT_EQ(g->find("Blocchi/Blocco7")->get<SalvataggioBlocco>()->Blocco.get(),
+            g->find("Blocchi/Blocco7")->get<StateMachine>());
+
+  // The next entry puts the character back there.
+  World again(g);
+  EXPECT_EQ(g->find(kCharacterName)->worldPosition(), glm::vec3(12.5f, 1.0f, -3.25f));
+  EXPECT_FALSE(again.shown(7));
+  EXPECT_EQ(again.counter(), "99");
+}
+
+namespace {
+// Fails creating the position files: the commits after the block's.
+class NoPositionDisk : public SystemDisk {
+ public:
+  std::error_code create(const std::filesystem::path& path, int& fd) override {
+    if (path.filename().string().starts_with("Posizione")) return std::make_error_code(std::errc::io_error);
+    return SystemDisk::create(path, fd);
+  }
+};
+}  // namespace
+
+TEST(BlockWorld, AFailureWhileStoringThePositionLeavesTheBlockTaken) {
+  WorldGame g;
+  g.writeBlocks(1);
+  zeroPosition(g);
+  g->provide(std::make_unique<SaveStore>(SaveStore::folderIn(g.dataDir()), std::make_shared<NoPositionDisk>()));
+  World w(g);
+  g->find("Blocchi/Blocco7")->get<SalvataggioBlocco>()->setEnabled(true);
+  EXPECT_TRUE(g.loggedError("Failed to write to file"));
+  EXPECT_EQ(g.readInt("Blocco7", "Presenza"), 0);
+  EXPECT_EQ(g.prefs().getInt("Avvio"), 6);
+  EXPECT_FLOAT_EQ(g.store().openForReading("PosizioneX").readFloat("X"), 0.0f);
+  g.frames(3);  // the world plays on
+}
+
+TEST(BlockWorld, WithoutTheCharacterATakenBlockWritesNothing) {
+  WorldGame g;
+  g.writeBlocks(1);
+  g.start("Mondo", [](Engine& e) { e.createNode("Blocco7").add<SalvataggioBlocco>().setEnabled(false); });
+  g.frames(1);
+  g->find("Blocco7")->get<SalvataggioBlocco>()->setEnabled(true);
+  EXPECT_TRUE(g.loggedError("ECM_Agent"));
+  EXPECT_EQ(g.readInt("Blocco7", "Presenza"), 1);
+  EXPECT_EQ(g.prefs().getInt("Avvio"), 0);
+}
+
+TEST(BlockWorld, WithoutASavedPositionTheCharacterStaysWhereTheScenePutIt) {
+  WorldGame g;
+  g.writeBlocks(1);
+  g.start("Mondo", [](Engine& e) {
+    Node& agent = e.createNode(kCharacterName);
+    agent.transform.position = {4, 0, 4};
+    e.createNode("Ripristino").add<CaricamentoPlayer>().Giocatore = agent;
+  });
+  g.frames(1);
+  EXPECT_TRUE(g.loggedError("Root does not exist"));
+  EXPECT_EQ(g->find(kCharacterName)->worldPosition(), glm::vec3(4, 0, 4));
+}

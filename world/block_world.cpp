@@ -1,0 +1,103 @@
+#include "world/block_world.h"
+
+#include <stdexcept>
+
+#include "engine/state_machine.h"
+#include "engine/store/preferences.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/ui.h"
+#include "world/build_list.h"
+#include "world/keys.h"
+
+namespace cc {
+
+namespace {
+bool progressSaved(Engine& e) { return e.service<Preferences>().getInt(keys::avvio.name) != 0; }
+}  // namespace
+
+void CaricamentoBlocchi::describe(Describe<CaricamentoBlocchi>& d) {
+  d.name("CaricamentoBlocchi").field("Blocco", &CaricamentoBlocchi::Blocco);
+}
+
+void CaricamentoBlocchi::onStart() {
+  Node& block = *Blocco;
+  SaveStore& store = engine().service<SaveStore>();
+  if (!progressSaved(engine())) {
+    SaveRoot root = store.openForWriting(block.name());
+    root.writeInt(keys::presenza, keys::blockPresent);
+    store.commit(root);
+  }
+  const int32_t presence = store.openForReading(block.name()).readInt(keys::presenza);
+  // A value never written by the game leaves the block as the scene placed it.
+  if (presence == keys::blockTaken)
+    block.setActive(false);
+  else if (presence == keys::blockPresent)
+    block.setActive(true);
+}
+
+void SalvataggioBlocco::describe(Describe<SalvataggioBlocco>& d) {
+  d.name("SalvataggioBlocco").field("Blocco", &SalvataggioBlocco::Blocco);
+}
+
+void SalvataggioBlocco::onEnable() {
+  if (done_) return;
+  done_ = true;
+  Blocco = get<StateMachine>();
+  const std::string root = node().name();
+  Node* character = engine().find(kCharacterName);
+  if (!character) throw std::runtime_error(std::string("no object named ") + kCharacterName + ": nothing saved");
+  const glm::vec3 at = character->worldPosition();
+
+  SaveStore& store = engine().service<SaveStore>();
+  SaveRoot x = store.openForWriting(keys::posizioneX.root);
+  SaveRoot y = store.openForWriting(keys::posizioneY.root);
+  SaveRoot z = store.openForWriting(keys::posizioneZ.root);
+  SaveRoot block = store.openForWriting(root);
+  block.writeInt(keys::presenza, keys::blockTaken);
+  Preferences& prefs = engine().service<Preferences>();
+  prefs.setInt(keys::avvio.name, keys::avvioProgressSaved);
+  prefs.flush();
+  store.commit(block);
+  x.writeFloat(keys::posizioneX.key, at.x);
+  y.writeFloat(keys::posizioneY.key, at.y);
+  z.writeFloat(keys::posizioneZ.key, at.z);
+  store.commit(x);
+  store.commit(y);
+  store.commit(z);
+}
+
+void CaricamentoPlayer::describe(Describe<CaricamentoPlayer>& d) {
+  d.name("CaricamentoPlayer").field("Giocatore", &CaricamentoPlayer::Giocatore);
+}
+
+void CaricamentoPlayer::onStart() {
+  SaveStore& store = engine().service<SaveStore>();
+  SaveRoot x = store.openForReading(keys::posizioneX.root);
+  SaveRoot y = store.openForReading(keys::posizioneY.root);
+  SaveRoot z = store.openForReading(keys::posizioneZ.root);
+  const glm::vec3 at{x.readFloat(keys::posizioneX.key), y.readFloat(keys::posizioneY.key),
+                     z.readFloat(keys::posizioneZ.key)};
+  Giocatore->setWorldPosition(at);
+}
+
+int blocksLeft(Engine& e) {
+  if (!progressSaved(e)) return keys::lastBlock;
+  SaveStore& store = e.service<SaveStore>();
+  int left = 0;
+  for (int n = 1; n <= keys::lastBlock; ++n)
+    left += store.openForReading(keys::blockRoot(n)).readInt(keys::presenza) == keys::blockPresent;
+  return left;
+}
+
+void CubiConteggio::describe(Describe<CubiConteggio>& d) {
+  d.name("CubiConteggio").field("NumeroDiCubi", &CubiConteggio::NumeroDiCubi);
+}
+
+void CubiConteggio::onStart() {
+  const int left = blocksLeft(engine());
+  NumeroDiCubi = get<Text>();
+  NumeroDiCubi->text = std::to_string(left);
+  if (left == 0) scenes::goToEndOfJourney(engine());
+}
+
+}  // namespace cc

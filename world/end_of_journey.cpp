@@ -1,0 +1,38 @@
+#include "world/end_of_journey.h"
+
+#include "engine/store/preferences.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/ui.h"
+#include "world/build_list.h"
+#include "world/journey_state.h"
+#include "world/keys.h"
+
+namespace cc {
+
+void FineGioco::onStart() {
+  SaveStore& store = engine().service<SaveStore>();
+  for (const SaveRoot& r : newJourneyRoots(store)) store.commit(r);
+  scenes::goToMenu(engine());
+}
+
+void Punteggi::describe(Describe<Punteggi>& d) {
+  d.name("Punteggi").field("Punteggio", &Punteggi::Punteggio).field("scoreCounter", &Punteggi::scoreCounter);
+}
+
+void Punteggi::onStart() {
+  SaveStore& store = engine().service<SaveStore>();
+  if (engine().service<Preferences>().getInt(keys::avvio.name) == 0) {
+    scoreCounter = 0;
+    if (Text* t = Punteggio.get()) t->text = "0";
+    SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+    total.writeInt(keys::punteggioSalvato.key, 0);
+    store.commit(total);
+    return;
+  }
+  const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
+  Punteggio = get<Text>();
+  scoreCounter = saved;
+  Punteggio->text = std::to_string(saved);
+}
+
+}  // namespace cc
