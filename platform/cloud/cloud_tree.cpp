@@ -212,7 +212,7 @@ Snapshot CloudTree::read(const CloudPath& path) {
 const char* const CloudTree::kTopQuery =
     "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
     "             ORDER BY num DESC, record DESC LIMIT ?2)"
-    " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
+    " SELECT leaf.record, leaf.rest, leaf.kind, leaf.num, leaf.txt FROM top JOIN tree leaf ON leaf.record = top.record"
     " ORDER BY top.num, top.record";
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
