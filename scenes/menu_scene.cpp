@@ -10,6 +10,7 @@
 #include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
 #include "scenes/settings_screen.h"
+#include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
 #include "world/journey_state.h"
@@ -133,6 +134,10 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store =
       menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
   settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
+
+  // The quick ranking under the free quiz; who is playing and the account button in the top corners.
+  addAccountButtons(e, canvas, {{0.5f, 0.5f}, {-kColumn, kRows[3]}, {kSideWidth, 110}},
+                    {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -40}, {640, 90}, {0, 1}});
 
   // The running total, on a chip at the bottom.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});

@@ -2,7 +2,8 @@
 // The game's scenes around the quiz: the first scene (the first start, then on
 // to the sign-in), the main menu (play the journey, ranking, a new journey
 // behind a confirmation, the music switch, credits, the store page, quit, the
-// running total, the free quiz and the list demo) and the small scenes of the
+// running total, the free quiz and the list demo, the quick ranking, the
+// account button and who is playing) and the small scenes of the
 // journey's flow. Main thread only.
 
 #include <string>
