@@ -82,11 +82,15 @@ void confirmNewJourney(Engine& e, Node& opener) {
 
 }  // namespace
 
-void buildBootScene(Engine& e, int nextIndex) {
-  // The one frame it is on screen shows the backdrop and the name, as the menu will.
+void buildBootScreen(Engine& e) {
+  // The moment it is on screen shows the backdrop and the name, as the menu will.
   Node& canvas = screenCanvas(e, "AvvioCanvas");
   canvas.get<FadeIn>()->duration = 0;
   label(e, &canvas, "Title", {{0.5f, 0.5f}, {0, 0}, {1400, 190}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
+}
+
+void buildBootScene(Engine& e, int nextIndex) {
+  buildBootScreen(e);
   e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
   e.createNode("Avvio").add<GoToScene>().sceneIndex = nextIndex;
 }
@@ -137,7 +141,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
 
   // The quick ranking under the free quiz; who is playing and the account button in the top corners.
   addAccountButtons(e, canvas, {{0.5f, 0.5f}, {-kColumn, kRows[3]}, {kSideWidth, 110}},
-                    {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -40}, {640, 90}, {0, 1}});
+                    {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -25}, {760, 135}, {0, 1}});
 
   // The running total, on a chip at the bottom.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});

@@ -87,7 +87,7 @@ void addAccountButtons(Engine& e, Node& parent, const Place& quickAt, const Plac
   out.get<Button>()->bindings.push_back(call(out, "OnSignOut"));
 
   Node& who = uiNode(e, "StatoAccesso", &parent, statusAt);  // two lines at most
-  textOn(who, "", 30, kPaper, TextAlign::MiddleLeft);
+  textOn(who, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
   who.add<StatoAccesso>().accountCaption = out.find("Text")->get<Text>();
 }
 

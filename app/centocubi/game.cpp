@@ -80,6 +80,7 @@ void setupGame(Engine& engine, const GameOptions& options) {
   list.assetsDir = options.assetsDir;
   // Scene 0 starts the cloud and routes by the remembered account: the menu, or the sign-in.
   list.first = [](Engine& e) {
+    buildBootScreen(e);
     e.createNode("PrimoLogin").add<PrimoLogin>();
     addBootRouting(e);
   };
