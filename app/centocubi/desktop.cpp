@@ -235,8 +235,3 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
-
-// Read by the leak checker of sanitized builds only: SDL's video start-up asks
-// D-Bus for a session bus even when the display then fails, and libdbus keeps
-// that allocation for the life of the process; the game cannot free it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
