@@ -5,8 +5,12 @@
 namespace cc {
 
 void FirebaseLog::onStart() {
-  bool signedIn = engine().service<CloudService>().currentUser().has_value();
-  engine().scenes().load(signedIn ? kMainMenuScene : kSignInScene);
+  // The remembered account is known once the cloud has opened its file, off the main thread.
+  Engine* e = &engine();
+  e->service<CloudService>().afterPending([e] {
+    bool signedIn = e->service<CloudService>().currentUser().has_value();
+    e->scenes().load(signedIn ? kMainMenuScene : kSignInScene);
+  });
 }
 
 void FirebaseLog::describe(Describe<FirebaseLog>& d) { d.name("FirebaseLog"); }

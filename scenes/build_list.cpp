@@ -4,6 +4,7 @@
 
 #include "engine/resources/resources.h"
 #include "online/firebase_log.h"
+#include "scenes/cubi_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -51,6 +52,7 @@ void registerBuildList(Engine& e, const BuildListOptions& o) {
               scenes::kEndOfJourneyName);
   s.add(scenes::kFreeQuizName, o.freeQuiz ? o.freeQuiz : SceneBuilder([](Engine&) {}));
   s.add(scenes::kListDemoName, [](Engine& en) { buildListDemoScene(en); });
+  s.add(kCubiSceneName, buildCubiScene);
 }
 
 }  // namespace cc

@@ -33,6 +33,8 @@ struct MenuSceneOptions {
 // The first scene: writes a new journey on a device's first start and loads
 // the scene at `nextIndex` at the end of its first frame.
 void buildBootScene(Engine& e, int nextIndex);
+// What the first scene shows: the backdrop and the game's name.
+void buildBootScreen(Engine& e);
 void buildMenuScene(Engine& e, const MenuSceneOptions& options);
 // A new journey: the reset with the 101 blocks it writes, then the menu.
 void buildResetScene(Engine& e);

@@ -77,21 +77,17 @@ void buildSignInScene(Engine& e) {
   guest.get<Button>()->bindings.push_back(call(guest, "Apri"));
 }
 
-void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusAt) {
-  const glm::vec2 size{420, 100};
-  Node& quick = button(e, &parent, "ButtonClassificaVeloce", {{0.5f, 0.5f}, top, size}, "Classifica veloce", kSlot)
-                    .node();
+void addAccountButtons(Engine& e, Node& parent, const Place& quickAt, const Place& accountAt, const Place& statusAt) {
+  Node& quick = button(e, &parent, "ButtonClassificaVeloce", quickAt, "Classifica veloce", kSlot).node();
   quick.add<GoToSceneOnClick>().sceneName = kQuickRankingScene;
   quick.get<Button>()->bindings.push_back(call(quick, "Apri"));
 
-  Node& out = button(e, &parent, "ButtonEsciAccount", {{0.5f, 0.5f}, top + glm::vec2(0, -120), size},
-                     "Esci dall'account", kSlot)
-                  .node();
+  Node& out = button(e, &parent, "ButtonEsciAccount", accountAt, "Esci dall'account", kSlot).node();
   out.add<GoogleLogIn>();
   out.get<Button>()->bindings.push_back(call(out, "OnSignOut"));
 
-  Node& who = uiNode(e, "StatoAccesso", &parent, {{0.5f, 0.5f}, statusAt, {size.x + 140, 110}});  // two lines at most
-  textOn(who, "", 30, kPaper);
+  Node& who = uiNode(e, "StatoAccesso", &parent, statusAt);  // two lines at most
+  textOn(who, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
   who.add<StatoAccesso>().accountCaption = out.find("Text")->get<Text>();
 }
 

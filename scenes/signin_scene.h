@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "scenes/ui_build.h"
 
 namespace cc {
 
@@ -18,9 +19,10 @@ inline constexpr const char* kQuickRankingScene = "ClassificaVeloce";
 // Adds the cloud's start-up and the boot routing to the scene being built.
 void addBootRouting(Engine& e);
 void buildSignInScene(Engine& e);
-// The menu's account buttons under `parent`, from `top` downwards, and the line that says who is
-// playing at `statusAt` (positions from the parent's centre, canvas units, y up).
-void addAccountButtons(Engine& e, Node& parent, glm::vec2 top, glm::vec2 statusAt);
+// The menu's account buttons under `parent` (the quick ranking, sign-in or sign-out) and the line
+// that says who is playing, each at its own place in the parent.
+void addAccountButtons(Engine& e, Node& parent, const build::Place& quick, const build::Place& account,
+                       const build::Place& status);
 
 // A button's target that opens a scene: by name when one is set, else by build index.
 class GoToSceneOnClick : public Component {

@@ -104,6 +104,11 @@ bool otherScheme(const std::string& a) {
 
 }  // namespace
 
+bool isWebUrl(std::string_view address) {
+  const std::string a(address.substr(0, 8));
+  return hasScheme(a, "http://") || hasScheme(a, "https://");
+}
+
 const std::string& Download::error() const {
   static const std::string failed = kFailed;
   return s_ ? s_->error : failed;
@@ -121,6 +126,7 @@ Web::Web(Engine& engine, std::unique_ptr<WebTransport> transport)
       files_(std::make_unique<detail::FileReader>()) {
   core_->poster = engine.dispatcher().poster();
   core_->log = &engine.log();
+  settings_.userAgent = engine.userAgent();
 }
 
 Web::~Web() {
@@ -144,14 +150,21 @@ Download Web::soundClip(std::string address, DownloadCallback onDone) {
 }
 
 Download Web::download(std::string address, DownloadKind kind, DownloadCallback onDone) {
-  return start(std::move(address), kind, "GET", std::move(onDone));
+  return start(std::move(address), kind, settings_, "GET", std::move(onDone));
+}
+
+Download Web::download(std::string address, DownloadKind kind, double deadline, DownloadCallback onDone) {
+  WebSettings settings = settings_;
+  settings.deadline = deadline;
+  return start(std::move(address), kind, settings, "GET", std::move(onDone));
 }
 
 Download Web::deleteRequest(std::string address, DownloadCallback onDone) {
-  return start(std::move(address), DownloadKind::Text, "DELETE", std::move(onDone));
+  return start(std::move(address), DownloadKind::Text, settings_, "DELETE", std::move(onDone));
 }
 
-Download Web::start(std::string address, DownloadKind kind, std::string method, DownloadCallback onDone) {
+Download Web::start(std::string address, DownloadKind kind, const WebSettings& settings, std::string method,
+                    DownloadCallback onDone) {
   auto state = std::make_shared<detail::DownloadState>();
   state->address = address;
   state->kind = kind;
@@ -174,7 +187,7 @@ Download Web::start(std::string address, DownloadKind kind, std::string method, 
   };
 
   if (hasScheme(address, "http://") || hasScheme(address, "https://")) {
-    transport_->fetch({address, settings_, std::move(method)}, std::move(done));
+    transport_->fetch({address, settings, std::move(method)}, std::move(done));
   } else if (address.empty() || otherScheme(address) || method != "GET") {
     FetchResult r;
     r.error = kFailed;
@@ -191,7 +204,7 @@ Download Web::start(std::string address, DownloadKind kind, std::string method, 
       r.detail = "not a local file address";
       engine_.dispatcher().post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
     } else {
-      files_->read(std::move(path), settings_.maxBytes, std::move(done));
+      files_->read(std::move(path), settings.maxBytes, std::move(done));
     }
   }
   return handle;

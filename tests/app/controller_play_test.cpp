@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui_navigation.h"
+#include "platform/cloud/cloud.h"
 
 namespace cc {
 namespace {
@@ -27,6 +28,8 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
     g.seconds(after);
   };
 
+  g.frames(1);
+  g->service<CloudService>().waitUntilIdle();  // the first scene routes once the cloud has opened
   g.seconds(1);
   // The sign-in scene: the first press selects the social login, two down is "Gioca senza accedere".
   press("pad down");
@@ -38,7 +41,7 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
-  press("pad a");  // the start screen: the first press shows where the selection is
+  press("pad a");       // the start screen: the first press shows where the selection is
   press("pad a", 1.5);  // "Gioca"
   ASSERT_TRUE(g.until([&] { return g.logged("Domanda:"); }, 600));
   press("pad start");

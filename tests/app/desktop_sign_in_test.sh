@@ -41,8 +41,8 @@ DISPLAY=$display xdotool type --delay 150 "Nicolò Zoèx"
 DISPLAY=$display xdotool key BackSpace Return
 wait_for "Facebook is Login!"
 wait_for "Menu: accesso come Nicolò Zoè$"
-# The menu's "Esci dall'account" (320, 750) signs out and brings back the sign-in scene.
-DISPLAY=$display xdotool mousemove 213 500 click 1
+# The menu's "Esci dall'account" (1630, 85), top right, signs out and brings back the sign-in scene.
+DISPLAY=$display xdotool mousemove 1087 57 click 1
 for _ in $(seq 200); do [ "$(grep -c "Facebook is not Logged in!" "$work/log")" -ge 2 ] && break; sleep 0.1; done
 [ "$(grep -c "Facebook is not Logged in!" "$work/log")" -ge 2 ] || { echo "no sign-in scene after signing out"; cat "$work/log"; exit 1; }
 cat "$work/log"

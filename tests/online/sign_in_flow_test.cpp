@@ -132,14 +132,14 @@ TEST(SignInFlow, BootGoesToTheMenuWithARememberedAccountElseToTheSignInScene) {
     TestGame game({.dataDir = dir.path()});
     addSignInScenes(game);
     game->scenes().loadNow(0);
-    game.frames(2);
+    settleAll(game);
     EXPECT_EQ(game->scenes().activeIndex(), 1);
     signInAs(game, "elena-5", "Elena");
   }
   TestGame restarted({.dataDir = dir.path()});
   addSignInScenes(restarted);
   restarted->scenes().loadNow(0);
-  restarted.frames(2);
+  settleAll(restarted);
   EXPECT_EQ(restarted->scenes().activeIndex(), 2);
   EXPECT_FALSE(restarted.logged("Facebook is not Logged in!"));  // the sign-in scene never came
 }

@@ -5,6 +5,8 @@
 #include "ads/carica_interstiziale.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
+#include <fstream>
+
 #include "quiz_end_support.h"
 
 namespace cc::testing {
@@ -126,6 +128,39 @@ TEST(QuizEnd, AFailedTotalReadStopsTheRoutineWithTheStoreError) {
   }
 }
 
+TEST(QuizEnd, ADamagedTotalIsKeptAsideAndTheRunStillCounts) {
+  for (const char* bytes : {"{\"PunteggioSalvato\":", "{\"PunteggioSalvato\":NaN}", "{\"PunteggioSalvato\":1e40}", ""}) {
+    SCOPED_TRACE(bytes);
+    QuizGame g = gameOverRun({});
+    const auto file = SaveStore::folderIn(g.game.dataDir()) / "VariabilePunteggio.json";
+    writeTotal(g.engine(), 100);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    playToGameOver(g);
+    EXPECT_EQ(storedTotal(g.engine()), 40.0f);  // from 0, as a new journey
+    std::ifstream kept(file.string() + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    EXPECT_TRUE(g.game.log().contains(LogLevel::Warning, "kept aside as VariabilePunteggio.json.corrupt"));
+    EXPECT_FALSE(g.game.loggedError("Deserialisation failed"));
+  }
+}
+
+// A total or high score past what reads back as a 32-bit integer is kept at the
+// largest one that does, so later runs still read it and count.
+TEST(QuizEnd, AHugeBonusSaturatesTheTotalAndTheHighScore) {
+  QuizGame g({{"A", 2147483647.0f}, {"B", 10}}, [](OrvGameController& c) {
+    c.sortQuestions = false;
+    c.lives = 1;
+    c.maximumMistakes = 1;
+  });
+  writeTotal(g.engine(), 1000);
+  playToGameOver(g);
+  EXPECT_EQ(g.engine().service<SaveStore>().openForReading("VariabilePunteggio").readInt("PunteggioSalvato"),
+            2147483520);
+  EXPECT_TRUE(g.game.log().contains(LogLevel::Warning, "the running total"));
+  EXPECT_EQ(g.engine().service<Preferences>().getFloat(keys::highScoreKey("Quiz")), 2147483520.0f);
+  EXPECT_FALSE(g.game.loggedError(""));
+}
+
 TEST(QuizEnd, ASecondEndWhileTheFirstRunsChangesNothing) {
   QuizGame g = gameOverRun({});
   writeTotal(g.engine(), 100);
@@ -209,7 +244,7 @@ TEST(QuizEnd, VictoryStoresTheRunMarksTheCategoryAndShowsTheProgress) {
     g.game.frames(2);
     EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio: 60");
     EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextProgress"), "7/10");
-    EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 60 points!");
+    EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Giocatore 1 wins with 60 points!");
     EXPECT_TRUE(played(g.engine(), "Victory"));
   }
   TestGame again({.dataDir = dir.path()});
@@ -232,7 +267,7 @@ TEST(QuizEnd, AVictoryScreenWithoutTheHighScoreLabelShowsTheRankingButStoresNoth
   g.game.frames(2);
   settle(g.game);
   EXPECT_TRUE(g.c().victoryCanvas->activeSelf());
-  EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 30 points!");
+  EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Giocatore 1 wins with 30 points!");
   EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio:");
   EXPECT_EQ(storedTotal(g.engine()), 100.0f);
   EXPECT_EQ(g.c().highScore, 0);

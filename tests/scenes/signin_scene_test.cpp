@@ -27,7 +27,8 @@ struct SignInGame {
       e.createNode("EventSystem").add<EventSystem>();
       Node& canvas = build::uiNode(e, "MenuCanvas", nullptr, build::kStretch);
       canvas.add<Canvas>();
-      addAccountButtons(e, canvas, {0, 300}, {0, -300});
+      addAccountButtons(e, canvas, {{0.5f, 0.5f}, {0, 300}, {420, 100}}, {{0.5f, 0.5f}, {0, 180}, {420, 100}},
+                        {{0.5f, 0.5f}, {0, -300}, {560, 110}});
     });
     scenes.loadNow(0);
     settleFrames(3);
