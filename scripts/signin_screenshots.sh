@@ -84,18 +84,18 @@ start --screenshot "$out/menu.png" --frames 240
 wait "$game_pid" || true
 game_pid=""
 
-# 4. The remembered player boots into the menu and opens "Classifica", canvas (960, 530).
+# 4. The remembered player boots into the menu and opens "Classifica", canvas (960, 625).
 start --screenshot "$out/classifica.png" --frames 900
 wait_for "Menu: accesso come Nicolò Zoè$"
 sleep 0.5
-xdotool mousemove 640 353 click 1
+xdotool mousemove 640 417 click 1
 wait "$game_pid" || true
 game_pid=""
-# 5. "Classifica veloce" from the menu, canvas (320, 630): the two best with their figures.
+# 5. "Classifica veloce" from the menu, canvas (260, 875): the two best with their figures.
 start --screenshot "$out/classifica_veloce.png" --frames 900
 wait_for "Menu: accesso come Nicolò Zoè$"
 sleep 0.5
-xdotool mousemove 213 420 click 1
+xdotool mousemove 173 583 click 1
 wait "$game_pid" || true
 game_pid=""
 ls -l "$out"
