@@ -81,17 +81,17 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
   button.targetGraphic = &background;
   button.bindings.push_back(call(row, "Click"));
   Text& place =
-      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", 40, kGold, TextAlign::MiddleLeft);
+      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleLeft);
   Node& avatar = uiNode(e, "Avatar", &row, {{0, 0.5f}, {170, 0}, {70, 70}, {0, 0.5f}});
   Image& icon = avatar.add<Image>();
   icon.raycastTarget = false;
   icon.preserveAspect = true;
   Text& name =
-      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", 40, kPaper, TextAlign::MiddleLeft);
+      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
   Text& cubes =
-      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", 32, kSlot, TextAlign::MiddleRight);
+      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {330, 70}, {1, 0.5f}}, "", style::kTextCaption, kSlot, TextAlign::MiddleRight);
   Text& points =
-      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", 40, kGold, TextAlign::MiddleRight);
+      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleRight);
   auto& view = row.add<EquipmentListItemView>();
   view.icon = &icon;
   view.nameText = &name;
@@ -126,28 +126,28 @@ void buildRankingScene(Engine& e) {
   selection.selectionFullBehaviour = SelectionFullBehavior::DeselectOldest;
 
   // The player's own place and points, shown once the ranking has stored them.
-  Node& own = uiNode(e, "TuaPosizione", &canvas, {{0.5f, 0}, {-380, 60}, {700, 130}, {0.5f, 0}});
+  Node& own = uiNode(e, "TuaPosizione", &canvas, {{0.5f, 0}, {-380, 50}, {700, 150}, {0.5f, 0}});
   panel(own, Color{1, 1, 1, 0.08f}, false);
-  label(e, &own, "Etichetta", {{0, 0.5f}, {30, 30}, {320, 50}, {0, 0.5f}}, "La tua posizione", 32, kSlot,
+  label(e, &own, "Etichetta", {{0, 0.5f}, {30, 36}, {380, 60}, {0, 0.5f}}, "La tua posizione", style::kTextCaption, kSlot,
         TextAlign::MiddleLeft);
-  textOn(uiNode(e, "Posizione", &own, {{1, 0.5f}, {-30, 30}, {320, 50}, {1, 0.5f}}), "", 40, kGold,
+  textOn(uiNode(e, "Posizione", &own, {{1, 0.5f}, {-30, 36}, {260, 60}, {1, 0.5f}}), "", style::kTextCaption, kGold,
          TextAlign::MiddleRight)
       .node()
       .add<PosizionePersonale>();
-  label(e, &own, "EtichettaPunti", {{0, 0.5f}, {30, -30}, {320, 50}, {0, 0.5f}}, "I tuoi punti", 32, kSlot,
+  label(e, &own, "EtichettaPunti", {{0, 0.5f}, {30, -36}, {380, 60}, {0, 0.5f}}, "I tuoi punti", style::kTextCaption, kSlot,
         TextAlign::MiddleLeft);
-  textOn(uiNode(e, "Punti", &own, {{1, 0.5f}, {-30, -30}, {320, 50}, {1, 0.5f}}), "", 40, kGold, TextAlign::MiddleRight)
+  textOn(uiNode(e, "Punti", &own, {{1, 0.5f}, {-30, -36}, {260, 60}, {1, 0.5f}}), "", style::kTextCaption, kGold, TextAlign::MiddleRight)
       .node()
       .add<PunteggioPersonale>();
   own.setActive(false);
 
-  Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 60}, {700, 130}, {0.5f, 0}});
+  Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 50}, {700, 150}, {0.5f, 0}});
   Text& chosen =
-      label(e, &summary, "Scelti", {{0, 0.5f}, {20, 10}, {480, 110}, {0, 0.5f}}, "", 28, kPaper, TextAlign::MiddleLeft);
+      label(e, &summary, "Scelti", {{0, 0.5f}, {20, 0}, {440, 140}, {0, 0.5f}}, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
   Text& sum =
-      label(e, &summary, "Somma", {{1, 0.5f}, {-20, 10}, {200, 60}, {1, 0.5f}}, "", 34, kGold, TextAlign::MiddleRight);
+      label(e, &summary, "Somma", {{1, 0.5f}, {-20, 36}, {220, 60}, {1, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleRight);
   Text& most =
-      label(e, &summary, "Massimo", {{1, 0}, {-20, 0}, {200, 40}, {1, 0}}, "", 24, kSlot, TextAlign::LowerRight);
+      label(e, &summary, "Massimo", {{1, 0}, {-20, 10}, {220, 56}, {1, 0}}, "", style::kTextCaption, kSlot, TextAlign::LowerRight);
 
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
@@ -197,7 +197,7 @@ void buildQuickRankingScene(Engine& e) {
   rowButton.targetGraphic = &background;
   const char* fields[] = {"name", "kills", "rounds", "score"};
   for (int i = 0; i < 4; ++i)
-    textOn(uiNode(e, fields[i], &row, {{0.5f, 0.5f}, {columnX[i], 0}, {columnW[i], 70}}), "", 40,
+    textOn(uiNode(e, fields[i], &row, {{0.5f, 0.5f}, {columnX[i], 0}, {columnW[i], 70}}), "", style::kTextCaption,
            i == 0 ? kPaper : kGold, i == 0 ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
   auto& rowTemplate = row.add<ListTemplate>();
   rowTemplate.Button = &rowButton;
@@ -205,7 +205,7 @@ void buildQuickRankingScene(Engine& e) {
 
   auto& list = rows.add<ListView>();
   list.Template = &rowTemplate;
-  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", 36, kPaper);
+  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 230}, {1400, 60}}, "Nothing Selected", style::kTextCaption, kPaper);
   board.List = &list;
   board.SelectedLabel = &selected;
 
