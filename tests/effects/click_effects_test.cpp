@@ -230,6 +230,22 @@ TEST(MouseClickAnimation, OneEffectAtATimeAndOnlyOnTheGround) {
   EXPECT_EQ(s.effects("EffettoA").size(), 1u);
 }
 
+TEST(MouseClickAnimation, AClickThatMeetsNothingKeepsTheEffect) {
+  ClickScene s;
+  s.input.movePointer(s.onGround()).buttonDown(0).wait().buttonUp(0);
+  s.game.frames(2);
+  Ref<Node> effect = s.clicks->containerLMB;
+  ASSERT_TRUE(effect);
+  s.e.find("Terreno")->setActive(false);  // the same click now goes through to nothing
+  for (int button : {0, 1, 2}) {
+    s.input.movePointer(s.onGround()).buttonDown(button).wait().buttonUp(button);
+    s.game.frames(2);
+    EXPECT_EQ(s.clicks->containerLMB.get(), effect.get()) << "button " << button;
+    EXPECT_TRUE(effect) << "button " << button;
+  }
+  EXPECT_EQ(s.effects("EffettoA").size(), 1u);
+}
+
 TEST(MouseClickAnimation, TheMarkerFollowsWhileHeldAndGoesHomeOnRelease) {
   ClickScene s;
   Node& marker = *s.clicks->containerRMB;
