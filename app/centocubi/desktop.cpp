@@ -104,7 +104,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 
   double t0 = steadySeconds();
   std::string error;
-  auto renderer = GlRenderer::create(findDefaultFont(o.assetsDir), &error);
+  auto renderer = GlRenderer::create(findFonts(o.assetsDir), &error);
   if (!renderer) {
     std::fprintf(stderr, "centocubi: %s\n", error.c_str());
     return 1;
