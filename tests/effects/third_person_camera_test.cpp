@@ -74,7 +74,7 @@ TEST(ThirdPersonCamera, FollowsTheTurnedPivotAndComesBackOnceTheWallIsGone) {
   Node& pivot = e.createNode("Pivot");
   pivot.transform.position = {0, 1.6f, 0};
   pivot.transform.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // faces -x: back is +x
-  Node& muro = testing::staticBox(e, "Muro", {4.5f, 2, 0}, {1, 8, 20});          // near face at x = 4
+  Node& muro = testing::staticBox(e, "Muro", {4.5f, 2, 0}, {1, 8, 20});                // near face at x = 4
   Node& cam = e.createNode("Telecamera");
   cam.add<ThirdPersonCamera>().pivot = pivot;
   game.frames(2);
