@@ -14,7 +14,7 @@
 
 #include "engine/app/display.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/audio/sound_device_opener.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/frame.h"
@@ -111,11 +111,17 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   }
 
   double tRenderer = steadySeconds();
-  EngineOptions eo;
-  eo.dataDir = o.dataDir;
+  EngineOptions eo = o.engine;
   eo.headless = false;
+  eo.holdUntilFirstFrame = true;  // start-up writes wait until the window shows something
   Engine engine(eo);
   engine.log().addSink(std::make_shared<ConsoleSink>());
+  // Finding no sound device can take a tenth of a second: the window does not wait for it.
+  SoundDeviceOpener sound(engine, [&o](double seconds, const std::string&) {
+    if (o.timing)
+      std::printf("timing: sound device ready %.1f ms after start, %.1f ms on its own thread\n",
+                  (steadySeconds() - o.processStart) * 1000.0, seconds * 1000.0);
+  });
   double tEngine = steadySeconds();
   setup(engine);
   double tSetup = steadySeconds();
@@ -199,25 +205,17 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     ++frames;
     if (!firstPresented) {
       firstPresented = true;
-      // The sound device opens after the first frame is on screen: finding none can take 100 ms.
-      // Looping clips already playing carry over to it.
-      double tAudio0 = steadySeconds();
-      std::string audioError;
-      if (auto backend = SdlAudioBackend::open(audioError))
-        engine.service<Audio>().setBackend(std::move(backend));
-      else
-        engine.log().warning("no sound: " + audioError);
-      double audioTime = steadySeconds() - tAudio0;
+      const double now = steadySeconds();
       if (o.timing) {
-        double now = tAudio0;
         std::printf("timing: first frame presented %.1f ms after start; SDL video init and window %.1f ms\n",
                     (now - o.processStart) * 1000.0, sdlTime * 1000.0);
-        std::printf(
-            "timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms; "
-            "sound device afterwards %.1f ms\n",
-            (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
-            (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0, audioTime * 1000.0);
+        std::printf("timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms\n",
+                    (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
+                    (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0);
+        std::fflush(stdout);
       }
+      engine.firstFramePresented();
+      if (o.timing) std::printf("timing: start-up writes after the first frame %.1f ms\n", (steadySeconds() - now) * 1000.0);
     }
     if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
       auto pixels = renderer->readPixels(dw, dh);
