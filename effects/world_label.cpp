@@ -15,7 +15,10 @@ void WorldLabel::describe(Describe<WorldLabel>& d) {
       .field("offset", &WorldLabel::offset)
       .field("maxDistance", &WorldLabel::maxDistance)
       .field("scaleWithDistance", &WorldLabel::scaleWithDistance)
-      .field("hideBehindSolids", &WorldLabel::hideBehindSolids);
+      .field("minScale", &WorldLabel::minScale)
+      .field("maxScale", &WorldLabel::maxScale)
+      .field("hideBehindSolids", &WorldLabel::hideBehindSolids)
+      .field("keepOnScreen", &WorldLabel::keepOnScreen);
 }
 
 void WorldLabel::show(bool on) {
@@ -50,10 +53,17 @@ void WorldLabel::onLateFrame() {
   if (screen.z <= camera->nearClip || screen.z > maxDistance) return show(false);
   if (hideBehindSolids && hidden(camera->node().worldPosition(), t->worldPosition() + offset, *t)) return show(false);
   rect->anchorMin = rect->anchorMax = {0, 0};
-  rect->anchoredPosition = canvas->screenToCanvas({screen.x, screen.y});
+  const glm::vec2 at = canvas->screenToCanvas({screen.x, screen.y});
+  rect->anchoredPosition = at;
+  float s = node().transform.scale.x;
   if (scaleWithDistance) {
-    const float s = std::clamp(10.0f / screen.z, 0.35f, 1.6f);
+    s = std::clamp(10.0f / screen.z, minScale, std::max(minScale, maxScale));
     node().transform.scale = {s, s, 1};
+  }
+  if (keepOnScreen) {
+    const glm::vec2 size = rect->sizeDelta * s;
+    const glm::vec2 low = at - size * rect->pivot, high = low + size, room = canvas->size();
+    if (low.x < 0 || low.y < 0 || high.x > room.x || high.y > room.y) return show(false);
   }
   show(true);
 }

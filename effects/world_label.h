@@ -3,8 +3,9 @@
 // its node (a child of a canvas, anchored at the canvas's lower-left corner)
 // where the main camera sees `target` plus `offset`, and hides its children
 // (what it shows) while the target is inactive, behind the camera, farther than
-// `maxDistance` or, with `hideBehindSolids`, behind a solid collider that is not
-// the target's own. Main thread only.
+// `maxDistance`, with `hideBehindSolids` behind a solid collider that is not
+// the target's own or, with `keepOnScreen`, when it would not be wholly on the
+// screen. Main thread only.
 
 #include <glm/glm.hpp>
 
@@ -19,7 +20,9 @@ class WorldLabel : public Component {
   float maxDistance = 45.0f;
   // Grows the element as the camera comes near: the scale at 10 units, inversely with the distance.
   bool scaleWithDistance = true;
+  float minScale = 0.35f, maxScale = 1.6f;  // the scale's bounds: a floor keeps its text readable far off
   bool hideBehindSolids = true;
+  bool keepOnScreen = true;  // hidden rather than cut by the screen's edge
 
   void onLateFrame() override;
   static void describe(Describe<WorldLabel>& d);

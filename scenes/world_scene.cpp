@@ -15,6 +15,7 @@
 #include "engine/state_machine.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
+#include "scenes/fade_in.h"
 #include "scenes/ui_build.h"
 #include "world/block_prompt.h"
 #include "world/block_triggers.h"
@@ -173,34 +174,46 @@ struct Hud {
   Node* labels = nullptr;
 };
 
+// The world's HUD in the game's style: violet chips with light text over the
+// meadow, the prompt on a cream card with its amber "Gioca".
 Hud hud(Engine& e, bool welcome) {
   Hud h;
   e.createNode("EventSystem").add<EventSystem>();
   Node& canvas = uiNode(e, kWorldCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
+  canvas.add<FadeIn>();
+  UIScreen& screen = e.service<UIScreen>();  // the focus ring in the style
+  screen.focusColor = style::kFocus;
+  screen.focusWidth = style::kFocusOutline;
   h.canvas = &canvas;
   h.labels = &uiNode(e, "Numeri", &canvas, kStretch);
 
-  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {40, -40}, {380, 150}, {0, 1}});
-  panel(counter, kDim, false);
-  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -38}, {360, 50}}, "Cubi rimasti", 36, kPaper);
-  Node& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 50}, {360, 80}}, "100", 72, kGold).node();
-  number.add<CubiConteggio>();
+  const float m = style::kMargin;
+  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {m, -m}, {400, 180}, {0, 1}});
+  card(counter, style::kSurface, style::kRadius, false);
+  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -40}, {360, 56}}, "Cubi rimasti", style::kTextCaption,
+        style::kOnDarkSoft);
+  Text& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 58}, {360, 96}}, "100", 80, kGold);
+  number.bold = true;
+  number.node().add<CubiConteggio>();
 
-  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 90}, {1200, 190}, {0.5f, 0}});
-  panel(prompt, kDim);
+  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 90}, {1200, 220}, {0.5f, 0}});
+  card(prompt, style::kCard, style::kRadiusLarge);
   auto& ask = prompt.add<RichiestaBlocco>();
-  ask.testo = &label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1160, 80}}, promptText(1), 50, kPaper);
-  Button& go = button(e, &prompt, "Gioca", {{0.5f, 0}, {0, 50}, {320, 76}}, "Gioca", kGold);
+  Text& asking = label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1140, 70}}, promptText(1), style::kTextBody, kInk);
+  asking.bold = true;
+  ask.testo = &asking;
+  Button& go = button(e, &prompt, "Gioca", {{0.5f, 0}, {0, 65}, {320, 100}}, "Gioca", kGold);
   go.bindings.push_back(call(prompt, "Gioca"));
   prompt.setActive(false);
   h.prompt = &prompt;
 
-  // Beside the counter, not over it.
-  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 120}, {0.5f, 1}});
-  panel(hello, kDim, false);
-  label(e, &hello, "Testo", kStretch, "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1! Esc torna al menu.", 38,
-        kPaper);
+  // Beside the counter, not over it: the top right.
+  Node& hello = uiNode(e, "Benvenuto", &canvas, {{1, 1}, {-m, -m}, {1320, 150}, {1, 1}});
+  card(hello, style::kSurface, style::kRadius, false);
+  label(e, &hello, "Testo", {{0.5f, 0.5f}, {0, 0}, {1260, 130}},
+        "Cammina con WASD o le frecce, gira con il mouse.\nRaggiungi il Blocco 1! Esc torna al menu.",
+        style::kTextCaption, kPaper);
   hello.setActive(welcome);
   h.welcome = &hello;
   return h;
@@ -261,9 +274,10 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
     follow.target = block;
     follow.offset = {0, kBlockSize + 0.55f, 0};
     follow.maxDistance = 28;  // the nearer blocks: the rows beyond stay uncluttered
+    follow.minScale = 1;      // its number stays readable: it grows as it comes near, never shrinks
     Node& plate = uiNode(e, "Targa", &tag, kStretch);
-    panel(plate, {0.10f, 0.10f, 0.14f, 0.8f}, false);
-    label(e, &plate, "Testo", kStretch, std::to_string(n), 44, kPaper);
+    card(plate, style::kSurface, style::kRadiusSmall, false);
+    label(e, &plate, "Testo", kStretch, std::to_string(n), style::kTextCaption, kPaper).bold = true;
   }
 }
 

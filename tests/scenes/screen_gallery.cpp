@@ -1,6 +1,7 @@
 #include "tests/scenes/screen_gallery.h"
 
 #include "app/centocubi/game.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
 #include "quiz/orv_game_controller.h"
@@ -8,6 +9,8 @@
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/settings_screen.h"
+#include "scenes/world_scene.h"
+#include "world/build_list.h"
 
 namespace cc::gallery {
 
@@ -144,6 +147,55 @@ bool listDemo(testing::TestGame& g) {
   return ok;
 }
 
+bool credits(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCredits")) return false;
+  g.seconds(0.3);
+  return visible(g.engine(), std::string(kMenuCanvas) + "/Crediti");
+}
+
+bool confirmNewJourney(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuNewJourney)) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kMenuConfirmNo);
+}
+
+bool ranking(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonRanking")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), "ClassificaCanvas/ButtonMenu"); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+// The world of a new journey, its welcome showing.
+bool world(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+// Walked up the road into block 1: its prompt shows.
+bool blockPrompt(testing::TestGame& g) {
+  if (!world(g)) return false;
+  Input& input = g->service<Input>();
+  input.queue().push(InputEvent::keyDown("w"));
+  bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 900);
+  input.queue().push(InputEvent::keyUp("w"));
+  g.frames(20);
+  return ok && visible(g.engine(), kPromptPath);
+}
+
+// Block 1's level, at its first question.
+bool level(testing::TestGame& g) {
+  if (!blockPrompt(g) || !tapPath(g.engine(), kPromptButtonPath)) return false;
+  bool ok = g.until(
+      [&] { return g.engine().scenes().activeIndex() == scenes::levelIndex(1) && controller(g.engine()) &&
+                   controller(g.engine())->askingQuestion; },
+      900);
+  g.seconds(0.6);
+  return ok;
+}
+
 }  // namespace
 
 void startGame(testing::TestGame& g, int width, int height) {
@@ -168,6 +220,12 @@ const std::vector<Screen>& screens() {
       {"vittoria", victory},
       {"pubblicita", interstitial},
       {"elenco", listDemo},
+      {"crediti", credits},
+      {"conferma_nuovo_viaggio", confirmNewJourney},
+      {"classifica", ranking},
+      {"mondo", world},
+      {"richiesta_blocco", blockPrompt},
+      {"livello", level},
   };
   return all;
 }

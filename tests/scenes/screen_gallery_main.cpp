@@ -66,13 +66,17 @@ int main(int argc, char** argv) {
   }
   int failed = 0;
   for (auto [w, h] : sizes) {
-    GLuint fbo = 0, colour = 0;
+    GLuint fbo = 0, colour = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);  // the 3D world is drawn with depth
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     for (const auto& screen : cc::gallery::screens()) {
       if (!only.empty() && screen.name != only) continue;
       cc::testing::TestGame g;
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
     glDeleteFramebuffers(1, &fbo);
   }
   renderer.reset();

@@ -185,7 +185,8 @@ struct WorldPass::Impl {
                             reinterpret_cast<void*>(start * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
   }
 
-  void makeShadowMap(int size) {
+  // `target`: the framebuffer drawn into, bound again after (a window's, or an off-screen one).
+  void makeShadowMap(int size, GLuint target) {
     if (shadowSize == size) return;
     if (!shadowMap) glGenTextures(1, &shadowMap);
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
@@ -201,7 +202,7 @@ struct WorldPass::Impl {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     shadowSize = size;
   }
 
@@ -273,6 +274,9 @@ WorldPass::~WorldPass() = default;
 void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   Impl& m = *impl_;
   m.drawCalls = 0;
+  GLint bound = 0;  // the frame's own framebuffer: the shadow pass leaves it, then comes back to it
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  const auto target = GLuint(bound);
   glClearColor(world.clearColor.r, world.clearColor.g, world.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -291,7 +295,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   if (shadows) {
     lightMatrix = shadowMatrix(world);
     int size = std::clamp(world.settings.shadowMapSize, 64, 8192);
-    m.makeShadowMap(size);
+    m.makeShadowMap(size, target);
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -309,7 +313,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
     }
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
 
   glViewport(0, 0, width, height);
