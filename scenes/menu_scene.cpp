@@ -3,6 +3,7 @@
 #include "ads/advertiser.h"
 #include "content/continua_con_video.h"
 #include "content/orv_load_level.h"
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/key_shortcut.h"
@@ -181,7 +182,40 @@ void buildResetScene(Engine& e) {
 
 void buildEndOfJourneyScene(Engine& e) {
   e.log().info("Fine del viaggio: tutti i cubi sono stati presi");
-  e.createNode("FineGioco").add<FineGioco>();
+  e.createNode("EventSystem").add<EventSystem>();
+  Node& canvas = screenCanvas(e, kEndOfJourneyCanvas);
+  // The celebration: confetti falling behind the card, left out for reduced motion.
+  Node& pieces = confetti(e, canvas);
+  pieces.setActive(!style::reducedMotion(e));
+  for (size_t i = 0; i < pieces.childCount(); ++i)
+    if (auto* fall = pieces.child(i).get<Animation>()) fall->playOnStart = true;
+  cubes(e, canvas);
+
+  Node& panelCard = dialog(e, canvas, "Pannello", {1200, 640});
+  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, -100}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk).bold =
+      true;
+  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, -205}, {1100, 70}}, "Hai conquistato tutti i cento cubi.", style::kTextBody,
+        style::kInkSoft);
+  // The journey's total, read before the new journey sets it back to 0.
+  Node& total = uiNode(e, "Totale", &panelCard, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
+  card(total, style::kSurface, 50, false);
+  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
+        TextAlign::MiddleRight);
+  Text& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
+                       TextAlign::MiddleLeft);
+  points.bold = true;
+  points.node().add<Punteggi>().Punteggio = &points;
+
+  // The new journey starts when the player asks for it: FineGioco acts as its object comes on.
+  Node& fresh = e.createNode("FineGioco");
+  fresh.add<FineGioco>();
+  fresh.setActive(false);
+  Button& again = button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
+  again.node().add<KeyShortcut>().keys = {"return", "pad a"};
+  Ref<Node> freshRef(&fresh);
+  again.addListener([freshRef] {
+    if (freshRef) freshRef->setActive(true);
+  });
 }
 
 void buildSignInPlaceholder(Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = scenes::kMenu; }

@@ -1,6 +1,8 @@
 #include "tests/scenes/screen_gallery.h"
 
 #include "app/centocubi/game.h"
+#include "app/centocubi/journey_player.h"
+#include "engine/store/save_store.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
@@ -11,6 +13,7 @@
 #include "scenes/settings_screen.h"
 #include "scenes/world_scene.h"
 #include "world/build_list.h"
+#include "world/keys.h"
 
 namespace cc::gallery {
 
@@ -196,6 +199,20 @@ bool level(testing::TestGame& g) {
   return ok;
 }
 
+// Every block taken: entering the world ends the journey.
+bool endOfJourney(testing::TestGame& g) {
+  if (!menu(g)) return false;
+  seedShortJourney(g.engine(), 0);
+  SaveStore& store = g->service<SaveStore>();
+  SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+  total.writeInt(keys::punteggioSalvato.key, 4850);
+  store.commit(total);
+  if (!tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kEndOfJourneyButton); }, 600);
+  g.seconds(1.2);  // the confetti fall
+  return ok;
+}
+
 }  // namespace
 
 void startGame(testing::TestGame& g, int width, int height) {
@@ -226,6 +243,7 @@ const std::vector<Screen>& screens() {
       {"mondo", world},
       {"richiesta_blocco", blockPrompt},
       {"livello", level},
+      {"fine_viaggio", endOfJourney},
   };
   return all;
 }
