@@ -25,13 +25,16 @@ namespace {
 
 // The menu's three columns: the journey in the middle, the free quiz and the
 // list demo on the left, the settings, music, credits and store on the right.
-constexpr float kColumn = 700;
+constexpr float kColumn = 660;
 constexpr float kMiddleWidth = 600;
-constexpr float kSideWidth = 500;
+constexpr float kSideWidth = 460;
 constexpr float kRows[] = {40, -85, -210, -335};
 
 Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, float width, const char* caption, Color c) {
-  return button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
+  Button& b = button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
+  if (width < kMiddleWidth)  // the side columns' longer captions, a step smaller
+    if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = style::kTextBody;
+  return b;
 }
 
 // A button that loads a scene by name after its click sound.
@@ -59,10 +62,10 @@ void cubes(Engine& e, Node& canvas) {
 void confirmNewJourney(Engine& e, Node& opener) {
   Node& layer = overlay(e, "ConfermaCanvas", 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
-  Node& window = dialog(e, layer, "Finestra", {1100, 480});
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -110}, {1000, 130}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
+  Node& window = dialog(e, layer, "Finestra", {1100, 560});
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
       .bold = true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -225}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
+  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
         style::kTextCaption, style::kInkSoft);
   // Staying is the safe choice: it is the amber one, and Escape takes it.
   Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
@@ -131,6 +134,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store =
       menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
   settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
+  if (Node* t = e.find(std::string(kMenuCanvas) + "/ButtonSettings/Text")) t->get<Text>()->fontSize = style::kTextBody;
 
   // The running total, on a chip at the bottom.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});
@@ -174,6 +178,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
 }
 
 void buildResetScene(Engine& e) {
+  // The one frame it is on screen shows the backdrop, as the menu that follows will.
+  screenCanvas(e, "ResetCanvas").get<FadeIn>()->duration = 0;
   auto& reset = e.createNode("Reset").add<ResetSalvataggi>();
   Node& blocks = e.createNode("Blocchi");
   for (int n = keys::firstBlock; n <= keys::lastBlock; ++n)
