@@ -147,12 +147,12 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   points.get<Text>()->bold = true;
   points.add<Punteggi>().Punteggio = points.get<Text>();
 
-  // The credits card that "Crediti" shows and hides, over the middle column.
-  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {1000, 440}});
+  // The credits card that "Crediti" shows and hides, over the middle column, clear of the side ones.
+  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {2 * kColumn - kSideWidth - 40, 440}});
   card(panelNode, style::kCard, style::kRadiusLarge, false);
-  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {900, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
+  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {760, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
       true;
-  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 160}, {900, 220}},
+  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 150}, {760, 230}},
         "Un viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", style::kTextBody, kInk);
   panelNode.setActive(false);
 
