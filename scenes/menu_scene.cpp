@@ -153,7 +153,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {760, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
       true;
   label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 150}, {760, 230}},
-        "Un viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", style::kTextBody, kInk);
+        "Un viaggio di cento domande.\nMusica, quiz e mondo\nfatti con il nostro motore.", style::kTextCaption, kInk);
   panelNode.setActive(false);
 
   Node& menuObject = e.createNode("MenuTessarol");
