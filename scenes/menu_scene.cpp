@@ -8,6 +8,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
+#include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
 #include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
@@ -123,6 +124,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& list =
       menuButton(e, canvas, "ButtonList", {-kColumn, kRows[1]}, kSideWidth, "Elenco di prova", style::kSurface).node();
   loadsScene(list, o.listScene);
+  Node& playground = menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
+  loadsScene(playground, kCubiSceneName);
 
   // The side column: music, credits, the store page, the settings.
   const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;

@@ -17,6 +17,7 @@
 #include "app/centocubi/journey_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 #include "scenes/menu_scene.h"
 #include "world/build_list.h"
 
@@ -31,16 +32,17 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;  // the scripted player plays in the window too
+  bool demo = false;         // the scripted player plays in the window too
   bool journey = false;      // the scripted player plays the whole journey
   int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
   std::string scene;         // start in this scene (by name) instead of the menu
+  std::string cloudUrl;      // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
 constexpr const char* kUsage =
     "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]\n"
+    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
     "                 [--journey [--journey-blocks N]] [--scene NAME]\n"
     "\n"
     "  --headless         play one quiz level without a window and print its event log\n"
@@ -50,9 +52,10 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
+    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
     "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
-    "  --scene NAME       go to the scene NAME (for instance Mondo) once the menu is up\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
@@ -86,6 +89,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
+    else if (a == "--cloud") o.cloudUrl = value();
     else if (a == "--journey") o.journey = true;
     else if (a == "--journey-blocks") o.journeyBlocks = wholeNumber<int>(a, value(), 1);
     else if (a == "--scene") o.scene = value();
@@ -141,15 +145,25 @@ bool dataFolderWritable(const std::filesystem::path& dir, std::string& why) {
   return true;
 }
 
-// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
-int runHeadless(const Options& o, const cc::GameOptions& game) {
-  auto clock = std::make_shared<cc::ManualClock>();
+// What the game tells its engine: where its data and assets are, how it names itself on the web.
+cc::EngineOptions engineOptions(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir) {
   cc::EngineOptions eo;
-  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
+  eo.dataDir = dataDir;
+  eo.dataFolderName = "centocubi";
+  eo.assetsDir = assetsDir;
+  eo.userAgent = "CentoCubi";
+  return eo;
+}
+
+// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
+int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFolderLock& lock) {
+  auto clock = std::make_shared<cc::ManualClock>();
+  cc::EngineOptions eo = o.desktop.engine;
   eo.seed = o.seeded ? o.seed : 7;
   eo.clock = clock;
   eo.headless = true;
   cc::Engine engine(eo);
+  engine.provide(std::make_unique<cc::DataFolderLock>(lock));
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info(o.journey ? "Cento Cubi senza finestra: il viaggio intero, giocatore automatico"
                               : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
@@ -181,23 +195,39 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
 int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
-  if (std::string why; !dataFolderWritable(o.dataDir.empty() ? cc::defaultDataDir() : std::filesystem::path(o.dataDir), why)) {
+  o.desktop.processStart = start;
+  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.engine =
+      engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir), assets);
+  // One game at a time on a data folder: a second one would lose the first one's
+  // points. Taken before anything else touches the folder.
+  std::string why;
+  bool busy = false;
+  auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
+  if (!lock) {
+    if (busy) std::fprintf(stderr, "Cento Cubi è già aperto con questa cartella di dati\n");
     std::fprintf(stderr, "centocubi: %s\n", why.c_str());
     return 1;
   }
-  o.desktop.processStart = start;
-  o.desktop.dataDir = o.dataDir;
+  if (!dataFolderWritable(o.desktop.engine.dataDir, why)) {
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   cc::GameOptions game;
-  game.assetsDir = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
+  game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu) e.quit();
-    else e.scenes().load(menu);
+    if (menu < 0 || e.scenes().activeIndex() == menu)
+      e.quit();
+    else
+      e.scenes().load(menu);
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      e.provide(std::make_unique<cc::DataFolderLock>(*lock));
       cc::setupGame(e, game);
       startIn(e, o.scene);
       cc::Node& events = e.createNode("QuizEventLog");
@@ -213,5 +243,5 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
-  return runHeadless(o, game);
+  return runHeadless(o, game, *lock);
 }

@@ -1,6 +1,7 @@
 #include "platform/cloud/sqlite_cloud.h"
 
 #include "platform/cloud/accounts.h"
+#include "platform/cloud/cloud_rules.h"
 #include "platform/cloud/cloud_tree.h"
 #include "platform/cloud/sqlite.h"
 
@@ -12,15 +13,29 @@ SqliteCloudService::SqliteCloudService(Options o)
       socialTokens_(o.key.derive(KeyPurpose::SocialNetworkToken), "social", o.clock),
       platformTokens_(o.key.derive(KeyPurpose::PlatformAccountToken), "platform", o.clock),
       sessionTokens_(o.key.derive(KeyPurpose::Session), "session", o.clock) {
+  // Opened on the worker, first of all its jobs: a database another process
+  // holds locked would otherwise stop the game's first frame for the busy timeout.
+  queue_.push([this, file = o.file, busyTimeoutMs = o.busyTimeoutMs] { open(file, busyTimeoutMs); });
+}
+
+void SqliteCloudService::open(const std::filesystem::path& file, int busyTimeoutMs) {
+  CloudResult result;
   try {
-    db_ = std::make_unique<sql::Database>(o.file, o.busyTimeoutMs);
+    db_ = std::make_unique<sql::Database>(file, busyTimeoutMs);
     tree_ = std::make_unique<CloudTree>(*db_);
     accounts_ = std::make_unique<AccountStore>(*db_);
     loadSession();
   } catch (const std::exception& e) {
-    openResult_ = CloudResult::failure(CloudStatus::StorageFailed, std::string("cloud database: ") + e.what());
-    logLine(LogLevel::Error, openResult_.description);
+    result = CloudResult::failure(CloudStatus::StorageFailed, std::string("cloud database: ") + e.what());
+    logLine(LogLevel::Error, result.description + "; the cloud is unavailable");
   }
+  std::lock_guard lock(userMutex_);
+  openResult_ = std::move(result);
+}
+
+CloudResult SqliteCloudService::openResult() const {
+  std::lock_guard lock(userMutex_);
+  return openResult_;
 }
 
 SqliteCloudService::~SqliteCloudService() = default;
@@ -78,8 +93,8 @@ void SqliteCloudService::signIn(Credential credential, SignInDone done) {
         const char* what = social ? "social-network access token" : "platform-account ID token";
         auto check = (social ? socialTokens_ : platformTokens_).verify(credential.token);
         if (!check.valid()) {
-          std::string why = std::string("the ") + what + " is not valid (" +
-                            std::string(tokenStatusName(check.status)) + ")";
+          std::string why =
+              std::string("the ") + what + " is not valid (" + std::string(tokenStatusName(check.status)) + ")";
           logLine(LogLevel::Warning, "cloud: sign-in refused: " + why);
           return CloudResult::failure(CloudStatus::InvalidCredential, why);
         }
@@ -113,12 +128,7 @@ void SqliteCloudService::signOut() {
 
 CloudResult SqliteCloudService::checkWrite(const CloudPath& path) {
   std::optional<CloudUser> user = currentUser();
-  CloudResult r;
-  if (!user)
-    r = CloudResult::failure(CloudStatus::NotSignedIn, "write to \"" + path.text() + "\" refused: nobody is signed in");
-  else if (path.isRoot() || path.record() != user->userId)
-    r = CloudResult::failure(CloudStatus::PermissionDenied,
-                             "write to \"" + path.text() + "\" refused: not the signed-in user's record");
+  CloudResult r = writeAllowed(user ? std::optional<std::string>(user->userId) : std::nullopt, path);
   if (!r.ok()) logLine(LogLevel::Warning, "cloud: " + r.description);
   return r;
 }

@@ -199,6 +199,14 @@ bool level(testing::TestGame& g) {
   return ok;
 }
 
+// The cube playground, from the menu's left column.
+bool playground(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCubi")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), "CubiCanvas/ButtonMenu"); }, 600);
+  g.seconds(1);  // the fountain's cubes in the air
+  return ok;
+}
+
 // Every block taken: entering the world ends the journey.
 bool endOfJourney(testing::TestGame& g) {
   if (!menu(g)) return false;
@@ -244,6 +252,7 @@ const std::vector<Screen>& screens() {
       {"richiesta_blocco", blockPrompt},
       {"livello", level},
       {"fine_viaggio", endOfJourney},
+      {"cubi", playground},
   };
   return all;
 }
