@@ -18,7 +18,7 @@ void WorldLabel::describe(Describe<WorldLabel>& d) {
       .field("minScale", &WorldLabel::minScale)
       .field("maxScale", &WorldLabel::maxScale)
       .field("hideBehindSolids", &WorldLabel::hideBehindSolids)
-      .field("keepOnScreen", &WorldLabel::keepOnScreen);
+      .field("wholeOnScreen", &WorldLabel::wholeOnScreen);
 }
 
 void WorldLabel::show(bool on) {
@@ -52,19 +52,17 @@ void WorldLabel::onLateFrame() {
   const glm::vec3 screen = camera->worldToScreenPoint(t->worldPosition() + offset);
   if (screen.z <= camera->nearClip || screen.z > maxDistance) return show(false);
   if (hideBehindSolids && hidden(camera->node().worldPosition(), t->worldPosition() + offset, *t)) return show(false);
-  rect->anchorMin = rect->anchorMax = {0, 0};
   const glm::vec2 at = canvas->screenToCanvas({screen.x, screen.y});
-  rect->anchoredPosition = at;
-  float s = node().transform.scale.x;
-  if (scaleWithDistance) {
-    s = std::clamp(10.0f / screen.z, minScale, std::max(minScale, maxScale));
-    node().transform.scale = {s, s, 1};
-  }
-  if (keepOnScreen) {
+  const float s = scaleWithDistance ? std::clamp(10.0f / screen.z, minScale, std::max(minScale, maxScale))
+                                    : node().transform.scale.x;
+  if (wholeOnScreen) {
     const glm::vec2 size = rect->sizeDelta * s;
-    const glm::vec2 low = at - size * rect->pivot, high = low + size, room = canvas->size();
-    if (low.x < 0 || low.y < 0 || high.x > room.x || high.y > room.y) return show(false);
+    const glm::vec2 low = at - size * rect->pivot, high = low + size, screenSize = canvas->size();
+    if (low.x < 0 || low.y < 0 || high.x > screenSize.x || high.y > screenSize.y) return show(false);
   }
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = at;
+  if (scaleWithDistance) node().transform.scale = {s, s, 1};
   show(true);
 }
 

@@ -270,7 +270,7 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
 
     all.add<CaricamentoBlocchi>().Blocco = block;
 
-    Node& tag = uiNode(e, ("Numero" + std::to_string(n)).c_str(), hud.labels, {{0, 0}, {0, 0}, {120, 64}});
+    Node& tag = uiNode(e, ("Numero" + std::to_string(n)).c_str(), hud.labels, {{0, 0}, {0, 0}, {150, 84}});
     auto& follow = tag.add<WorldLabel>();
     follow.target = block;
     follow.offset = {0, kBlockSize + 0.55f, 0};

@@ -185,9 +185,11 @@ struct WorldPass::Impl {
                             reinterpret_cast<void*>(start * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
   }
 
-  // `target`: the framebuffer drawn into, bound again after (a window's, or an off-screen one).
-  void makeShadowMap(int size, GLuint target) {
+  // Leaves bound the framebuffer that was bound before.
+  void makeShadowMap(int size) {
     if (shadowSize == size) return;
+    GLint given = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &given);
     if (!shadowMap) glGenTextures(1, &shadowMap);
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
@@ -202,7 +204,7 @@ struct WorldPass::Impl {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(given));
     shadowSize = size;
   }
 
@@ -274,9 +276,6 @@ WorldPass::~WorldPass() = default;
 void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   Impl& m = *impl_;
   m.drawCalls = 0;
-  GLint bound = 0;  // the frame's own framebuffer: the shadow pass leaves it, then comes back to it
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-  const auto target = GLuint(bound);
   glClearColor(world.clearColor.r, world.clearColor.g, world.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -290,12 +289,15 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
+  // The frame goes where the caller bound it (the window, or a picture of its own).
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   bool shadows = world.hasLight && world.shadows && world.settings.shadowMapSize > 0;
   glm::mat4 lightMatrix(1.0f);
   if (shadows) {
     lightMatrix = shadowMatrix(world);
     int size = std::clamp(world.settings.shadowMapSize, 64, 8192);
-    m.makeShadowMap(size, target);
+    m.makeShadowMap(size);
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -313,7 +315,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
     }
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
   }
 
   glViewport(0, 0, width, height);
