@@ -15,6 +15,7 @@
 #include "scenes/build_list.h"
 #include "scenes/level_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/style.h"
 
 namespace cc {
 
@@ -23,7 +24,7 @@ namespace {
 // The list in three categories by bonus, easiest first.
 std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
   static const char* const kNames[] = {"Facile", "Intermedio", "Difficile"};
-  static const Color kColors[] = {{0.30f, 0.75f, 0.40f, 1}, {0.95f, 0.70f, 0.20f, 1}, {0.90f, 0.30f, 0.30f, 1}};
+  const Color* kColors = style::kCategoryColors;
   QuestionArray sorted = *all;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const QuestionRef& a, const QuestionRef& b) { return a->bonus < b->bonus; });

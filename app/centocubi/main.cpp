@@ -54,7 +54,7 @@ constexpr const char* kUsage =
     "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
     "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
-    "  --scene NAME       go to the scene NAME (for instance Mondo) once the menu is up\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
