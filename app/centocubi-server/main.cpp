@@ -48,7 +48,7 @@ T numberOf(std::string_view option, const char* text, T least, T most) {
   T n{};
   const char* end = text + std::strlen(text);
   auto [stop, ec] = std::from_chars(text, end, n);
-  if (ec != std::errc() || stop != end || *text == '\0' || n < least || n > most)
+  if (ec != std::errc() || stop != end || *text == '\0' || !(n >= least && n <= most))  // NaN too
     refuse(std::string(option) + " takes a number from " + shown(least) + " to " + shown(most) +
            ", not \"" + text + "\"");
   return n;

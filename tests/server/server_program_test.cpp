@@ -96,6 +96,7 @@ TEST(ServerProgram, ACommandLineItCannotUseIsRefusedWithItsReason) {
       {{"--port", ""}, "not \"\""},
       {{"--threads", "0"}, "--threads takes a number from 1"},
       {{"--rate", "-1"}, "--rate takes a number from 0"},
+      {{"--burst", "nan"}, "--burst takes a number from 0 to 1e+09, not \"nan\""},
       {{"--max-body", "10"}, "--max-body takes a number from 64"},
       {{"--data"}, "--data needs a value"},
       {{"--listen", "127.0.0.1", "--gioca"}, "unknown option --gioca"},
