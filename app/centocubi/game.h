@@ -2,6 +2,7 @@
 // The game's scenes, set up on an engine: the same for the window and for the
 // headless run.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -19,5 +20,11 @@ struct GameOptions {
 
 // Registers the scenes of the build list and loads the first one.
 void setupGame(Engine& engine, const GameOptions& options);
+
+// With an online service: runs what the device's sign-in there hands to the
+// main thread until it has ended (signed in, or failed and said so), at most
+// `limit`. A scripted run waits for it so that its ends reach the record; a
+// player's game does not wait.
+void waitForOnlineSignIn(Engine& engine, std::chrono::milliseconds limit);
 
 }  // namespace cc

@@ -159,6 +159,7 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   if (o.journeyBlocks > 0) cc::seedShortJourney(engine, o.journeyBlocks);
   engine.log().info("Risorse: " + game.assetsDir.string());
   cc::setupGame(engine, game);
+  cc::waitForOnlineSignIn(engine, std::chrono::seconds(15));
   startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();

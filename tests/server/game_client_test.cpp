@@ -54,7 +54,8 @@ class Device {
     connect(url);
   }
   void connect(const std::string& url) {
-    cloud_ = &game_->provide(std::make_unique<HttpCloudService>(HttpCloudService::Options{
+    // As the engine's cloud, where the quiz's end of run finds it.
+    cloud_ = &static_cast<HttpCloudService&>(game_->provide<CloudService>(std::make_unique<HttpCloudService>(HttpCloudService::Options{
         .url = url,
         .localFile = game_.dataDir() / "cloud-online.sqlite3",
         .deviceSecret = game_->service<InstallationKey>().derive(KeyPurpose::DeviceAccount),
@@ -62,7 +63,7 @@ class Device {
         .log = &game_->log(),
         .deadline = std::chrono::milliseconds(500),
         .retryEvery = std::chrono::hours(1),  // the tests say when to retry
-    }));
+    })));
   }
 
   template <class R, class Call>
@@ -91,7 +92,8 @@ class Device {
   }
 
   CloudResult endRun(float score) {
-    return wait<CloudResult>([&](auto done) { EXPECT_TRUE(quiz::addFinishedRun(*cloud_, score, done)); });
+    return wait<CloudResult>(
+        [&](auto done) { EXPECT_TRUE(quiz::addFinishedRun(game_->service<CloudService>(), score, done)); });
   }
   Outcome<Snapshot> ranking() {
     return wait<Outcome<Snapshot>>(
@@ -209,6 +211,52 @@ TEST_P(GameClient, AnExpiredSessionIsRenewedOnTheWay) {
   EXPECT_TRUE(anna.endRun(10).ok());
   EXPECT_EQ(anna.record(uid).value.child("cubi").text(), "1");
   for (auto& line : anna.game().log().lines) EXPECT_EQ(line.text.find("eyJ"), std::string::npos) << line.text;
+}
+
+// The game program itself, played headless with --cloud: its device signs in
+// at the server before the run, and each run's end reaches its record; a
+// second run on the same data folder is the same account.
+TEST_P(GameClient, TheGamePlayedHeadlessEndsItsRunsOnTheServer) {
+  TempDir data;
+  // Plays one headless run; its score is the one on its last "Fine: ..., punteggio N" line.
+  auto play = [&](int seed) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + CENTOCUBI_GAME_BIN +
+                          " --headless --seed " + std::to_string(seed) + " --data-dir '" + data.path().string() +
+                          "' --cloud " + server_->url() + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+      EXPECT_EQ(::pclose(pipe), 0) << out;
+    }
+    EXPECT_NE(out.find("cloud: online service " + server_->url()), std::string::npos) << out;
+    EXPECT_EQ(out.find("[warning] cloud"), std::string::npos) << out;
+    int64_t last = -1;
+    for (size_t at = out.find("Fine: "); at != std::string::npos; at = out.find("Fine: ", at + 1)) {
+      size_t line = out.find('\n', at), points = out.find("punteggio ", at);
+      if (points < line) last = std::atoll(out.c_str() + points + 10);
+    }
+    EXPECT_GE(last, 0) << "the run did not end: " << out;
+    return last;
+  };
+  const int64_t first = play(4);
+
+  // The ranking as another device reads it (a sign-in makes no record).
+  ApiClient api(server_->port());
+  const std::string viewer = api.newDevice("Vera")["session"];
+  auto record = [&] { return api.post("/v1/top", Json{{"by", "punteggio"}, {"n", 100}}, viewer).body; };
+  Json after1 = record();
+  ASSERT_EQ(after1["order"].size(), 1u) << after1.dump();
+  std::string uid = after1["order"][0];
+  EXPECT_EQ(after1["value"][uid]["nome"], "Giocatore");
+  EXPECT_EQ(after1["value"][uid]["cubi"], 1);
+  EXPECT_EQ(after1["value"][uid]["punteggio"], first);
+
+  const int64_t second = play(5);
+  Json after2 = record();
+  EXPECT_EQ(after2["value"][uid]["cubi"], 2) << after2.dump();
+  EXPECT_EQ(after2["value"][uid]["punteggio"], first + second);
+  EXPECT_EQ(after2["order"].size(), 1u) << "the second run signed in as a new account: " << after2.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameClient, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
