@@ -24,6 +24,7 @@ void OrvDynamicXML::describe(Describe<OrvDynamicXML>& d) {
       .field("addressType", &OrvDynamicXML::addressType)
       .field("xmlAddress", &OrvDynamicXML::xmlAddress)
       .field("xmlLoadTimeout", &OrvDynamicXML::xmlLoadTimeout)
+      .field("downloadDeadline", &OrvDynamicXML::downloadDeadline)
       .field("xmlLoadErrorCanvas", &OrvDynamicXML::xmlLoadErrorCanvas)
       .field("gameController", &OrvDynamicXML::gameController)
       .field("category", &OrvDynamicXML::category)
@@ -57,7 +58,9 @@ std::string OrvDynamicXML::panelMessage(const std::string& error) {
 }
 
 void OrvDynamicXML::reportError(const Download& download) {
-  engine().log().error(download.error());
+  // The error text first (what the panel's reasons are chosen by), then why, for developers.
+  engine().log().error(download.detail().empty() ? download.error()
+                                                 : download.error() + " (" + download.detail() + ")");
   Node* panel = xmlLoadErrorCanvas.get();
   if (!panel) return;
   panel->setActive(true);
@@ -78,7 +81,8 @@ Routine OrvDynamicXML::GetXMLFromAddress(std::string type) {
   if (xmlAddress.empty()) co_return;
   Web& web = engine().service<Web>();
 
-  Download file = web.text(type == "Local" ? "file:///" + xmlAddress : xmlAddress);
+  Download file =
+      web.download(type == "Local" ? "file:///" + xmlAddress : xmlAddress, DownloadKind::Text, downloadDeadline);
   co_await file;
   if (!file.ok()) {
     reportError(file);

@@ -17,12 +17,14 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -40,15 +42,22 @@
 
 namespace cc {
 
+// What the game tells the engine about itself; the engine names no game of its own.
 struct EngineOptions {
-  std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/centocubi or ~/.local/share/centocubi
+  std::filesystem::path dataDir;   // empty: defaultDataDir(dataFolderName)
+  std::string dataFolderName = "game-data";  // the data folder's name under the user's data home
+  std::filesystem::path assetsDir; // built-in resources; empty: defaultAssetsDir() (engine/resources)
+  std::string userAgent;           // sent with web downloads; empty: none of the game's own
   std::shared_ptr<Clock> clock;    // null: the system's steady clock
   std::optional<uint64_t> seed;    // null: seeded from the system
   bool headless = true;            // no window: the frontend says otherwise
+  // afterFirstFrame() work waits for firstFramePresented(): the window's frontend says when.
+  bool holdUntilFirstFrame = false;
 };
 
-// The data folder the game uses when none is given.
-std::filesystem::path defaultDataDir();
+// The data folder a game named `folderName` uses when none is given:
+// $XDG_DATA_HOME/<folderName>, else ~/.local/share/<folderName>.
+std::filesystem::path defaultDataDir(std::string_view folderName);
 
 class Engine {
  public:
@@ -67,12 +76,23 @@ class Engine {
   // world takes its one step here.
   Signal<>& physicsStepped() { return physicsStepped_; }
 
+  // Work that may wait until the first frame is on screen (a first start's
+  // writes), so the window shows sooner. Runs at once, unless the engine holds
+  // it (EngineOptions::holdUntilFirstFrame): then it runs, in order, in
+  // firstFramePresented(), or when the engine goes if no frame ever was.
+  // Exceptions are logged under `who`, as a callback's are. Main thread only.
+  void afterFirstFrame(const std::string& who, std::function<void()> work);
+  // Called by the frontend once the first frame is presented; later calls do nothing.
+  void firstFramePresented();
+
   Log& log() { return log_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
   Scenes& scenes() { return scenes_; }
   Dispatcher& dispatcher() { return dispatcher_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }  // empty: the default
+  const std::string& userAgent() const { return userAgent_; }
   bool headless() const { return headless_; }
 
   // Objects. A new node is active and sits at the roots (or under parent).
@@ -165,6 +185,8 @@ class Engine {
   void reportError(const Component& c, const char* what);
 
   std::filesystem::path dataDir_;
+  std::filesystem::path assetsDir_;
+  std::string userAgent_;
   bool headless_;
   detail::ComponentPool componentPool_;  // before every object: outlives them all
   std::shared_ptr<Clock> clock_;
@@ -189,6 +211,8 @@ class Engine {
   int holdLifecycle_ = 0;              // while > 0 (building, copying) components wait to be created
   bool quitRequested_ = false;
   bool listsDirty_ = false;
+  bool holdingWork_ = false;
+  std::vector<std::pair<std::string, std::function<void()>>> heldWork_;  // until the first frame is presented
 };
 
 // ---- templates -------------------------------------------------------------

@@ -71,6 +71,7 @@ void OrvGameController::describe(Describe<OrvGameController>& d) {
       .field("scoreToVictory", &OrvGameController::scoreToVictory)
       .field("showCorrectAnswer", &OrvGameController::showCorrectAnswer)
       .field("imageCloseupZoom", &OrvGameController::imageCloseupZoom)
+      .field("mediaDownloadDeadline", &OrvGameController::mediaDownloadDeadline)
       .field("quizFollowup", &OrvGameController::quizFollowup)
       .field("quizFollowupImage", &OrvGameController::quizFollowupImage)
       .field("quizFollowupSound", &OrvGameController::quizFollowupSound)

@@ -17,6 +17,7 @@
 // _end.cpp, _media.cpp and _file.cpp.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/engine.h"
@@ -57,6 +58,7 @@ class OrvGameController : public Component {
   float scoreToVictory = 0;
   bool showCorrectAnswer = true;
   float imageCloseupZoom = 0;
+  float mediaDownloadDeadline = 15;  // seconds a question's picture or sound may take to download
   std::string quizFollowup;
   Picture quizFollowupImage;
   SoundClip quizFollowupSound;
@@ -164,6 +166,7 @@ class OrvGameController : public Component {
   void wireAnswerSlots(Node& answers);
   bool hasFollowup(const Question& q) const;
   void showQuestion(Question& q);
+  bool markedAsked(int index) const;
   void endWithoutQuestions();
   Node* questionText() const;
   Node* bonusLabel() const;
@@ -175,6 +178,11 @@ class OrvGameController : public Component {
   bool questionShown_ = false;   // the open question was shown and not yet judged closed
   bool resetting_ = false;       // a reset routine runs
   uint64_t judgedFrame_ = ~uint64_t(0);  // frame of the last judged tap
+  // The records shown in this pass through the list, and their texts: the asked
+  // mark is kept by text, so without these a record whose text repeats one already
+  // asked would count as asked too, and the level could never reach its end.
+  std::unordered_set<QuestionRef> shownThisPass_;  // held: a replaced list's addresses are not reused
+  std::unordered_set<std::string> textsShownThisPass_;
 };
 
 }  // namespace cc

@@ -42,7 +42,7 @@ Routine OrvGameController::AskQuestion() {
     bool questionIsUsed = false;
     askingQuestion = true;
     questionShown_ = false;
-    auto asked = [&](int i) { return dontRepeatQuestions && i >= 0 && i < n && hasPref(e, keys::askedKey(questionAt(i)->question)); };
+    auto asked = [&](int i) { return dontRepeatQuestions && i >= 0 && i < n && markedAsked(i); };
 
     if (questionCount >= questionsPerGroup) {
       // Move on to the first question of the next bonus group.
@@ -63,6 +63,8 @@ Routine OrvGameController::AskQuestion() {
       ++currentQuestion;
       if (dontRepeatQuestions && currentQuestion >= n) {
         for (auto& q : *questions) deletePref(e, keys::askedKey(q->question));
+        shownThisPass_.clear();
+        textsShownThisPass_.clear();
         setText(textOn(questionText()), kWaitingText);
         co_await Seconds{2.0};
         currentQuestion = 0;
@@ -90,11 +92,23 @@ Routine OrvGameController::AskQuestion() {
   }
 }
 
+// A mark this pass set for another record with the same text does not count:
+// each record is asked once per pass.
+bool OrvGameController::markedAsked(int index) const {
+  const Question* q = questionAt(index);
+  if (!q) return false;
+  if (shownThisPass_.count((*questions)[size_t(index)])) return true;
+  if (textsShownThisPass_.count(q->question)) return false;
+  return hasPref(engine(), keys::askedKey(q->question));
+}
+
 void OrvGameController::showQuestion(Question& q) {
   Engine& e = engine();
   Node* panel = questionObject.get();
   setText(textOn(questionText()), q.question);
   setPrefInt(e, keys::askedKey(q.question), keys::questionAsked);
+  if (questionAt(currentQuestion) == &q) shownThisPass_.insert((*questions)[size_t(currentQuestion)]);
+  textsShownThisPass_.insert(q.question);
 
   if (globalTime <= 0) timeLeft = q.time;
   timerRunning = true;

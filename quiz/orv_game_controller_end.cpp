@@ -12,6 +12,7 @@
 #include "quiz/online_record.h"
 #include "quiz/orv_game_controller.h"
 #include "quiz/ui_text.h"
+#include "world/journey_repair.h"
 #include "world/keys.h"
 
 namespace cc {
@@ -44,23 +45,37 @@ void updateOnlineRecord(Engine& e, float score) {
   });
 }
 
+// The largest magnitude a total or a high score is kept at: the largest float
+// that still reads back as a 32-bit integer (2^31 - 128).
+constexpr float kLargestKeptScore = 2147483520.0f;
+
+float saturated(Log& log, const std::string& what, float value) {
+  if (value >= -kLargestKeptScore && value <= kLargestKeptScore) return value;
+  const float kept = value > 0 ? kLargestKeptScore : -kLargestKeptScore;
+  log.warning("OrvGameController: " + what + " " + numberText(value) + " is past what the store keeps; kept as " +
+              numberText(kept));
+  return kept;
+}
+
 // Reads the running total first: when it was never written the store throws,
-// the routine stops here and the engine logs the store's error.
+// the routine stops here and the engine logs the store's error. A damaged total
+// is kept aside and starts again from 0, so this run's points still count.
 void storeRunScore(OrvGameController& c) {
   Engine& e = c.engine();
   SaveStore& store = e.service<SaveStore>();
+  repairJourneyRoot(store, e.log(), keys::punteggioSalvato.root);
   const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
   const float s = currentScore(c);
 
   updateOnlineRecord(e, s);
 
   SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
-  total.writeFloat(keys::punteggioSalvato.key, s + float(saved));
+  total.writeFloat(keys::punteggioSalvato.key, saturated(e.log(), "the running total", s + float(saved)));
   store.commit(total);
 
   if (s > c.highScore) {
-    c.highScore = s;
-    setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), s);
+    c.highScore = saturated(e.log(), "the high score", s);
+    setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), c.highScore);
     flushPrefs(e);
   }
 }

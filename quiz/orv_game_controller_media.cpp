@@ -27,14 +27,24 @@ void warnFailed(Engine& e, const char* what, const Download& d) {
                   " could not be loaded (" + d.error() + "); it is left out");
 }
 
+// A question file's media address is fetched only from the web: anything else
+// (a path, another scheme) would let a question file read the player's files.
+bool refusedAddress(Engine& e, const char* what, const std::string& address) {
+  if (isWebUrl(address)) return false;
+  e.log().warning("OrvGameController: the " + std::string(what) + " address \"" + address +
+                  "\" is not an http or https address; it is left out");
+  return true;
+}
+
 }  // namespace
 
 Routine OrvGameController::LoadImageFromURL(std::string imageURL, Ref<Node> targetImage, bool enlargeButton) {
-  timerRunning = false;
   if (targetImage) targetImage->setActive(false);
+  if (refusedAddress(engine(), "picture", imageURL)) co_return;
+  timerRunning = false;
   const Question* askedFor = questionAt(currentQuestion);
 
-  Download picture = engine().service<Web>().picture(imageURL);
+  Download picture = engine().service<Web>().download(imageURL, DownloadKind::Image, mediaDownloadDeadline);
   co_await picture;
 
   if (questionAt(currentQuestion) != askedFor) co_return;  // its question is gone from the screen
@@ -59,18 +69,19 @@ Routine OrvGameController::LoadImageFromURL(std::string imageURL, Ref<Node> targ
 
 Routine OrvGameController::LoadSoundFromURL(std::string soundURL, QuestionRef targetQuestion, Ref<Node> answerObject,
                                             int targetAnswer, bool forFollowup) {
-  timerRunning = false;
   Node* panel = questionObject.get();
   Node* panelButton = panel ? panel->child("ButtonPlaySound") : nullptr;
   if (targetQuestion && panelButton) panelButton->setActive(false);
   if (answerObject)
     if (Node* b = answerObject->child("ButtonPlaySound")) b->setActive(false);
+  if (refusedAddress(engine(), "sound", soundURL)) co_return;
+  timerRunning = false;
   // The record the answer belongs to: answers are reordered in place between askings.
   const QuestionRef owner = targetQuestion        ? targetQuestion
                             : questionAt(currentQuestion) ? (*questions)[size_t(currentQuestion)]
                                                           : nullptr;
 
-  Download sound = engine().service<Web>().soundClip(soundURL);
+  Download sound = engine().service<Web>().download(soundURL, DownloadKind::Sound, mediaDownloadDeadline);
   co_await sound;
 
   if (!sound.ok()) {

@@ -66,6 +66,7 @@ enum class QuestionFileStatus {
   TooDeep,        // elements nested deeper than QuestionFileSettings::maxDepth
   BadNumber,      // Bonus or Time is not a 32-bit whole number
   BadCorrect,     // an answer's correct is neither true nor false
+  BadCharacter,   // bytes that are not UTF-8, or a character (or reference to one) XML cannot hold
 };
 
 struct QuestionFileProblem {

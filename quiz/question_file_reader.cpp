@@ -1,10 +1,12 @@
 // Reads a question file into a fresh array of shared Question records.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
 #include "quiz/text_position.h"
+#include "quiz/xml_characters.h"
 
 namespace cc {
 namespace {
@@ -48,6 +50,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
 }
 
 bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
+
+// What the game fetches of a web address: http:// and https:// only.
+bool isFetchable(std::string_view reference) {
+  auto scheme = [&](std::string_view s) { return reference.size() >= s.size() && equalsIgnoringCase(reference.substr(0, s.size()), s); };
+  return scheme("http://") || scheme("https://");
+}
+
+// Sensible ranges for authors; values outside still read, with a warning.
+constexpr float kLargestSensibleBonus = 10000;
+constexpr float kShortestSensibleTime = 1, kLongestSensibleTime = 600;
 
 // Node names are compared inline: every node's name is compared, and a call
 // into the C library for each costs more than the comparison itself.
@@ -135,6 +147,7 @@ class RecordReader {
 
   // False once an error stops the read (never with collectProblems).
   bool read(XmlNode record, Question& q) {
+    XmlNode bonus, time;  // the elements given, for the range warnings
     for (XmlNode child = record.first_child(); child; child = child.next_sibling()) {
       // Only elements have these names, but processing instructions have names too.
       const char* name = child.name();
@@ -152,10 +165,16 @@ class RecordReader {
           if (named(name, "Followup") && isElement(child)) followup(child, q);
           break;
         case 'B':
-          if (named(name, "Bonus") && isElement(child) && !number(child, q.bonus)) return false;
+          if (named(name, "Bonus") && isElement(child)) {
+            if (!number(child, q.bonus)) return false;
+            bonus = child;
+          }
           break;
         case 'T':
-          if (named(name, "Time") && isElement(child) && !number(child, q.time)) return false;
+          if (named(name, "Time") && isElement(child)) {
+            if (!number(child, q.time)) return false;
+            time = child;
+          }
           break;
         case 'A':
           if (named(name, "Answers") && isElement(child) && !answers(child, q.answers)) return false;
@@ -164,9 +183,18 @@ class RecordReader {
           break;
       }
     }
-    if (options_.collectProblems &&
-        std::none_of(q.answers.begin(), q.answers.end(), [](const Answer& a) { return a.isCorrect; }))
-      warn(record, "the question has no right answer");
+    if (options_.collectProblems) {
+      if (std::none_of(q.answers.begin(), q.answers.end(), [](const Answer& a) { return a.isCorrect; }))
+        warn(record, "the question has no right answer");
+      checkText(record, q.question);
+      if (bonus && (q.bonus < 0 || q.bonus > kLargestSensibleBonus))
+        warn(bonus, "the bonus " + std::string(trim(textOf(bonus))) + " is outside 0 to " +
+                         std::to_string(int(kLargestSensibleBonus)) + " points");
+      if (time && (q.time < kShortestSensibleTime || q.time > kLongestSensibleTime))
+        warn(time, "the time " + std::string(trim(textOf(time))) + " is outside " +
+                         std::to_string(int(kShortestSensibleTime)) + " to " + std::to_string(int(kLongestSensibleTime)) +
+                         " seconds");
+    }
     return true;
   }
 
@@ -205,9 +233,27 @@ class RecordReader {
     return scratch_;
   }
 
+  // The game asks once per text whether a question was asked; a repeated or
+  // empty text makes records pass for one another.
+  void checkText(XmlNode record, const std::string& text) {
+    if (trim(text).empty()) {
+      warn(record, "the question has no text");
+      return;
+    }
+    const auto [it, first] = texts_.emplace(text, record);
+    if (!first) warn(record, "the question text repeats the one at line " + std::to_string(position(it->second).line));
+  }
+
+  // Kept as an address (the game fetches http and https only and leaves anything else out).
+  void address(XmlNode at, std::string_view reference, std::string& url) {
+    url.assign(reference);
+    if (options_.collectProblems && !isFetchable(reference))
+      warn(at, "\"" + std::string(reference) + "\" is not an http or https address; the game leaves it out");
+  }
+
   void picture(XmlNode at, std::string_view reference, Picture& out, std::string& url) {
     if (isWebAddress(reference)) {
-      url.assign(reference);
+      address(at, reference, url);
       return;
     }
     if (reference.empty()) return;
@@ -219,7 +265,7 @@ class RecordReader {
 
   void sound(XmlNode at, std::string_view reference, SoundClip& out, std::string& url) {
     if (isWebAddress(reference)) {
-      url.assign(reference);
+      address(at, reference, url);
       return;
     }
     if (reference.empty()) return;
@@ -305,6 +351,7 @@ class RecordReader {
   QuestionFileResult& result_;
   std::string scratch_;
   std::vector<XmlNode> children_;  // of the Answers element being read
+  std::unordered_map<std::string, XmlNode> texts_;  // question texts seen, with the first record of each
 };
 
 }  // namespace
@@ -336,6 +383,15 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
     return refuse(QuestionFileStatus::NotWellFormed, positions.at(static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))),
                   std::string("not well-formed XML: ") + parsed.description());
   }
+
+  // The parser takes any byte and turns &#0; into an end of text; such a file
+  // would read short and be written back as XML that other readers refuse.
+  // (Files in another encoding come converted, and are judged by the parser.)
+  if (parsed.encoding == pugi::encoding_utf8)
+    if (const auto unfit = findUnfitCharacter(xmlText)) {
+      TextPositions positions(xmlText);
+      return refuse(QuestionFileStatus::BadCharacter, positions.at(unfit->offset), unfit->description);
+    }
 
   std::vector<XmlNode> records;
   if (const XmlNode tooDeep = findRecords(doc, settings.maxDepth, records)) {

@@ -16,12 +16,15 @@ struct TextPosition {
 class TextPositions {
  public:
   explicit TextPositions(std::string_view text) : text_(text) {}
-  // Offsets past the end are taken as the end. The line index is built on first use.
+  // Offsets past the end are taken as the end. The index is built on first use;
+  // then a position costs a count over at most one block, however long its line.
   TextPosition at(size_t offset);
 
  private:
+  static constexpr size_t kBlock = 1024;
   std::string_view text_;
   std::vector<size_t> lineStarts_;
+  std::vector<int> blockColumns_;  // the column at every kBlock-th offset
 };
 
 }  // namespace cc

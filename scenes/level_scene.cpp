@@ -1,9 +1,8 @@
 #include "scenes/level_scene.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/read_file.h"
 #include "engine/ui/ui.h"
 #include "quiz/category_math.h"
 #include "quiz/orv_game_controller.h"
@@ -40,14 +39,12 @@ QuestionList generated(Engine& e, int level) {
 }  // namespace
 
 QuestionList readQuestionList(Engine& e, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    e.log().error("cannot read the question file " + path.string());
+  const FileContents text = readWholeFile(path);
+  if (!text) {
+    e.log().error("cannot read the question file: " + text.description(path));
     return makeQuestionList();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  QuestionFileResult r = readQuestionFile(text.str(), nullptr, false, QuestionFileSettings{});
+  QuestionFileResult r = readQuestionFile(text.bytes, nullptr, false, QuestionFileSettings{});
   if (!r) {
     e.log().error(path.string() + ": " + r.message());
     return makeQuestionList();

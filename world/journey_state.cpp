@@ -1,46 +1,66 @@
 #include "world/journey_state.h"
 
 #include "engine/engine.h"
+#include "world/journey_repair.h"
 #include "world/keys.h"
 
 namespace cc {
 
-std::vector<SaveRoot> newJourneyRoots(const SaveStore& store) {
+std::vector<SaveRoot> newJourneyRoots(SaveStore& store) {
   std::vector<SaveRoot> roots;
   roots.reserve(4 + keys::blockRootCount);
   // Positions and the total are written as integers; the world reads them as floats.
   for (const auto& k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) {
-    roots.push_back(store.openForWriting(k.root));
+    roots.push_back(openForWritingKeepingDamageAside(store, k.root));
     roots.back().writeInt(k.key, 0);
   }
-  roots.push_back(store.openForWriting(keys::punteggioSalvato.root));
+  roots.push_back(openForWritingKeepingDamageAside(store, keys::punteggioSalvato.root));
   roots.back().writeInt(keys::punteggioSalvato.key, 0);
   for (int n = keys::firstBlock; n <= keys::lastBlock; ++n) {
     std::string root = keys::blockRoot(n);
-    roots.push_back(store.openForWriting(root));
+    roots.push_back(openForWritingKeepingDamageAside(store, root));
     roots.back().writeInt(keys::presenza, 1);
   }
   return roots;
 }
 
+void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const SaveRoot& marker) {
+  store.commitAll(journey);
+  // The marker goes last: a crash or a failed commit on the way leaves it unset, so
+  // the next start writes the whole state again instead of leaving blocks missing.
+  store.commit(marker);
+}
+
 void PrimoLogin::onCreate() {
   SaveStore& store = engine().service<SaveStore>();
+  Log& log = engine().log();
   try {
-    if (store.openForReading(keys::primoLogin.root).readInt(keys::primoLogin.key) == 1) return;
+    if (store.openForReading(keys::primoLogin.root).readInt(keys::primoLogin.key) == keys::firstStartDone) {
+      // The journey goes on: a root that a crash or a bad copy damaged starts again, so later runs count.
+      repairJourney(store, log);
+      return;
+    }
   } catch (const StoreError& e) {
-    // No marker: this is the first start. An unreadable one counts as none, said once.
-    if (std::string_view(e.what()) != store_error::kRootDoesNotExist &&
-        std::string_view(e.what()) != store_error::kKeyDoesNotExist)
-      engine().log().warning("PrimoLogin: the first-start marker reads as \"" + std::string(e.what()) +
-                             "\"; writing a new journey");
+    // No marker: this is the first start. A damaged one (an empty file too) counts as none;
+    // it is kept with the old journey and aside when the marker is written.
+    if (std::string_view(e.what()) == store_error::kDeserialisationFailed)
+      log.warning("PrimoLogin: the first-start marker cannot be read; writing a new journey");
+    else if (std::string_view(e.what()) != store_error::kRootDoesNotExist &&
+               std::string_view(e.what()) != store_error::kKeyDoesNotExist) {
+      throw;
+    }
   }
-  std::vector<SaveRoot> roots = newJourneyRoots(store);
-  SaveRoot marker = store.openForWriting(keys::primoLogin.root);
-  marker.writeInt(keys::primoLogin.key, 1);
-  for (const SaveRoot& r : roots) store.commit(r);
-  // The marker goes last: a commit that fails on the way leaves it unset, so the
-  // next start writes the whole state again instead of leaving blocks missing.
-  store.commit(marker);
+  // In a window the writes wait until the first frame is on screen; the world
+  // cannot be entered before a later frame.
+  engine().afterFirstFrame("PrimoLogin", [&store, &log] {
+    std::vector<std::string> journey = journeyRootNames();
+    journey.emplace_back(keys::primoLogin.root);
+    keepPreviousJourney(store, log, journey);
+    std::vector<SaveRoot> roots = newJourneyRoots(store);
+    SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
+    marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
+    commitFirstStart(store, roots, marker);
+  });
 }
 
 void PrimoLogin::describe(Describe<PrimoLogin>& d) { d.name("PrimoLogin"); }

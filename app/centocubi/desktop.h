@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/engine.h"
+
 namespace cc {
 
-class Engine;
-
 struct DesktopOptions {
-  std::string dataDir;
+  EngineOptions engine;    // what the game tells the engine; the window sets `headless`
   std::string assetsDir;   // the game's assets (fonts among them)
   std::string screenshot;  // write a PNG after `frames` frames, then quit
   int frames = 0;          // 0: run until the window closes

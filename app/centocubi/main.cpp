@@ -17,6 +17,8 @@
 #include "app/centocubi/journey_player.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
+#include "platform/cloud/cloud.h"
 #include "scenes/menu_scene.h"
 #include "world/build_list.h"
 
@@ -144,15 +146,25 @@ bool dataFolderWritable(const std::filesystem::path& dir, std::string& why) {
   return true;
 }
 
-// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
-int runHeadless(const Options& o, const cc::GameOptions& game) {
-  auto clock = std::make_shared<cc::ManualClock>();
+// What the game tells its engine: where its data and assets are, how it names itself on the web.
+cc::EngineOptions engineOptions(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir) {
   cc::EngineOptions eo;
-  if (!o.dataDir.empty()) eo.dataDir = o.dataDir;
+  eo.dataDir = dataDir;
+  eo.dataFolderName = "centocubi";
+  eo.assetsDir = assetsDir;
+  eo.userAgent = "CentoCubi";
+  return eo;
+}
+
+// Frames of 1/60 s on a clock of their own: as fast as they come and repeatable.
+int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFolderLock& lock) {
+  auto clock = std::make_shared<cc::ManualClock>();
+  cc::EngineOptions eo = o.desktop.engine;
   eo.seed = o.seeded ? o.seed : 7;
   eo.clock = clock;
   eo.headless = true;
   cc::Engine engine(eo);
+  engine.provide(std::make_unique<cc::DataFolderLock>(lock));
   engine.log().addSink(std::make_shared<cc::ConsoleSink>());
   engine.log().info(o.journey ? "Cento Cubi senza finestra: il viaggio intero, giocatore automatico"
                               : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
@@ -172,6 +184,9 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
     clock->advance(1.0 / 60.0);
     engine.frame();
+    // The first scene asks the cloud, which opens on its worker, whether an account is
+    // remembered: a scripted run waits for the answer, so it comes at the same frame every time.
+    if (frame == 0) engine.service<cc::CloudService>().waitUntilIdle();
   }
   if (!engine.quitRequested()) {
     std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);
@@ -185,14 +200,26 @@ int runHeadless(const Options& o, const cc::GameOptions& game) {
 int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
-  if (std::string why; !dataFolderWritable(o.dataDir.empty() ? cc::defaultDataDir() : std::filesystem::path(o.dataDir), why)) {
+  o.desktop.processStart = start;
+  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.engine =
+      engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir), assets);
+  // One game at a time on a data folder: a second one would lose the first one's
+  // points. Taken before anything else touches the folder.
+  std::string why;
+  bool busy = false;
+  auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
+  if (!lock) {
+    if (busy) std::fprintf(stderr, "Cento Cubi è già aperto con questa cartella di dati\n");
     std::fprintf(stderr, "centocubi: %s\n", why.c_str());
     return 1;
   }
-  o.desktop.processStart = start;
-  o.desktop.dataDir = o.dataDir;
+  if (!dataFolderWritable(o.desktop.engine.dataDir, why)) {
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
   cc::GameOptions game;
-  game.assetsDir = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
   game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
@@ -205,6 +232,7 @@ int main(int argc, char** argv) {
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+      e.provide(std::make_unique<cc::DataFolderLock>(*lock));
       cc::setupGame(e, game);
       startIn(e, o.scene);
       cc::Node& events = e.createNode("QuizEventLog");
@@ -220,5 +248,5 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
-  return runHeadless(o, game);
+  return runHeadless(o, game, *lock);
 }

@@ -2,23 +2,18 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/media/decode.h"
+#include "engine/read_file.h"
 
 namespace cc {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A resource path is relative and stays below the assets folder: question
 // files come from the web, and "Images/../../secret" must not reach out.
@@ -41,8 +36,13 @@ T load(Engine& engine, std::unordered_map<std::string, T>& cache, std::string_vi
        Decode decode) {
   auto [it, fresh] = cache.try_emplace(std::string(path));
   if (!fresh || file.empty()) return it->second;
-  auto bytes = readAll(file);
-  auto decoded = decode(bytes, resourceName(path));
+  const FileContents read = readWholeFile(file);
+  if (!read) {
+    engine.log().warning("cannot load resource " + std::string(path) + ": " + read.description(file));
+    return it->second;
+  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(read.bytes.data());
+  auto decoded = decode(std::span<const uint8_t>(bytes, read.bytes.size()), resourceName(path));
   if (!decoded) engine.log().warning("cannot load resource " + std::string(path) + ": " + decoded.error);
   it->second = std::move(decoded.value);
   return it->second;
@@ -54,14 +54,11 @@ fs::path defaultAssetsDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return exe.parent_path() / "assets";
-#ifdef CENTOCUBI_SOURCE_ASSETS
-  return CENTOCUBI_SOURCE_ASSETS;
-#else
   return "assets";
-#endif
 }
 
-Resources::Resources(Engine& engine) : Resources(engine, defaultAssetsDir()) {}
+Resources::Resources(Engine& engine)
+    : Resources(engine, engine.assetsDir().empty() ? defaultAssetsDir() : engine.assetsDir()) {}
 
 Resources::Resources(Engine& engine, fs::path assetsDir) : engine_(engine), assetsDir_(std::move(assetsDir)) {}
 

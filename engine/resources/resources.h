@@ -17,8 +17,8 @@ namespace cc {
 
 class Engine;
 
-// The assets folder a game uses when none is given: `assets/` next to the
-// executable, else the one in the source tree.
+// The assets folder when the game gives none (EngineOptions::assetsDir):
+// `assets/` next to the executable, else `assets` in the working folder.
 std::filesystem::path defaultAssetsDir();
 
 class Resources {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace cc {
 
 namespace {
@@ -10,6 +12,26 @@ constexpr std::string_view kKeptSuffix = ".old";       // the old file, until th
 
 bool endsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "<file>.<pid>-<n>" followed by one of the two suffixes, as replace() names them.
+bool isOwnLeftover(std::string_view name) {
+  std::string_view stem;
+  if (endsWith(name, kTemporarySuffix))
+    stem = name.substr(0, name.size() - kTemporarySuffix.size());
+  else if (endsWith(name, kKeptSuffix))
+    stem = name.substr(0, name.size() - kKeptSuffix.size());
+  else
+    return false;
+  const size_t dot = stem.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view tag = stem.substr(dot + 1);
+  const size_t dash = tag.find('-');
+  return dash != std::string_view::npos && allDigits(tag.substr(0, dash)) && allDigits(tag.substr(dash + 1));
 }
 }  // namespace
 
@@ -87,14 +109,104 @@ WriteResult AtomicWriter::replace(std::string_view fileName, std::string_view by
   return {};
 }
 
+WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
+  if (files.empty()) return {};
+  if (auto r = ensureFolder(); !r) return r;
+  struct Pending {
+    std::filesystem::path target, temporary, kept;
+    bool hadOld = false, wasAbsent = false, renamed = false;
+  };
+  std::vector<Pending> pending(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string stem = files[i].name + "." + tag_ + "-" + std::to_string(++counter_);
+    pending[i].target = folder_ / files[i].name;
+    pending[i].temporary = folder_ / (stem + std::string(kTemporarySuffix));
+    pending[i].kept = folder_ / (stem + std::string(kKeptSuffix));
+  }
+  auto removeTemporaries = [&](size_t from) {
+    for (size_t i = from; i < pending.size(); ++i) disk_.remove(pending[i].temporary);
+  };
+
+  // Written in groups, so that a large batch never holds too many files open;
+  // within a group all data goes out before the first sync waits for it.
+  constexpr size_t kGroup = 64;
+  for (size_t first = 0; first < files.size(); first += kGroup) {
+    const size_t last = std::min(files.size(), first + kGroup);
+    std::vector<int> fds;
+    fds.reserve(last - first);
+    auto abandon = [&](WriteStep step, std::error_code e) {
+      for (int fd : fds) disk_.close(fd);
+      removeTemporaries(0);
+      return WriteResult{step, e};
+    };
+    for (size_t i = first; i < last; ++i) {
+      int fd = -1;
+      if (auto e = disk_.create(pending[i].temporary, fd)) return abandon(WriteStep::Open, e);
+      fds.push_back(fd);
+      if (auto e = disk_.write(fd, files[i].bytes)) return abandon(WriteStep::Write, e);
+      disk_.startFlush(fd);
+    }
+    for (int fd : fds)
+      if (auto e = disk_.sync(fd)) return abandon(WriteStep::Sync, e);
+    for (int fd : fds) disk_.close(fd);
+  }
+
+  // Puts back every old file of those renamed so far, as replace() does for one.
+  auto putBack = [&] {
+    for (Pending& p : pending) {
+      if (p.renamed) {
+        if (p.hadOld)
+          disk_.rename(p.kept, p.target);
+        else if (p.wasAbsent)
+          disk_.remove(p.target);
+      } else if (p.hadOld) {
+        disk_.remove(p.kept);
+      }
+    }
+    disk_.syncFolder(folder_);
+  };
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Pending& p = pending[i];
+    const std::error_code keepError = disk_.link(p.target, p.kept);
+    p.hadOld = !keepError;
+    p.wasAbsent = keepError == std::errc::no_such_file_or_directory;
+    if (auto e = disk_.rename(p.temporary, p.target)) {
+      removeTemporaries(i);
+      putBack();
+      return {WriteStep::Rename, e};
+    }
+    p.renamed = true;
+  }
+  if (auto e = disk_.syncFolder(folder_)) {
+    putBack();
+    return {WriteStep::SyncFolder, e};
+  }
+  for (const Pending& p : pending)
+    if (p.hadOld) disk_.remove(p.kept);
+  return {};
+}
+
 void AtomicWriter::removeLeftovers(std::string_view prefix) const {
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (endsWith(name, kTemporarySuffix) || endsWith(name, kKeptSuffix)) disk_.remove(it->path());
+    if (isOwnLeftover(name) && it->is_regular_file(ec)) disk_.remove(it->path());
   }
+}
+
+std::filesystem::path AtomicWriter::keepAside(std::string_view fileName, std::error_code& error) const {
+  const auto file = folder_ / fileName;
+  // The next free name, so an older kept copy is not lost either.
+  auto aside = std::filesystem::path(file.string() + ".corrupt");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+    aside = file.string() + ".corrupt" + std::to_string(n);
+  error = disk_.rename(file, aside);
+  if (error) return {};
+  disk_.syncFolder(folder_);
+  return aside;
 }
 
 }  // namespace cc

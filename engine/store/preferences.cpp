@@ -1,18 +1,20 @@
 #include "engine/store/preferences.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/read_file.h"
+#include "engine/store/data_folder_lock.h"
+#include "engine/store/json_nesting.h"
 #include "engine/store/stored_number.h"
 
 namespace cc {
 
 using Json = nlohmann::json;
 
-Preferences::Preferences(Engine& engine) : Preferences(fileIn(engine.dataDir()), engine.log()) {}
+Preferences::Preferences(Engine& engine) : Preferences(fileIn(lockedDataDir(engine)), engine.log()) {}
 
 Preferences::Preferences(std::filesystem::path file, Log& log, std::shared_ptr<Disk> disk)
     : file_(std::move(file)),
@@ -26,16 +28,19 @@ Preferences::Preferences(std::filesystem::path file, Log& log, std::shared_ptr<D
 Preferences::~Preferences() { flush(); }
 
 void Preferences::load() {
-  std::error_code ec;
-  if (std::filesystem::status(file_, ec).type() == std::filesystem::file_type::not_found) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
+  FileContents file = readWholeFile(file_);
+  if (file.status == ReadStatus::Absent) return;
+  // A folder (or anything else) standing where the file should be is damage like any other.
+  if (file.status == ReadStatus::NotAFile) return keepAside("not a regular file");
+  if (!file) {
     // Unreadable but present: never write over it.
     writable_ = false;
-    log_.error("Preferences file " + file_.string() + " cannot be read; preferences will not be saved");
+    log_.error("Preferences file " + file_.string() + " cannot be read (" + file.description(file_) +
+               "); preferences will not be saved");
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = file.bytes;
+  if (!jsonNestingWithin(bytes)) return keepAside("nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
   Json doc = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return keepAside(bytes.empty() ? "empty" : "not valid JSON");
   if (!doc.is_object()) return keepAside("not a JSON object");
@@ -60,18 +65,14 @@ void Preferences::load() {
 }
 
 void Preferences::keepAside(const std::string& reason) {
-  // The next free name, so an older kept copy is not lost either.
-  auto aside = std::filesystem::path(file_.string() + ".corrupt");
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = file_.string() + ".corrupt" + std::to_string(n);
-  std::filesystem::rename(file_, aside, ec);
+  const auto aside = writer_.keepAside(file_.filename().string(), ec);
   if (ec) {
     writable_ = false;
     log_.error("Preferences file " + file_.string() + " is corrupt (" + reason + ") and cannot be kept aside (" +
                ec.message() + "); preferences will not be saved");
     return;
   }
-  disk_->syncFolder(file_.parent_path());
   log_.warning("Preferences file " + file_.string() + " is corrupt (" + reason + "); kept aside as " +
                aside.filename().string() + ", starting with no preferences");
 }

@@ -2,14 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/read_file.h"
+#include "engine/store/data_folder_lock.h"
+#include "engine/store/json_nesting.h"
 #include "engine/store/stored_number.h"
 
 namespace cc {
@@ -27,37 +26,6 @@ void checkRootName(std::string_view root) {
   std::string shown;
   for (char c : root) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
   throw StoreError("Invalid root name \"" + shown + "\": a root name is a plain file name");
-}
-
-enum class ReadOutcome { Read, Absent, Failed };
-
-// Reads a root file whole. Without touching its access time where the system
-// allows: an access-time update is a journal write that would wait for the
-// commits of other roots.
-ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // not our file
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::Absent : ReadOutcome::Failed;
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) return ReadOutcome::Failed;
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  for (;;) {
-    if (got == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ReadOutcome::Failed;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return ReadOutcome::Read;
 }
 
 std::string fileNameOf(std::string_view root) { return std::string(root) + ".json"; }
@@ -136,26 +104,31 @@ std::vector<std::string> SaveRoot::keys() const {
 
 // ---- SaveStore ---------------------------------------------------------------
 
-SaveStore::SaveStore(Engine& engine) : SaveStore(folderIn(engine.dataDir())) {}
+SaveStore::SaveStore(Engine& engine) : SaveStore(folderIn(lockedDataDir(engine)), std::make_shared<SystemDisk>(), &engine.log()) {}
 
-SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk)
-    : disk_(std::move(disk)), writer_(*disk_, std::move(folder)) {
+SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk, Log* log)
+    : disk_(std::move(disk)), writer_(*disk_, std::move(folder)), log_(log) {
   writer_.removeLeftovers();
+}
+
+void SaveStore::refuse(const std::filesystem::path& path, const std::string& why) const {
+  if (log_) log_->error("Save file " + path.string() + " cannot be read: " + why);
+  fail(store_error::kDeserialisationFailed);
 }
 
 SaveStore::Load SaveStore::load(std::string_view root, SaveRoot& into) const {
   checkRootName(root);
   const auto path = folder() / fileNameOf(root);
-  std::string bytes;
-  switch (readWhole(path, bytes)) {
-    case ReadOutcome::Absent: return Load::Absent;
-    case ReadOutcome::Failed: fail(store_error::kDeserialisationFailed);
-    case ReadOutcome::Read: break;
-  }
-  if (bytes.empty()) return Load::Absent;
+  FileContents file = readWholeFile(path);
+  if (file.status == ReadStatus::Absent) return Load::Absent;
+  if (!file) refuse(path, file.description(path));
+  // Nothing the store writes is empty (an empty root is "{}"): an empty file is damage, not absence.
+  if (file.bytes.empty()) refuse(path, "the file is empty");
+  if (!jsonNestingWithin(file.bytes)) refuse(path, "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
 
-  Json doc = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) fail(store_error::kDeserialisationFailed);
+  Json doc = Json::parse(file.bytes, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) refuse(path, "not valid JSON");
+  if (!doc.is_object()) refuse(path, "not a JSON object");
   for (auto& [key, value] : doc.items()) {
     if (value.is_number_unsigned()) {
       uint64_t u = value.get<uint64_t>();
@@ -176,6 +149,25 @@ SaveStore::Load SaveStore::load(std::string_view root, SaveRoot& into) const {
   return Load::Loaded;
 }
 
+bool SaveStore::exists(std::string_view root) const {
+  checkRootName(root);
+  std::error_code ec;
+  return std::filesystem::symlink_status(folder() / fileNameOf(root), ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path SaveStore::keepAside(std::string_view root) {
+  checkRootName(root);
+  std::error_code ec;
+  const auto aside = writer_.keepAside(fileNameOf(root), ec);
+  const auto path = folder() / fileNameOf(root);
+  if (ec) {
+    if (log_) log_->error("Save file " + path.string() + " is damaged and cannot be kept aside: " + ec.message());
+    fail(store_error::kFailedToWrite);
+  }
+  if (log_) log_->warning("Save file " + path.string() + " is damaged; kept aside as " + aside.filename().string());
+  return aside;
+}
+
 SaveRoot SaveStore::openForWriting(std::string_view root) const {
   SaveRoot r{std::string(root)};
   load(root, r);
@@ -188,7 +180,7 @@ SaveRoot SaveStore::openForReading(std::string_view root) const {
   return r;
 }
 
-void SaveStore::commit(const SaveRoot& root) {
+std::string SaveStore::bytesOf(const SaveRoot& root) {
   checkRootName(root.name());
   Json doc = Json::object();
   for (auto& [key, value] : root.keys_) {
@@ -202,13 +194,29 @@ void SaveStore::commit(const SaveRoot& root) {
     else
       doc[key] = Json::parse(std::get<SaveRoot::Other>(value).json);
   }
-  std::string bytes;
   try {
-    bytes = doc.dump();
+    return doc.dump();
   } catch (const nlohmann::json::exception&) {
     fail(store_error::kSerialisationFailed);  // a text or key that is not UTF-8
   }
+}
+
+void SaveStore::commit(const SaveRoot& root) {
+  const std::string bytes = bytesOf(root);
   lastWrite_ = writer_.replace(fileNameOf(root.name()), bytes);
+  if (!lastWrite_) fail(store_error::kFailedToWrite);
+}
+
+void SaveStore::commitAll(std::span<const SaveRoot> roots) {
+  std::vector<FileBytes> files;
+  files.reserve(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (roots[j].name() == roots[i].name())
+        throw StoreError("Root \"" + roots[i].name() + "\" is twice in one batch commit");
+    files.push_back({fileNameOf(roots[i].name()), bytesOf(roots[i])});
+  }
+  lastWrite_ = writer_.replaceAll(files);
   if (!lastWrite_) fail(store_error::kFailedToWrite);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 namespace cc {
 
 class Engine;
+class Log;
 
 class StoreError : public std::runtime_error {
  public:
@@ -56,7 +58,7 @@ class SaveRoot {
 
   // Throw "Key does not exists" for an absent key and "Deserialisation failed"
   // when the value does not convert: an integer reads as a float, a float as the
-  // nearest integer, a decimal text as an integer; nothing else converts.
+  // nearest integer (halves away from zero), a decimal text as an integer; nothing else converts.
   int32_t readInt(std::string_view key) const;
   float readFloat(std::string_view key) const;
   std::string readText(std::string_view key) const;
@@ -86,17 +88,34 @@ class SaveStore {
   // The store in the data folder of the engine.
   explicit SaveStore(Engine& engine);
   // A store in `folder` (made at the first commit). Leftovers of interrupted commits are removed.
-  explicit SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk = std::make_shared<SystemDisk>());
+  // With a log, a root file that cannot be read is named there.
+  explicit SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk = std::make_shared<SystemDisk>(),
+                     Log* log = nullptr);
 
   static std::filesystem::path folderIn(const std::filesystem::path& dataDir) { return dataDir / "save"; }
 
   // The root's stored keys, or an empty root when it has none. Writes nothing.
+  // A root whose file cannot be read (not a JSON object, empty, nested too deep,
+  // not a file, ...) throws "Deserialisation failed" and is left as it is.
   SaveRoot openForWriting(std::string_view root) const;
-  // Throws "Root does not exist" when no file (or an empty one) holds the root.
+  // Throws "Root does not exist" when no file holds the root.
   SaveRoot openForReading(std::string_view root) const;
+  // Whether anything (a file, or what stands in its place) holds the root's name.
+  bool exists(std::string_view root) const;
+  // Moves a damaged root's file aside ("<root>.json.corrupt", ".corrupt2" ...),
+  // logs a warning naming both, and returns the new path; the root is then absent.
+  // Throws "Failed to write to file" when the file cannot be moved.
+  std::filesystem::path keepAside(std::string_view root);
   // Stores the whole root at once; throws "Failed to write to file" (the old file stays)
   // or "Serialisation failed" (a float that is not finite, a text that is not UTF-8).
   void commit(const SaveRoot& root);
+  // Stores many roots at once, each as a whole, with one folder sync for all
+  // (much quicker than one commit each). A crash on the way leaves each root
+  // old or new, in any mix: commit a root that must only be seen after them
+  // (a marker that says they are all written) on its own afterwards. Throws as
+  // commit() does; a failure leaves every root as it was, and nothing is
+  // written when a root does not serialise or is in the batch twice.
+  void commitAll(std::span<const SaveRoot> roots);
 
   const std::filesystem::path& folder() const { return writer_.folder(); }
   // Why the last commit failed, for diagnostics ("ok" when it did not).
@@ -105,9 +124,12 @@ class SaveStore {
  private:
   enum class Load { Absent, Loaded };
   Load load(std::string_view root, SaveRoot& into) const;
+  static std::string bytesOf(const SaveRoot& root);
+  [[noreturn]] void refuse(const std::filesystem::path& path, const std::string& why) const;
 
   std::shared_ptr<Disk> disk_;
   AtomicWriter writer_;
+  Log* log_;
   WriteResult lastWrite_;
 };
 

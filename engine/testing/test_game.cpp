@@ -11,7 +11,7 @@ TempDir::TempDir() {
   auto base = std::filesystem::temp_directory_path();
   std::random_device rd;
   for (int i = 0; i < 100; ++i) {
-    auto p = base / ("centocubi-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    auto p = base / ("engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (std::filesystem::create_directory(p)) {
       path_ = p;
       return;
@@ -47,6 +47,7 @@ TestGame::TestGame(TestGameOptions options) {
   eo.clock = clock_;
   eo.seed = options.seed;
   eo.headless = true;
+  eo.userAgent = options.userAgent;
   engine_ = std::make_unique<Engine>(eo);
   engine_->log().addSink(log_);
   if (options.echoLog || std::getenv("CENTOCUBI_TEST_LOG")) engine_->log().addSink(std::make_shared<EchoSink>());

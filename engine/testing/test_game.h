@@ -28,6 +28,7 @@ struct TestGameOptions {
   uint64_t seed = 1234;
   std::filesystem::path dataDir;  // empty: a temporary folder of its own
   bool echoLog = false;           // also print the log (handy when a test fails)
+  std::string userAgent;          // what the game's web downloads call themselves
 };
 
 class TestGame {

@@ -147,6 +147,7 @@ class CurlTransport final : public WebTransport {
     const WebSettings& s = t->request.settings;
     for (const auto& entry : s.resolve) t->resolve.reset(curl_slist_append(t->resolve.release(), entry.c_str()));
     curl_easy_setopt(e, CURLOPT_URL, t->request.address.c_str());
+    if (t->request.method != "GET") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->request.method.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -154,12 +155,14 @@ class CurlTransport final : public WebTransport {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, s.connectTimeout * 1000)));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedLimit);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1.0, std::ceil(s.lowSpeedTime))));
+    // A server that trickles just above the low-speed limit would otherwise keep the download open for ever.
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1.0, s.deadline * 1000)));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBytes));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "CentoCubi");
+    if (!s.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);

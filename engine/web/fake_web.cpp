@@ -1,9 +1,7 @@
 #include "engine/web/fake_web.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/engine.h"
+#include "engine/read_file.h"
 
 namespace cc {
 
@@ -30,9 +28,9 @@ Routine answerLater(FakeResponse response, FetchDone done, std::shared_ptr<bool>
 }  // namespace
 
 FakeResponse FakeResponse::file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failure(kFailed);
-  return text({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  FileContents read = readWholeFile(path);
+  if (!read) return failure(kFailed);
+  return text(std::move(read.bytes));
 }
 
 FakeWeb& FakeWeb::install(Engine& engine) {

@@ -1,7 +1,8 @@
 #include "engine/web/file_reader.h"
 
 #include <cctype>
-#include <fstream>
+
+#include "engine/read_file.h"
 
 namespace cc::detail {
 
@@ -41,26 +42,14 @@ bool startsWithNoCase(const std::string& s, std::string_view prefix) {
 
 FetchResult readFile(const fs::path& file, size_t maxBytes) {
   FetchResult r;
-  std::error_code ec;
-  auto status = fs::status(file, ec);
-  if (ec || !fs::is_regular_file(status)) {
-    r.error = kFailed;
-    r.detail = fs::exists(status) ? "not a regular file: " + file.string() : "no such file: " + file.string();
+  FileContents read = readWholeFile(file, maxBytes);
+  if (read) {
+    r.body = std::move(read.bytes);
     return r;
   }
-  auto size = fs::file_size(file, ec);
-  if (ec || size > maxBytes) {
-    r.error = kFailed;
-    r.detail = ec ? ec.message() : "larger than " + std::to_string(maxBytes) + " bytes: " + file.string();
-    return r;
-  }
-  std::ifstream in(file, std::ios::binary);
-  r.body.resize(size);
-  if (!in.read(r.body.data(), std::streamsize(size))) {
-    r = {};
-    r.error = kFailed;
-    r.detail = "cannot read " + file.string();
-  }
+  r.error = kFailed;
+  r.detail = read.status == ReadStatus::TooLarge ? "larger than " + std::to_string(maxBytes) + " bytes: " + file.string()
+                                                 : read.description(file);
   return r;
 }
 

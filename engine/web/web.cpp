@@ -104,6 +104,11 @@ bool otherScheme(const std::string& a) {
 
 }  // namespace
 
+bool isWebUrl(std::string_view address) {
+  const std::string a(address.substr(0, 8));
+  return hasScheme(a, "http://") || hasScheme(a, "https://");
+}
+
 const std::string& Download::error() const {
   static const std::string failed = kFailed;
   return s_ ? s_->error : failed;
@@ -121,6 +126,7 @@ Web::Web(Engine& engine, std::unique_ptr<WebTransport> transport)
       files_(std::make_unique<detail::FileReader>()) {
   core_->poster = engine.dispatcher().poster();
   core_->log = &engine.log();
+  settings_.userAgent = engine.userAgent();
 }
 
 Web::~Web() {
@@ -144,6 +150,21 @@ Download Web::soundClip(std::string address, DownloadCallback onDone) {
 }
 
 Download Web::download(std::string address, DownloadKind kind, DownloadCallback onDone) {
+  return start(std::move(address), kind, settings_, "GET", std::move(onDone));
+}
+
+Download Web::download(std::string address, DownloadKind kind, double deadline, DownloadCallback onDone) {
+  WebSettings settings = settings_;
+  settings.deadline = deadline;
+  return start(std::move(address), kind, settings, "GET", std::move(onDone));
+}
+
+Download Web::deleteRequest(std::string address, DownloadCallback onDone) {
+  return start(std::move(address), DownloadKind::Text, settings_, "DELETE", std::move(onDone));
+}
+
+Download Web::start(std::string address, DownloadKind kind, const WebSettings& settings, std::string method,
+                    DownloadCallback onDone) {
   auto state = std::make_shared<detail::DownloadState>();
   state->address = address;
   state->kind = kind;
@@ -166,11 +187,13 @@ Download Web::download(std::string address, DownloadKind kind, DownloadCallback 
   };
 
   if (hasScheme(address, "http://") || hasScheme(address, "https://")) {
-    transport_->fetch({address, settings_}, std::move(done));
-  } else if (address.empty() || otherScheme(address)) {
+    transport_->fetch({address, settings, std::move(method)}, std::move(done));
+  } else if (address.empty() || otherScheme(address) || method != "GET") {
     FetchResult r;
     r.error = kFailed;
-    r.detail = address.empty() ? "no address" : "only http, https and file addresses are read";
+    r.detail = address.empty()       ? "no address"
+               : method != "GET" ? "only http and https addresses take a " + method + " request"
+                                 : "only http, https and file addresses are read";
     // Handed over like any other completion: never inside the call that started it.
     engine_.dispatcher().post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
   } else {
@@ -181,7 +204,7 @@ Download Web::download(std::string address, DownloadKind kind, DownloadCallback 
       r.detail = "not a local file address";
       engine_.dispatcher().post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
     } else {
-      files_->read(std::move(path), settings_.maxBytes, std::move(done));
+      files_->read(std::move(path), settings.maxBytes, std::move(done));
     }
   }
   return handle;

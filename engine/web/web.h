@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/media/media.h"
@@ -33,9 +34,11 @@ struct WebSettings {
   double connectTimeout = 15;       // seconds to reach the server
   double lowSpeedTime = 20;         // give up after this many seconds ...
   long lowSpeedLimit = 1;           // ... below this many bytes per second
+  double deadline = 30;             // seconds a whole download may take, however it trickles
   size_t maxBytes = size_t(32) << 20;  // a body past this fails, whatever the server announced
   int maxRedirects = 5;             // redirects stay on http and https
   std::vector<std::string> resolve; // "host:port:address" entries that skip the name lookup
+  std::string userAgent;            // empty: none sent (the engine's Web takes the game's)
 };
 
 enum class DownloadKind { Text, Image, Sound };  // a text, a picture, a sound clip
@@ -80,6 +83,10 @@ class Download {
   std::shared_ptr<detail::DownloadState> s_;
 };
 
+// An http:// or https:// address, in any letter case: the only kind fetched for
+// addresses that come from outside the game (a path would read the player's files).
+bool isWebUrl(std::string_view address);
+
 namespace detail {
 struct WebCore;
 class FileReader;
@@ -97,6 +104,11 @@ class Web {
   Download picture(std::string address, DownloadCallback onDone = {});
   Download soundClip(std::string address, DownloadCallback onDone = {});
   Download download(std::string address, DownloadKind kind, DownloadCallback onDone = {});
+  // The same with its own overall deadline in seconds, in place of the settings' one.
+  Download download(std::string address, DownloadKind kind, double deadline, DownloadCallback onDone = {});
+  // An HTTP DELETE request to an http or https address; the answer's body
+  // comes as text. Other addresses fail at once ("Failed").
+  Download deleteRequest(std::string address, DownloadCallback onDone = {});
 
   WebSettings& settings() { return settings_; }
   WebTransport& transport() { return *transport_; }
@@ -104,6 +116,9 @@ class Web {
 
  private:
   Engine& engine_;
+  Download start(std::string address, DownloadKind kind, const WebSettings& settings, std::string method,
+                 DownloadCallback onDone);
+
   WebSettings settings_;
   std::shared_ptr<detail::WebCore> core_;
   std::unique_ptr<WebTransport> transport_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/store/data_folder_lock.h"
 #include "platform/cloud/sqlite_cloud.h"
 
 namespace cc {
@@ -30,6 +31,10 @@ Reference Reference::child(std::string_view keyOrPath) const {
   if (!problem_.ok()) return *this;
   auto parsed = CloudPath::parse(keyOrPath);
   if (!parsed.ok()) return Reference(*service_, path_, parsed);
+  // "" or "/" would name this very place: a set on it would replace all that lies here.
+  if (parsed.value.isRoot())
+    return Reference(*service_, path_,
+                     CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(keyOrPath) + "\" names no child"));
   CloudPath p = path_;
   for (auto& k : parsed.value.keys()) p = p.child(k);
   return Reference(*service_, std::move(p));
@@ -81,7 +86,7 @@ std::string_view dependencyStatusName(CloudDependencyStatus status) {
 
 std::unique_ptr<CloudService> CloudService::createDefault(Engine& engine) {
   return std::make_unique<SqliteCloudService>(SqliteCloudService::Options{
-      .file = engine.dataDir() / "cloud.sqlite3",
+      .file = lockedDataDir(engine) / "cloud.sqlite3",
       .key = engine.service<InstallationKey>(),
       .poster = engine.dispatcher().poster(),
       .log = &engine.log(),

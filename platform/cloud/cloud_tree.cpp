@@ -161,8 +161,14 @@ Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amou
   }
   Outcome<CloudValue> sum = addedValue(path, stored, amount);
   if (!sum.ok()) return sum;
-  removeAt(path);
-  insertLeaf(path.record(), path.rest(), sum.value);
+  // The leaf is there and holds a number: it changes in place, and nothing lies below or above it.
+  auto u = db_.prepare("UPDATE tree SET kind = ?3, num = ?4, txt = NULL WHERE record = ?1 AND rest = ?2");
+  u.bind(1, path.record()).bind(2, path.rest());
+  if (sum.value.is_number_integer())
+    u.bind(3, int64_t(kWhole)).bind(4, sum.value.get<int64_t>());
+  else
+    u.bind(3, int64_t(kFloat)).bind(4, sum.value.get<double>());
+  u.run();
   markApplied(onceKey, sum.value);
   t.commit();
   return sum;
@@ -201,14 +207,16 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
+// One statement: the index walk from its end picks the records, then their
+// leaves by primary key, in ascending query order.
+const char* const CloudTree::kTopQuery =
+    "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    "             ORDER BY num DESC, record DESC LIMIT ?2)"
+    " SELECT leaf.record, leaf.rest, leaf.kind, leaf.num, leaf.txt FROM top JOIN tree leaf ON leaf.record = top.record"
+    " ORDER BY top.num, top.record";
+
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  // One statement: the index walk from its end picks the records, then their
-  // leaves by primary key, in ascending query order.
-  auto s = db_.prepare(
-      "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
-      "             ORDER BY num DESC, record DESC LIMIT ?2)"
-      " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
-      " ORDER BY top.num, top.record");
+  auto s = db_.prepare(kTopQuery);
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
   return recordsOf(s);
 }

@@ -53,6 +53,8 @@ class CloudTree {
   // path below each record), as one snapshot whose children are in ascending
   // order (ties by record key).
   Snapshot topByChild(const CloudPath& child, size_t n);
+  // The query behind topByChild: ?1 the child's path below a record, ?2 n.
+  static const char* const kTopQuery;
   // The 1-based place of `record` in that order taken from its end (highest
   // first); 0 when it has no number at `child`.
   int64_t placeByChild(const CloudPath& child, const std::string& record);

@@ -34,7 +34,8 @@ std::string cloudText(const CloudValue& value) {
   }
   if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
   if (value.is_null()) return "";
-  return value.dump();
+  // Texts stored before they were checked may hold bytes that are not UTF-8: shown replaced, never thrown on.
+  return value.dump(-1, ' ', false, CloudValue::error_handler_t::replace);
 }
 
 std::optional<int32_t> parseWhole32(std::string_view text) {
@@ -46,16 +47,40 @@ std::optional<int32_t> parseWhole32(std::string_view text) {
   return v;
 }
 
-std::string cloudValueProblem(const CloudValue& value) {
+namespace {
+
+bool isUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    const auto second = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0x80);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second > 0x8F))
+      return false;  // overlong forms, surrogates, past U+10FFFF
+    i += n;
+  }
+  return true;
+}
+
+std::string problemAt(const CloudValue& value, int depth) {
+  if (depth > kMaxCloudNesting) return "the value nests deeper than " + std::to_string(kMaxCloudNesting) + " levels";
   if (value.is_array()) return "lists cannot be stored";
   if (value.is_number_float() && !std::isfinite(value.get<double>())) return "the number is not finite";
+  if (value.is_string() && !isUtf8(value.get_ref<const std::string&>())) return "the text is not UTF-8";
   if (value.is_object())
     for (auto& [key, child] : value.items()) {
-      if (!CloudPath::validKey(key)) return "the key \"" + key + "\" is not valid";
-      if (auto p = cloudValueProblem(child); !p.empty()) return p;
+      if (!CloudPath::validKey(key) || !isUtf8(key)) return "the key \"" + key + "\" is not valid";
+      if (auto p = problemAt(child, depth + 1); !p.empty()) return p;
     }
   return {};
 }
+
+}  // namespace
+
+std::string cloudValueProblem(const CloudValue& value) { return problemAt(value, 1); }
 
 bool CloudPath::validKey(std::string_view key) {
   if (key.empty() || key.size() > 768) return false;

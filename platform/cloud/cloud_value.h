@@ -26,7 +26,12 @@ std::string cloudText(const CloudValue& value);
 // A text that is exactly a 32-bit whole number (optional sign, digits, no blanks).
 std::optional<int32_t> parseWhole32(std::string_view text);
 
-// Why a value cannot be stored; empty when it can.
+// Objects nested deeper than this are refused (checking a value walks it
+// recursively, and nothing the game stores nests more than a few levels).
+inline constexpr int kMaxCloudNesting = 64;
+
+// Why a value cannot be stored (a list, a number that is not finite, a text or
+// key that is not UTF-8, a bad key, nesting past kMaxCloudNesting); empty when it can.
 std::string cloudValueProblem(const CloudValue& value);
 
 class CloudPath {

@@ -13,15 +13,29 @@ SqliteCloudService::SqliteCloudService(Options o)
       socialTokens_(o.key.derive(KeyPurpose::SocialNetworkToken), "social", o.clock),
       platformTokens_(o.key.derive(KeyPurpose::PlatformAccountToken), "platform", o.clock),
       sessionTokens_(o.key.derive(KeyPurpose::Session), "session", o.clock) {
+  // Opened on the worker, first of all its jobs: a database another process
+  // holds locked would otherwise stop the game's first frame for the busy timeout.
+  queue_.push([this, file = o.file, busyTimeoutMs = o.busyTimeoutMs] { open(file, busyTimeoutMs); });
+}
+
+void SqliteCloudService::open(const std::filesystem::path& file, int busyTimeoutMs) {
+  CloudResult result;
   try {
-    db_ = std::make_unique<sql::Database>(o.file, o.busyTimeoutMs);
+    db_ = std::make_unique<sql::Database>(file, busyTimeoutMs);
     tree_ = std::make_unique<CloudTree>(*db_);
     accounts_ = std::make_unique<AccountStore>(*db_);
     loadSession();
   } catch (const std::exception& e) {
-    openResult_ = CloudResult::failure(CloudStatus::StorageFailed, std::string("cloud database: ") + e.what());
-    logLine(LogLevel::Error, openResult_.description);
+    result = CloudResult::failure(CloudStatus::StorageFailed, std::string("cloud database: ") + e.what());
+    logLine(LogLevel::Error, result.description + "; the cloud is unavailable");
   }
+  std::lock_guard lock(userMutex_);
+  openResult_ = std::move(result);
+}
+
+CloudResult SqliteCloudService::openResult() const {
+  std::lock_guard lock(userMutex_);
+  return openResult_;
 }
 
 SqliteCloudService::~SqliteCloudService() = default;

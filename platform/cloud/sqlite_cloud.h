@@ -5,8 +5,10 @@
 // share one file: writes are IMMEDIATE transactions behind a busy timeout, and
 // an add reads and writes in one transaction, so concurrent adds never lose
 // an update.
-// Threading: as CloudService. The constructor opens the file on the calling
-// thread; when that fails every operation ends StorageFailed with the reason.
+// Threading: as CloudService. The file is opened on the worker, before any
+// operation, so making the service never waits on the disk or on another
+// process's lock; until it is open nobody is signed in, and when opening fails
+// every operation ends StorageFailed with the reason (and an error is logged).
 
 #include <filesystem>
 #include <memory>
@@ -54,8 +56,8 @@ class SqliteCloudService final : public CloudService {
   void read(const CloudQuery& query, CloudReadDone done) override;
   void waitUntilIdle() override { queue_.waitUntilIdle(); }
 
-  // Why the database could not be opened (ok when it was).
-  const CloudResult& openResult() const { return openResult_; }
+  // Why the database could not be opened (ok when it was, or before the worker tried).
+  CloudResult openResult() const;
 
  protected:
   void deliver(std::function<void()> fn) override;
@@ -66,6 +68,7 @@ class SqliteCloudService final : public CloudService {
   template <class R, class Work>
   R guarded(Work& work);
   CloudResult checkWrite(const CloudPath& path);  // worker thread
+  void open(const std::filesystem::path& file, int busyTimeoutMs);  // worker thread
   void loadSession();
   void logLine(LogLevel level, std::string text);
 
@@ -75,8 +78,8 @@ class SqliteCloudService final : public CloudService {
   std::unique_ptr<sql::Database> db_;
   std::unique_ptr<CloudTree> tree_;
   std::unique_ptr<AccountStore> accounts_;
+  mutable std::mutex userMutex_;  // guards user_ and openResult_
   CloudResult openResult_;
-  mutable std::mutex userMutex_;
   std::optional<CloudUser> user_;
   WorkQueue queue_;  // last: its thread stops (after running what is queued) before the rest goes
 };

@@ -12,6 +12,7 @@
 namespace cc {
 
 class Engine;
+class Log;
 
 using SigningKey = std::array<uint8_t, 32>;
 
@@ -20,9 +21,11 @@ enum class KeyPurpose : uint64_t { SocialNetworkToken = 1, PlatformAccountToken 
 
 class InstallationKey {
  public:
-  // Reads `file`, or makes it (owner-only permissions) when it is missing or
-  // not a key. Throws std::runtime_error when the folder cannot hold it.
-  static InstallationKey loadOrCreate(const std::filesystem::path& file);
+  // Reads `file`, or makes it (owner-only permissions) when it is missing. A
+  // file of the wrong size is kept aside as "<file>.corrupt" (a warning on `log`)
+  // and a new key made; one that is there but cannot be read is never replaced.
+  // Throws std::runtime_error naming the file when it cannot be read or written.
+  static InstallationKey loadOrCreate(const std::filesystem::path& file, Log* log = nullptr);
   // The engine's key: "installation.key" in its data folder.
   static std::unique_ptr<InstallationKey> createDefault(Engine& engine);
 

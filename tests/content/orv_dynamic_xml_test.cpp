@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/store/data_folder_lock.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
 #include "engine/web/fake_web.h"
@@ -56,6 +57,17 @@ class QuestionServer {
         sink.write("<", 1);
         for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
         return false;
+      });
+    });
+    // Four bytes a second, above the low-speed limit, for twenty seconds.
+    server_.Get("/trickle", [this](const auto&, auto& res) {
+      res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 80 && !stopping_; ++i) {
+          if (!sink.write(" ", 1)) return false;
+          std::this_thread::sleep_for(250ms);
+        }
+        sink.done();
+        return true;
       });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -150,7 +162,8 @@ TEST(OrvDynamicXML, AFetchedFileReplacesTheListAndBecomesTheDeviceCopy) {
     EXPECT_EQ(copy.questionCount, 2u);
     EXPECT_FALSE(fs::exists(s.game.dataDir().string() + "Quiz.xml"));
     for (auto& entry : fs::directory_iterator(s.game.dataDir()))
-      EXPECT_EQ(entry.path().filename(), "Quiz.xml") << "left behind: " << entry.path();
+      if (entry.path().filename() != DataFolderLock::kFileName)
+        EXPECT_EQ(entry.path().filename(), "Quiz.xml") << "left behind: " << entry.path();
 
     s.game.seconds(30);
     ASSERT_TRUE(s.game.until([&] { return s.controller->askingQuestion; }));
@@ -205,6 +218,20 @@ TEST(OrvDynamicXML, ASecondRunWithTheServerGoneWorksFromTheDeviceCopy) {
   EXPECT_EQ(second.questionTexts(), kFetched);
 }
 
+TEST(OrvDynamicXML, ATricklingServerFallsBackToTheDeviceCopyAtTheDeadline) {
+  QuestionServer server;
+  testing::TempDir data;
+  std::ofstream(data.path() / "Quiz.xml", std::ios::binary) << readFile(fixturePath("two_questions.xml"));
+  FetchScene s(
+      [&](OrvDynamicXML& f) {
+        f.xmlAddress = server.url("/trickle");
+        f.downloadDeadline = 1;
+      },
+      {.dataDir = data.path()});
+  ASSERT_TRUE(s.settle([&] { return s.questionTexts() == kFetched; }));
+  EXPECT_TRUE(s.game.loggedError("Operation timed out"));
+}
+
 TEST(OrvDynamicXML, AMalformedFileChangesNeitherTheListNorTheDeviceCopy) {
   QuestionServer server;
   testing::TempDir data;
@@ -232,7 +259,8 @@ TEST(OrvDynamicXML, ASceneNameThatLeavesTheDataFolderIsNeverAFile) {
     s.game.frames(5);
     EXPECT_EQ(s.questionTexts(), c.questions) << c.address;
     EXPECT_FALSE(fs::exists(root.path() / "Fuori.xml"));
-    EXPECT_TRUE(!fs::exists(data) || fs::is_empty(data));
+    for (auto& entry : fs::directory_iterator(data))
+      EXPECT_EQ(entry.path().filename(), DataFolderLock::kFileName) << "left behind: " << entry.path();
   }
 }
 

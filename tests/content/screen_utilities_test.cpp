@@ -113,7 +113,7 @@ TEST(Pause, EveryWayOutOfThePauseRestoresTheTimeScale) {
     c.leave(s);
     s.g.frames(2 * 60);  // past the loader's delay of 1 s
     EXPECT_EQ(s.g->scenes().activeName(), c.sceneAfter);
-    EXPECT_GT(s.g->time().scale(), 0);
+    EXPECT_EQ(s.g->time().scale(), 0.5);  // the scale from before the pause, not 1 and not 0
     const double before = s.g->time().now();
     s.g.frames(10);
     EXPECT_GT(s.g->time().now(), before);  // nothing starts frozen

@@ -55,6 +55,24 @@ struct Other : Component {
   static void describe(Describe<Other>& d) { d.method("Ping", &Other::Ping); }
 };
 
+// Starts a zero-second wait and a zero-second call from inside a frame, before
+// the frame's own routines and calls run, and notes the frame each one ends in.
+struct ZeroWaits : Component {
+  uint64_t startedIn = 0, waitEndedIn = 0, callRanIn = 0;
+  void onFrame() override {
+    if (startedIn) return;
+    startedIn = engine().time().frameCount();
+    startRoutine(wait());
+    callLater("Call", 0);
+  }
+  Routine wait() {
+    co_await Seconds{0};
+    waitEndedIn = engine().time().frameCount();
+  }
+  void Call() { callRanIn = engine().time().frameCount(); }
+  static void describe(Describe<ZeroWaits>& d) { d.name("ZeroWaits").method("Call", &ZeroWaits::Call); }
+};
+
 Host* makeHost(TestGame& g) {
   Host* h = nullptr;
   g.loadScene("s", [&](Engine& e) { h = &e.createNode("H").add<Host>(); });
@@ -94,6 +112,42 @@ TEST(Routines, ScaledWaitsFreezeAtTimeScaleZero) {
   g->time().setScale(1);
   g.seconds(0.1);
   EXPECT_EQ(h->steps.back(), "later ends");
+}
+
+TEST(Routines, AZeroSecondWaitOrCallEndsInTheNextFrameNotTheOneItStartedIn) {
+  TestGame g;
+  ZeroWaits* z = nullptr;
+  g.loadScene("s", [&](Engine& e) { z = &e.createNode("Z").add<ZeroWaits>(); });
+  g.frames(4);
+  ASSERT_NE(z->startedIn, 0u);
+  EXPECT_EQ(z->waitEndedIn, z->startedIn + 1);
+  EXPECT_EQ(z->callRanIn, z->startedIn + 1);
+}
+
+// A stall (a debugger, a suspended laptop) counts as one longest frame of game
+// time, so a timer does not jump; real time counts it whole.
+TEST(Routines, ALongStallCountsAsTheLongestFrame) {
+  TestGame g;
+  Host* h = makeHost(g);
+  h->startRoutine(h->Later());  // waits 0.1 s of game time
+  const double before = g->time().now(), realBefore = g->time().realNow();
+  g.frames(1, 10.0);
+  EXPECT_DOUBLE_EQ(g->time().delta(), Time::kMaxDelta);
+  EXPECT_DOUBLE_EQ(g->time().now() - before, Time::kMaxDelta);
+  EXPECT_DOUBLE_EQ(g->time().realDelta(), 10.0);
+  EXPECT_DOUBLE_EQ(g->time().realNow() - realBefore, 10.0);
+  EXPECT_EQ(h->steps.back(), "later ends");
+
+  const double from = g->time().now();
+  h->startRoutine([](Host* host) -> Routine {
+    co_await Seconds{1.0};
+    host->steps.push_back("a second");
+  }(h));
+  g.frames(1, 10.0);  // a third of a second of game time: not yet
+  EXPECT_NE(h->steps.back(), "a second");
+  g.frames(2, 10.0);
+  EXPECT_EQ(h->steps.back(), "a second");
+  EXPECT_NEAR(g->time().now() - from, 3 * Time::kMaxDelta, 1e-9);
 }
 
 TEST(Routines, StopWhenDisabledDestroyedOrAsked) {

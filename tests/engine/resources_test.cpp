@@ -68,9 +68,14 @@ TEST_F(ResourcesTest, UndecodableFileIsNullWithAWarning) {
   EXPECT_TRUE(game_.log().contains(LogLevel::Warning, "Images/broken"));
 }
 
-TEST(ResourcesService, DefaultAssetsFolderIsTheGamesOwn) {
-  testing::TestGame game;
-  EXPECT_EQ(game->service<Resources>().assetsDir(), fs::path(CENTOCUBI_ASSETS));
+TEST(ResourcesService, TheAssetsFolderIsTheOneTheGameGivesTheEngine) {
+  testing::TempDir data;
+  Engine given({.dataDir = data.path(), .assetsDir = CENTOCUBI_ASSETS});
+  EXPECT_EQ(given.service<Resources>().assetsDir(), fs::path(CENTOCUBI_ASSETS));
+  EXPECT_TRUE(given.service<Resources>().soundClip("Sounds/musica"));
+  Engine none({.dataDir = data.path()});  // no folder of the source tree is built in
+  EXPECT_EQ(none.service<Resources>().assetsDir(), defaultAssetsDir());
+  EXPECT_NE(defaultAssetsDir(), fs::path(CENTOCUBI_ASSETS));
 }
 
 }  // namespace

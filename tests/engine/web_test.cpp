@@ -56,6 +56,20 @@ class TestServer {
         return false;
       });
     });
+    // Four bytes a second for twenty seconds: above any low-speed limit, yet never done.
+    server_.Get("/trickle", [this](const auto&, auto& res) {
+      res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 80 && !stopping_; ++i) {
+          if (!sink.write("x", 1)) return false;
+          std::this_thread::sleep_for(250ms);
+        }
+        sink.done();
+        return true;
+      });
+    });
+    server_.Get("/agent", [](const auto& req, auto& res) {
+      res.set_content(req.get_header_value("User-Agent"), "text/plain");
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -184,6 +198,29 @@ TEST_F(WebTest, StallingServerTimesOutWhileFramesGoOn) {
   ASSERT_TRUE(finish(game_, d, 4s));
   EXPECT_EQ(d.error(), "Failed");
   EXPECT_GT(game_->time().frameCount() - before, 50u);  // the frame was never held up meanwhile
+}
+
+TEST_F(WebTest, ATricklingServerFailsAtTheDownloadsDeadline) {
+  web().settings().deadline = 1;
+  Download d = web().text(server.url("/trickle"));
+  Download own = web().download(server.url("/trickle"), DownloadKind::Text, 0.5);  // a deadline of its own
+  ASSERT_TRUE(finish(game_, own, 5s));
+  EXPECT_FALSE(d.done());
+  ASSERT_TRUE(finish(game_, d, 5s));
+  for (const Download* x : {&d, &own}) {
+    EXPECT_EQ(x->error(), "Failed");
+    EXPECT_NE(x->detail().find("Operation timed out"), std::string::npos) << x->detail();
+  }
+}
+
+TEST(WebAgent, DownloadsNameTheGameTheEngineWasGiven) {
+  TestServer server;
+  for (std::string agent : {"Prova/1.0", ""}) {
+    testing::TestGame game({.userAgent = agent});
+    Download d = game->service<Web>().text(server.url("/agent"));
+    ASSERT_TRUE(finish(game, d));
+    EXPECT_EQ(d.text(), agent);
+  }
 }
 
 Routine fetchInto(Web& web, std::string address, std::string* out) {

@@ -29,6 +29,7 @@ TEST(CloudConcurrency, EightWritersAddingAtOnceLoseNothing) {
     threads.emplace_back([&, t] {
       Dispatcher dispatcher;
       SqliteCloudService cloud({.file = dir.path() / "cloud.sqlite3", .key = key, .poster = dispatcher.poster()});
+      cloud.waitUntilIdle();  // open, with the saved sign-in
       if (!cloud.currentUser() || cloud.currentUser()->userId != uid) {
         failures += kRuns;
         return;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
 #include "cloud_helpers.h"
+#include "platform/cloud/cloud_tree.h"
+#include "platform/cloud/sqlite_cloud.h"
 
 namespace cc::testing {
 namespace {
@@ -30,23 +33,26 @@ TEST(Cloud, RecordKeepsTypesAndTextFormsAndSurvivesARestart) {
     ASSERT_TRUE(punti.ok()) << punti.description;
     EXPECT_TRUE(punti.value.is_number_float());
   }
-  TestGame game({.dataDir = dir.path()});
-  auto& cloud = game->service<CloudService>();
-  ASSERT_TRUE(cloud.currentUser().has_value());
-  EXPECT_EQ(cloud.currentUser()->userId, uid);
-  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+  {  // one game at a time on a data folder
+    TestGame game({.dataDir = dir.path()});
+    auto& cloud = game->service<CloudService>();
+    cloud.waitUntilIdle();  // the worker opens the file and finds the saved sign-in
+    ASSERT_TRUE(cloud.currentUser().has_value());
+    EXPECT_EQ(cloud.currentUser()->userId, uid);
+    EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
 
-  auto snap = readOnce(game, cloud.reference(uid));
-  ASSERT_TRUE(snap.ok());
-  EXPECT_EQ(snap.value.child("nome").text(), "Anna");
-  EXPECT_EQ(snap.value.child("cubi").text(), "1");
-  EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
-  EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
-  EXPECT_FALSE(snap.value.child("assente").exists());
+    auto snap = readOnce(game, cloud.reference(uid));
+    ASSERT_TRUE(snap.ok());
+    EXPECT_EQ(snap.value.child("nome").text(), "Anna");
+    EXPECT_EQ(snap.value.child("cubi").text(), "1");
+    EXPECT_EQ(snap.value.child("punteggio").text(), "40");  // a float, read back as a whole number
+    EXPECT_TRUE(snap.value.child("punteggio").value().is_number_float());
+    EXPECT_FALSE(snap.value.child("assente").exists());
 
-  cloud.signOut();
-  EXPECT_FALSE(cloud.currentUser());
-  settle(game);
+    cloud.signOut();
+    EXPECT_FALSE(cloud.currentUser());
+    settle(game);
+  }
   TestGame again({.dataDir = dir.path()});
   EXPECT_FALSE(again->service<CloudService>().currentUser());
 }
@@ -92,21 +98,93 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   ASSERT_TRUE(all && all->ok());
   EXPECT_EQ(all->value.children().size(), 5u);
 
-  // The plan: a walk down the index from its end, no table scan, no sort.
+  // The plan of the query behind it: a walk down the index from its end (no
+  // table scan, no sort of the records), then each chosen record's leaves by
+  // its key. Only the chosen records' leaves may be sorted.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((game.dataDir() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "EXPLAIN QUERY PLAN SELECT record FROM tree WHERE rest = ?1 AND num IS NOT NULL "
-                               "ORDER BY num DESC, record DESC LIMIT ?2",
-                               -1, &s, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + CloudTree::kTopQuery).c_str(), -1, &s, nullptr),
             SQLITE_OK);
-  std::string plan;
-  while (sqlite3_step(s) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(s, 3)) + std::string("\n");
+  std::vector<std::string> steps;
+  while (sqlite3_step(s) == SQLITE_ROW) steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
   sqlite3_finalize(s);
   sqlite3_close(db);
-  EXPECT_NE(plan.find("USING COVERING INDEX tree_by_number"), std::string::npos) << plan;
-  EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+  std::string plan;
+  for (auto& step : steps) plan += step + "\n";
+  auto has = [&](const char* what) {
+    return std::any_of(steps.begin(), steps.end(), [&](auto& step) { return step.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("SEARCH tree USING COVERING INDEX tree_by_number")) << plan;
+  EXPECT_TRUE(has("SEARCH leaf USING PRIMARY KEY (record=?)")) << plan;
+  EXPECT_FALSE(has("SCAN tree")) << plan;
+  EXPECT_FALSE(has("SCAN leaf")) << plan;
+}
+
+// An add changes the stored leaf in place: the sum's kind (whole, or a float
+// when the amount is one) is what a read and the ranking see afterwards, and
+// the record's other leaves stay.
+TEST(Cloud, AnAddStoresTheSumWithItsKindWhereTheRankingSeesIt) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  auto rival = signInAs(game, "fb-rival", "Bruno").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(rival), record("Bruno", 41, 1)).ok());
+  auto me = cloud.reference(signInAs(game, "fb-me", "Anna").userId);
+  ASSERT_TRUE(setValue(game, me, {{"nome", "Anna"}, {"punteggio", 40.0}, {"cubi", 1}, {"altro", {{"x", "y"}}}}).ok());
+
+  struct Step {
+    const char* what;
+    CloudValue amount;
+    CloudValue expected;
+    bool whole;
+  } steps[] = {
+      {"a whole amount on a float that holds a whole number", 2, 42, true},
+      {"a float amount on a whole number", 1.0, 43.0, false},
+      {"a whole amount on the float sum", -10, 33, true},
+      {"a float amount with a fraction", 0.5, 33.5, false},
+  };
+  for (auto& step : steps) {
+    auto sum = addValue(game, me.child("punteggio"), step.amount);
+    ASSERT_TRUE(sum.ok()) << step.what << ": " << sum.description;
+    EXPECT_EQ(sum.value, step.expected) << step.what;
+    auto back = readOnce(game, me).value.value();
+    EXPECT_EQ(back["punteggio"], step.expected) << step.what;
+    EXPECT_EQ(back["punteggio"].is_number_integer(), step.whole) << step.what;
+    EXPECT_EQ(back["altro"], CloudValue({{"x", "y"}})) << step.what;
+    EXPECT_EQ(back["nome"], "Anna") << step.what;
+
+    std::optional<Outcome<Snapshot>> top;
+    cloud.root().orderByChild("punteggio").keepLast(1).readOnce([&](const Outcome<Snapshot>& r) { top = r; });
+    settle(game);
+    ASSERT_TRUE(top && top->ok()) << step.what;
+    ASSERT_EQ(top->value.children().size(), 1u) << step.what;
+    EXPECT_EQ(top->value.children()[0].child("nome").text(), step.expected > 41 ? "Anna" : "Bruno") << step.what;
+  }
+  EXPECT_EQ(addValue(game, me.child("punteggio"), 1).status, CloudStatus::BadValue);  // 33.5 is not whole
+  EXPECT_EQ(readOnce(game, me.child("punteggio")).value.value(), 33.5);
+}
+
+// Equal scores at the cut: the records with the larger keys stay, the same on every read.
+TEST(Cloud, EqualScoresAtTheCutOfAQueryAreKeptByRecordKey) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  std::vector<std::pair<std::string, std::string>> tied;  // user id, name
+  for (const char* id : {"t1", "t2", "t3", "t4"}) {
+    auto uid = signInAs(game, id, id).userId;
+    ASSERT_TRUE(setValue(game, cloud.reference(uid), record(id, 20, 1)).ok());
+    tied.emplace_back(uid, id);
+  }
+  auto top = signInAs(game, "top", "top").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(top), record("top", 30, 1)).ok());
+  std::sort(tied.begin(), tied.end());
+
+  std::optional<Outcome<Snapshot>> read;
+  cloud.root().orderByChild("punteggio").keepLast(3).readOnce([&](const Outcome<Snapshot>& r) { read = r; });
+  settle(game);
+  ASSERT_TRUE(read && read->ok());
+  std::vector<std::string> names;
+  for (auto& child : read->value.children()) names.push_back(child.child("nome").text());
+  EXPECT_EQ(names, (std::vector<std::string>{tied[2].second, tied[3].second, "top"}));
 }
 
 TEST(Cloud, WritesOutsideTheOwnRecordAreRefusedLoggedAndChangeNothing) {
@@ -161,11 +239,81 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
   EXPECT_EQ(after["cubi"], 2147483647);
   EXPECT_FALSE(after.contains("assente"));
 
-  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey"}) {
+  // "" and "/" would name the record itself: a set on them would replace it whole.
+  for (const char* bad : {"a.b", "a#b", "$x", "a[0]", "tab\tkey", "", "/", "//"}) {
     EXPECT_EQ(setValue(game, me.child(bad), 1).status, CloudStatus::BadPath) << bad;
     EXPECT_EQ(readOnce(game, me.child(bad)).status, CloudStatus::BadPath) << bad;
   }
   EXPECT_EQ(readOnce(game, me.child("cubi")).value.text(), "2147483647");
+  EXPECT_EQ(readOnce(game, me).value.value()["nome"], "Anna");  // the record is still whole
+
+  // Values that could not be read back or walked safely are refused.
+  CloudValue deep = 1;
+  for (int i = 0; i < 100; ++i) deep = CloudValue{{"a", deep}};
+  struct Bad {
+    const char* what;
+    CloudValue value;
+  } badValues[] = {
+      {"text not UTF-8", "caf\xE9"},
+      {"key not UTF-8", {{"caf\xE9", 1}}},
+      {"nested too deep", deep},
+  };
+  for (auto& b : badValues) EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
+  EXPECT_FALSE(readOnce(game, me).value.hasChild("altro"));
+}
+
+// A record that already holds bytes that are not UTF-8 still gives a text form.
+TEST(Cloud, TheTextOfAValueWithBytesThatAreNotUtf8IsShownNotThrown) {
+  const Snapshot record("u1", CloudValue{{"nome", "caf\xE9"}});
+  EXPECT_NO_THROW(EXPECT_NE(record.text().find("caf"), std::string::npos));
+  EXPECT_EQ(record.child("nome").text(), "caf\xE9");  // a leaf's text is its bytes
+}
+
+// Another process holding the file locked must not stop the game's start: the
+// service is made at once and opens the file on its worker when the lock goes.
+TEST(Cloud, ALockedDatabaseIsOpenedOnTheWorkerWithoutHoldingUpTheStart) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  {
+    TestGame game({.dataDir = dir.path()});
+    signInAs(game, "fb-1", "Anna");
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  Dispatcher dispatcher;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  // With the open on this thread, the constructor would wait out the busy timeout here and fail.
+  SqliteCloudService cloud({.file = file, .key = key, .poster = dispatcher.poster(), .busyTimeoutMs = 5000});
+  EXPECT_FALSE(cloud.currentUser());  // not open yet: nobody is signed in
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);  // the exclusive lock goes with the connection
+  cloud.waitUntilIdle();
+  EXPECT_TRUE(cloud.openResult().ok()) << cloud.openResult().description;
+  ASSERT_TRUE(cloud.currentUser());
+  EXPECT_EQ(cloud.currentUser()->displayName, "Anna");
+}
+
+// A file that stays locked: the service reports itself unavailable, and logs why.
+TEST(Cloud, ADatabaseThatStaysLockedLeavesTheCloudUnavailable) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE t(x); BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  TestGame game;
+  InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
+  SqliteCloudService cloud(
+      {.file = file, .key = key, .poster = game->dispatcher().poster(), .log = &game->log(), .busyTimeoutMs = 50});
+  cloud.waitUntilIdle();
+  game.frames(1);
+  EXPECT_EQ(cloud.openResult().status, CloudStatus::StorageFailed);
+  EXPECT_TRUE(game.loggedError("the cloud is unavailable"));
+  sqlite3_close(other);
 }
 
 TEST(Cloud, AnUnreadableDatabaseFailsEveryOperation) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "cloud_helpers.h"
+#include "tests/engine/store/files.h"
 #include "platform/identity/platform_account_sdk.h"
 
 namespace cc::testing {
@@ -94,7 +95,7 @@ TEST(SignIn, EachProviderAccountKeepsItsOwnUserId) {
   EXPECT_EQ(signInAs(game, "same-id", "Anna B.").userId, first.userId);  // same account, name refreshed
   EXPECT_EQ(game->service<CloudService>().currentUser()->displayName, "Anna B.");
 
-  auto& platform = game->service<PlatformAccountSdk>();
+  auto& platform = localPlatformAccount(game);
   platform.setDeviceAccount(PlatformAccount{"same-id", "Anna", "anna@example.org"});
   platform.setConfiguration({.webClientId = "client", .useGamesAccount = false, .requestIdToken = true, .requestEmail = true});
   std::optional<PlatformSignInResult> result;
@@ -129,6 +130,59 @@ TEST(SignIn, TheInstallationKeyIsPrivateAndStable) {
   TestGame game({.dataDir = dir.path()});
   EXPECT_EQ(game->service<InstallationKey>().derive(KeyPurpose::Session), first);
   EXPECT_NE(game->service<InstallationKey>().derive(KeyPurpose::SocialNetworkToken), first);
+}
+
+// A token is good up to the second before its expiry, and not at it.
+TEST(SignIn, ATokenExpiresAtItsExpirySecondExactly) {
+  SigningKey master{};
+  int64_t now = 1000;
+  TokenSigner signer(InstallationKey(master).derive(KeyPurpose::Session), "session", [&] { return now; });
+  const std::string token = signer.issue(TokenClaims::of("u1", "Anna", ""), 60);
+  struct Case {
+    int64_t at;
+    bool valid;
+  } cases[] = {{1000, true}, {1059, true}, {1060, false}, {1061, false}};
+  for (const Case& c : cases) {
+    now = c.at;
+    const TokenCheck check = signer.verify(token);
+    EXPECT_EQ(check.valid(), c.valid) << c.at;
+    if (!c.valid) EXPECT_EQ(check.status, TokenStatus::Expired) << c.at;
+  }
+}
+
+// The key is what signs the player in: it is never deleted. A key file cut
+// short is kept aside before a new one is made; one that cannot be read stops.
+TEST(SignIn, ADamagedInstallationKeyIsKeptAsideAndAnUnreadableOneIsNeverReplaced) {
+  for (size_t size : {size_t(0), size_t(5), size_t(33)}) {
+    TempDir dir;
+    const auto file = dir.path() / "installation.key";
+    const std::string damaged(size, 'k');
+    writeFile(file, damaged);
+    TestGame game({.dataDir = dir.path()});
+    game->service<InstallationKey>();
+    EXPECT_EQ(readFile(dir.path() / "installation.key.corrupt"), damaged) << size;
+    EXPECT_EQ(std::filesystem::file_size(file), 32u) << size;
+    EXPECT_TRUE(game.log().contains(LogLevel::Warning, "installation.key.corrupt")) << size;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+
+  TempDir dir;
+  const auto file = dir.path() / "installation.key";
+  std::filesystem::create_directory(file);  // cannot be read as a file
+  EXPECT_THROW(
+      {
+        try {
+          InstallationKey::loadOrCreate(file);
+        } catch (const std::runtime_error& e) {
+          EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // nothing else made
 }
 
 }  // namespace

@@ -179,6 +179,27 @@ TEST(ControllerAsking, TwoWrongAnswersHalveThenZeroTheBonusAndCostALife) {
   EXPECT_FALSE(g.c().askingQuestion);
 }
 
+// The asked mark is kept by text: a record that repeats an asked text (or two
+// empty texts) must not pass for asked, or the last group never reaches the end.
+TEST(ControllerAsking, RepeatedOrEmptyTextsStillPlayEachRecordOnceAndTheLevelEnds) {
+  for (const char* text : {"Uguale", ""}) {
+    SCOPED_TRACE(text);
+    QuizGame g({{text, 10}, {text, 10}, {"Ultima", 20}}, [](OrvGameController& c) {
+      c.dontRepeatQuestions = true;
+      c.questionsPerGroup = 1;
+    });
+    auto shown = [&] { return g.c().askingQuestion && g.c().timerRunning; };  // an empty text shows nothing
+    ASSERT_TRUE(g.game.until(shown, 600));
+    EXPECT_EQ(g.c().currentQuestion, 0);
+    g.tapAnswer(0);  // the 10-group is done: its second record is passed over
+    g.game.frames(1);
+    ASSERT_TRUE(g.game.until(shown, 600));
+    EXPECT_EQ(g.panelText(), "Ultima");
+    g.tapAnswer(0);
+    EXPECT_TRUE(g.game.until([&] { return g.c().victoryCanvas->activeSelf(); }, 600)) << "the level never ended";
+  }
+}
+
 TEST(ControllerAsking, AnEmptyListEndsTheRunWithAnErrorAndStoresNothing) {
   for (bool dontRepeat : {true, false}) {
     SCOPED_TRACE(dontRepeat);

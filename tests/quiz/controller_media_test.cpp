@@ -13,6 +13,7 @@
 #include "controller_support.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/web/web.h"
 #include "scenes/effect_sounds.h"
 
 namespace cc::testing {
@@ -135,6 +136,33 @@ TEST(ControllerMedia, APictureThatCannotBeLoadedLeavesItsSlotEmptyAndTheQuestion
     EXPECT_EQ(g.player().scoreCount, 10) << path;
     ASSERT_TRUE(g.untilAsking());
     EXPECT_EQ(g.panelText(), "E adesso?") << path;
+  }
+}
+
+// A question file's reference counts as an address when it holds "http"; only
+// real web addresses are fetched, never the player's own files.
+TEST(ControllerMedia, MediaAddressesThatAreNotWebAddressesAreRefusedAndNeverRead) {
+  const std::string picture = std::string(CENTOCUBI_FIXTURES) + "/red_green_blue_white.png";
+  const std::string sound = std::string(CENTOCUBI_FIXTURES) + "/beep.wav";
+  const std::vector<std::pair<std::string, std::string>> addresses = {
+      {picture, sound}, {"file://" + picture, "file://" + sound}, {"ftp://127.0.0.1/http.png", "data:http,x"}};
+  for (const auto& pair : addresses) {
+    const std::string& pictureAddress = pair.first;
+    const std::string& soundAddress = pair.second;
+    QuizGame g({{"Dove sei?", 10, 30, {{"Sì", true}, {"No", false}}}}, [&](OrvGameController& c) {
+      first(c).imageURL = pictureAddress;
+      first(c).soundURL = soundAddress;
+      first(c).answers[1].soundURL = soundAddress;
+    });
+    ASSERT_TRUE(g.untilAsking());
+    g.game.seconds(0.5);
+    EXPECT_TRUE(g.game.log().contains(LogLevel::Warning, "is not an http or https address")) << pictureAddress;
+    EXPECT_FALSE(g.c().imageObject->activeSelf()) << pictureAddress;
+    EXPECT_EQ(g.c().imageObject->get<Image>()->picture, nullptr) << pictureAddress;
+    EXPECT_EQ(first(g.c()).sound, nullptr) << soundAddress;
+    EXPECT_EQ(first(g.c()).answers[1].sound, nullptr) << soundAddress;
+    EXPECT_EQ(g.engine().service<Web>().inFlight(), 0u);
+    EXPECT_TRUE(g.c().timerRunning);  // the question goes on without them
   }
 }
 

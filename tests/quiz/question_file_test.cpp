@@ -252,6 +252,100 @@ TEST(QuestionFileRead, CollectsEveryAuthoringProblem) {
   EXPECT_EQ(seen, expected);
 }
 
+// The parser takes any byte, and reads "&#0;" as the end of the text: such a
+// file would read short and be written back as XML that other readers refuse.
+TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
+  struct Case {
+    std::string xml;
+    int line, column;
+    const char* mentions;
+  } refused[] = {
+      {"<d><record><Question>a&#0;b</Question></record></d>", 1, 23, "&#0;"},
+      {"<d>\n<record><Question>&#x0;</Question></record></d>", 2, 19, "&#x0;"},
+      {"<d><record><Answers><Answer correct=\"true\">&#xFFFF;</Answer></Answers></record></d>", 1, 44, "&#xFFFF;"},
+      {"<d><record><Question>&#1114112;</Question></record></d>", 1, 22, "&#1114112;"},
+      {"<d><record><Question>caf\xE9</Question></record></d>", 1, 25, "not UTF-8 (byte 0xE9)"},
+      {"<d><record><Question>\xC3\xA8 \xC0\xAF</Question></record></d>", 1, 24, "not UTF-8"},
+      {"<d><record><Question>\xED\xA0\x80</Question></record></d>", 1, 22, "not UTF-8"},  // a surrogate
+      {"<d><record><Question>a\x01</Question></record></d>", 1, 23, "U+0001"},
+      {"<d><record><Question>\xEF\xBF\xBE</Question></record></d>", 1, 22, "U+FFFE"},
+      {"<d><record><Image>http://x/\x1b.png</Image></record></d>", 1, 28, "U+001B"},
+  };
+  for (const Case& c : refused) {
+    auto r = read(c.xml);
+    EXPECT_EQ(r.status, QuestionFileStatus::BadCharacter) << c.xml;
+    EXPECT_EQ(r.line, c.line) << c.xml;
+    EXPECT_EQ(r.column, c.column) << c.xml;
+    EXPECT_NE(r.description.find(c.mentions), std::string::npos) << r.description;
+    EXPECT_EQ(r.questions, nullptr);
+  }
+
+  // Found wherever it falls among the bytes the check looks at together.
+  for (const char* bad : {"\x01", "\x7F\x01", "\xFF", "&#0;"})
+    for (int run = 0; run < 17; ++run) {
+      auto r = read("<d><record><Question>" + std::string(size_t(run), 'a') + bad + "</Question></record></d>");
+      EXPECT_EQ(r.status, QuestionFileStatus::BadCharacter) << run;
+      EXPECT_EQ(r.column, 22 + run + (bad[0] == '\x7F' ? 1 : 0)) << run;
+    }
+
+  // Text in comments, CDATA and declarations is not a reference; real characters read.
+  auto ok = read("<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
+                 "\xC3\xA8\xF0\x9F\x98\x80</Question></record></d>");
+  ASSERT_TRUE(ok) << ok.message();
+  EXPECT_EQ(at(ok, 0).question, "&#0; \t\xF0\x9F\x98\x80\xC3\xA8\xF0\x9F\x98\x80");
+  // A file in another encoding is converted by the parser, not judged as UTF-8.
+  auto latin = read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>caf\xE9</Question></record></d>");
+  ASSERT_TRUE(latin) << latin.message();
+  EXPECT_EQ(at(latin, 0).question, "caf\xC3\xA9");
+}
+
+TEST(QuestionFileRead, WarnsAboutTextsNumbersAndAddressesTheGameCannotUseWell) {
+  const std::string xml =
+      "<d>\n"
+      "<record><Question>Uguale</Question><Answers><Answer correct=\"true\">a</Answer></Answers></record>\n"
+      "<record><Question>Uguale</Question><Answers><Answer correct=\"true\">a</Answer></Answers></record>\n"
+      "<record><Question> </Question><Answers><Answer correct=\"true\">a</Answer></Answers></record>\n"
+      "<record><Question>Tanto</Question><Answers><Answer correct=\"true\">a</Answer></Answers>"
+      "<Bonus>2147483647</Bonus><Time>0</Time></record>\n"
+      "<record><Question>Poco</Question><Answers><Answer correct=\"true\">a</Answer></Answers>"
+      "<Bonus>-5</Bonus><Time>601</Time><Sound>/usr/lib/http/../../etc/passwd</Sound></record>\n"
+      "<record><Question>Bene</Question><Answers><Answer correct=\"true\" image=\"https://a/b.png\">a</Answer>"
+      "</Answers><Bonus>10000</Bonus><Time>600</Time><Image>file:///http.png</Image></record>\n"
+      "</d>\n";
+  auto r = read(xml, {.collectProblems = true});
+  ASSERT_TRUE(r) << r.message();  // all warnings: the list still reads
+  std::vector<std::string> seen;
+  for (auto& p : r.problems) {
+    EXPECT_FALSE(p.error) << p.description;
+    seen.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + " " + p.description);
+  }
+  const std::vector<std::string> expected = {
+      "3:1 the question text repeats the one at line 2",
+      "4:1 the question has no text",
+      "5:87 the bonus 2147483647 is outside 0 to 10000 points",
+      "5:112 the time 0 is outside 1 to 600 seconds",
+      "6:119 \"/usr/lib/http/../../etc/passwd\" is not an http or https address; the game leaves it out",
+      "6:86 the bonus -5 is outside 0 to 10000 points",
+      "6:103 the time 601 is outside 1 to 600 seconds",
+      "7:146 \"file:///http.png\" is not an http or https address; the game leaves it out",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(at(r, 4).soundURL, "/usr/lib/http/../../etc/passwd");  // kept: the game refuses it when fetching
+}
+
+// Positions on a very long line come from an index, and are still exact.
+TEST(QuestionFileRead, PositionsFarAlongALongLineAreExact) {
+  std::string xml = "<d><record><Question>";
+  for (int i = 0; i < 3000; ++i) xml += "\xC3\xA8";  // 3000 characters, 6000 bytes
+  xml += "</Question><Answers>";
+  for (int i = 0; i < 2000; ++i) xml += "<Answer>x</Answer>";
+  xml += "<Answer correct=\"forse\">x</Answer></Answers></record></d>";
+  auto r = read(xml, {.collectProblems = true});
+  ASSERT_FALSE(r.problems.empty());
+  EXPECT_EQ(r.line, 1);
+  EXPECT_EQ(r.column, 21 + 3000 + 20 + 2000 * 18 + 1);
+}
+
 Answer answer(std::string text, bool correct = false) {
   Answer a;
   a.answer = std::move(text);

@@ -22,6 +22,7 @@ void endRuns(const std::filesystem::path& cloudFile, const InstallationKey& key,
   e.provide<CloudService>(std::make_unique<SqliteCloudService>(SqliteCloudService::Options{
       .file = cloudFile, .key = key, .poster = e.dispatcher().poster(), .log = &e.log()}));
   writeTotal(e, 0);
+  e.service<CloudService>().waitUntilIdle();
   if (!g.untilAsking() || !e.service<CloudService>().currentUser()) return;
   for (int run = 0; run < runs; ++run) {
     // Falling scores: the high score (a preference flush) is written once.

@@ -5,6 +5,8 @@
 #include "ads/carica_interstiziale.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
+#include <fstream>
+
 #include "quiz_end_support.h"
 
 namespace cc::testing {
@@ -124,6 +126,39 @@ TEST(QuizEnd, AFailedTotalReadStopsTheRoutineWithTheStoreError) {
     EXPECT_EQ(record.child("cubi").value(), 7);
     EXPECT_EQ(record.child("punteggio").value(), 100);
   }
+}
+
+TEST(QuizEnd, ADamagedTotalIsKeptAsideAndTheRunStillCounts) {
+  for (const char* bytes : {"{\"PunteggioSalvato\":", "{\"PunteggioSalvato\":NaN}", "{\"PunteggioSalvato\":1e40}", ""}) {
+    SCOPED_TRACE(bytes);
+    QuizGame g = gameOverRun({});
+    const auto file = SaveStore::folderIn(g.game.dataDir()) / "VariabilePunteggio.json";
+    writeTotal(g.engine(), 100);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    playToGameOver(g);
+    EXPECT_EQ(storedTotal(g.engine()), 40.0f);  // from 0, as a new journey
+    std::ifstream kept(file.string() + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    EXPECT_TRUE(g.game.log().contains(LogLevel::Warning, "kept aside as VariabilePunteggio.json.corrupt"));
+    EXPECT_FALSE(g.game.loggedError("Deserialisation failed"));
+  }
+}
+
+// A total or high score past what reads back as a 32-bit integer is kept at the
+// largest one that does, so later runs still read it and count.
+TEST(QuizEnd, AHugeBonusSaturatesTheTotalAndTheHighScore) {
+  QuizGame g({{"A", 2147483647.0f}, {"B", 10}}, [](OrvGameController& c) {
+    c.sortQuestions = false;
+    c.lives = 1;
+    c.maximumMistakes = 1;
+  });
+  writeTotal(g.engine(), 1000);
+  playToGameOver(g);
+  EXPECT_EQ(g.engine().service<SaveStore>().openForReading("VariabilePunteggio").readInt("PunteggioSalvato"),
+            2147483520);
+  EXPECT_TRUE(g.game.log().contains(LogLevel::Warning, "the running total"));
+  EXPECT_EQ(g.engine().service<Preferences>().getFloat(keys::highScoreKey("Quiz")), 2147483520.0f);
+  EXPECT_FALSE(g.game.loggedError(""));
 }
 
 TEST(QuizEnd, ASecondEndWhileTheFirstRunsChangesNothing) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/store/save_store.h"
 #include "engine/testing/failing_disk.h"
@@ -57,7 +59,7 @@ TEST(FirstStart, AMarkerOtherThanOneStartsAgain) {
 TEST(FirstStart, AFailedCommitLeavesTheMarkerUnsetSoTheNextStartFinishesTheJob) {
   TestGame g;
   auto folder = SaveStore::folderIn(g.dataDir());
-  // The 20th root's commit fails: its rename is call 20 x 5 (create, write, sync, rename, folder sync).
+  // A disk call in the middle of the journey's batch fails (the 30th root's create).
   auto disk = std::make_shared<cc::testing::FailingDisk>(60);
   g->provide(std::make_unique<SaveStore>(folder, disk));
   startOnce(g);
@@ -68,4 +70,101 @@ TEST(FirstStart, AFailedCommitLeavesTheMarkerUnsetSoTheNextStartFinishesTheJob) 
   startOnce(g);
   EXPECT_EQ(rootFiles(g.dataDir()), 106u);
   EXPECT_EQ(g->service<SaveStore>().openForReading("PrimoLogin").readInt("PrimoLogin"), 1);
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+void plantRoot(TestGame& g, const std::string& root, const std::string& bytes) {
+  fs::create_directories(SaveStore::folderIn(g.dataDir()));
+  std::ofstream(SaveStore::folderIn(g.dataDir()) / (root + ".json"), std::ios::binary) << bytes;
+}
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+std::vector<fs::path> previousJourneys(TestGame& g) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(SaveStore::folderIn(g.dataDir())))
+    if (e.is_directory() && e.path().filename().string().starts_with("previous-journey-")) out.push_back(e.path());
+  return out;
+}
+void takeBlockAndScore(SaveStore& store) {
+  SaveRoot total = store.openForWriting("VariabilePunteggio");
+  total.writeInt("PunteggioSalvato", 250);
+  store.commit(total);
+  SaveRoot block = store.openForWriting("Blocco7");
+  block.writeInt("Presenza", 0);
+  store.commit(block);
+}
+}  // namespace
+
+// A marker that says "start again" or cannot be read starts a new journey, and
+// the journey it replaces is kept whole in a folder of its own.
+TEST(FirstStart, TheJourneyItWritesOverIsKeptAside) {
+  struct Case {
+    const char* what;
+    std::string marker;
+    bool damaged;
+  };
+  for (const Case& c : {Case{"an empty marker", "", true}, Case{"a garbage marker", "{\"Primo", true},
+                        Case{"a marker holding 0", "{\"PrimoLogin\":0}", false}}) {
+    SCOPED_TRACE(c.what);
+    TestGame g;
+    startOnce(g);
+    SaveStore& store = g->service<SaveStore>();
+    takeBlockAndScore(store);
+    plantRoot(g, "PrimoLogin", c.marker);
+    startOnce(g);
+
+    EXPECT_EQ(store.openForReading("VariabilePunteggio").readInt("PunteggioSalvato"), 0);  // a new journey
+    EXPECT_EQ(store.openForReading("PrimoLogin").readInt("PrimoLogin"), 1);
+    auto kept = previousJourneys(g);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(g.log().contains(LogLevel::Warning, kept[0].string()));
+    EXPECT_EQ(fileText(kept[0] / "VariabilePunteggio.json"), R"({"PunteggioSalvato":250})");
+    EXPECT_EQ(fileText(kept[0] / "Blocco7.json"), R"({"Presenza":0})");
+    EXPECT_EQ(fileText(kept[0] / "PrimoLogin.json"), c.marker);
+    EXPECT_EQ(fs::exists(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json.corrupt"), c.damaged);
+    EXPECT_EQ(rootFiles(g.dataDir()), 106u);
+  }
+  // A fresh installation has nothing to keep.
+  TestGame g;
+  startOnce(g);
+  EXPECT_TRUE(previousJourneys(g).empty());
+}
+
+// Once the journey is under way, a root that cannot be read is kept aside and
+// starts again from its new-journey value; the others are left as they are.
+TEST(FirstStart, ADamagedJourneyRootStartsAgainFromItsNewJourneyValue) {
+  struct Case {
+    const char* what;
+    std::function<void(TestGame&)> damage;
+  };
+  const auto plant = [](std::string bytes) { return [=](TestGame& g) { plantRoot(g, "VariabilePunteggio", bytes); }; };
+  const Case cases[] = {
+      {"truncated", plant(R"({"PunteggioSalvato":2)")},
+      {"garbage", plant("\x01\x02garbage")},
+      {"NaN", plant(R"({"PunteggioSalvato":NaN})")},
+      {"out of range", plant(R"({"PunteggioSalvato":1e40})")},
+      {"not UTF-8", plant("{\"PunteggioSalvato\":5,\"n\":\"\xc3(\"}")},
+      {"a folder", [](TestGame& g) {
+         fs::create_directories(SaveStore::folderIn(g.dataDir()) / "VariabilePunteggio.json");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame g;
+    startOnce(g);
+    SaveStore& store = g->service<SaveStore>();
+    takeBlockAndScore(store);
+    fs::remove(SaveStore::folderIn(g.dataDir()) / "VariabilePunteggio.json");
+    c.damage(g);
+    startOnce(g);
+    EXPECT_EQ(store.openForReading("VariabilePunteggio").readInt("PunteggioSalvato"), 0);
+    EXPECT_EQ(store.openForReading("Blocco7").readInt("Presenza"), 0);  // the journey goes on
+    EXPECT_TRUE(fs::exists(SaveStore::folderIn(g.dataDir()) / "VariabilePunteggio.json.corrupt"));
+    EXPECT_TRUE(g.log().contains(LogLevel::Warning, "kept aside as VariabilePunteggio.json.corrupt"));
+    EXPECT_TRUE(previousJourneys(g).empty());
+  }
 }

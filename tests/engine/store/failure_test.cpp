@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "engine/testing/failing_disk.h"
@@ -65,17 +66,65 @@ TEST(SaveStoreFailure, EveryFailingStepLeavesTheOldRoot) {
       }
       SCOPED_TRACE("failing call " + std::to_string(n) + ": " + disk->log()[n - 1]);
       if (failed) failedSteps.insert(store.lastWrite().failed);
-      // Only the old file's second name may fail without failing the commit.
-      EXPECT_EQ(failed, disk->log()[n - 1] != "link");
-      EXPECT_EQ(presence(folder, "Blocco9"), failed ? old : "0");
       // Nothing left behind: no temporary file, no second name of the old one.
+      // Looked at before another store opens the folder and clears leftovers.
       std::set<std::string> expected{"Altro.json", "Blocco9.json"};
       if (failed && !c.oldRootExists) expected.erase("Blocco9.json");
       EXPECT_EQ(filesIn(folder), expected);
+      // Only the old file's second name may fail without failing the commit.
+      EXPECT_EQ(failed, disk->log()[n - 1] != "link");
+      EXPECT_EQ(presence(folder, "Blocco9"), failed ? old : "0");
     }
     for (auto step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Rename, WriteStep::SyncFolder})
       EXPECT_TRUE(failedSteps.count(step)) << stepName(step);
   }
+}
+
+// A batch of three roots (two replaced, one new) with each of its disk calls
+// failing in turn: a failure leaves every root as it was and nothing behind.
+TEST(SaveStoreFailure, EveryFailingStepOfABatchLeavesEveryOldRoot) {
+  std::set<WriteStep> failedSteps;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 40) << "the batch never got through";
+    TempDir dir;
+    const auto folder = dir.path() / "save";
+    {
+      SaveStore store(folder);
+      for (const char* name : {"Blocco1", "Blocco3"}) {
+        auto r = store.openForWriting(name);
+        r.writeInt("Presenza", 1);
+        store.commit(r);
+      }
+    }
+    auto disk = std::make_shared<FailingDisk>(n);
+    SaveStore store(folder, disk);
+    std::vector<SaveRoot> roots;
+    for (const char* name : {"Blocco1", "Blocco2", "Blocco3"}) {
+      roots.push_back(store.openForWriting(name));
+      roots.back().writeInt("Presenza", 0);
+    }
+    bool failed = false;
+    try {
+      store.commitAll(roots);
+    } catch (const StoreError& e) {
+      failed = true;
+      EXPECT_STREQ(e.what(), "Failed to write to file");
+    }
+    const std::vector<std::string> now{presence(folder, "Blocco1"), presence(folder, "Blocco2"), presence(folder, "Blocco3")};
+    if (n > disk->calls()) {
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(now, (std::vector<std::string>{"0", "0", "0"}));
+      break;
+    }
+    SCOPED_TRACE("failing call " + std::to_string(n) + ": " + disk->log()[n - 1]);
+    EXPECT_EQ(failed, disk->log()[n - 1] != "link");
+    if (!failed) continue;
+    failedSteps.insert(store.lastWrite().failed);
+    EXPECT_EQ(filesIn(folder), (std::set<std::string>{"Blocco1.json", "Blocco3.json"}));
+    EXPECT_EQ(now, (std::vector<std::string>{"1", "Root does not exist", "1"}));
+  }
+  for (auto step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Rename, WriteStep::SyncFolder})
+    EXPECT_TRUE(failedSteps.count(step)) << stepName(step);
 }
 
 TEST(PreferencesFailure, AFailedFlushKeepsTheOldFileAndIsTriedAgain) {
@@ -111,11 +160,41 @@ TEST(StoreStart, LeftoversOfInterruptedCommitsAreRemoved) {
   writeFile(save / "Blocco2.json.4242-8.old", R"({"Presenza":1})");
   writeFile(dir.path() / "preferences.json.4242-1.tmp", "{");
   writeFile(dir.path() / "cloud.db.tmp", "not ours");
+  // Names the stores never make stay, whatever their ending.
+  writeFile(save / "appunti.tmp", "the player's own");
+  writeFile(save / "Blocco1.json.old", "a copy the player made");
+  writeFile(save / "Blocco1.json.x-1.tmp", "not a process tag");
   testing::TestGame game({.dataDir = dir.path()});
   game->service<SaveStore>();
   game->service<Preferences>();
-  EXPECT_EQ(filesIn(save), std::set<std::string>{"Blocco1.json"});
-  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"cloud.db.tmp", "save"}));
+  EXPECT_EQ(filesIn(save),
+            (std::set<std::string>{"Blocco1.json", "appunti.tmp", "Blocco1.json.old", "Blocco1.json.x-1.tmp"}));
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"cloud.db.tmp", "data-folder.lock", "save"}));
+}
+
+// Two games on one folder would both read the total and write it back, losing
+// points: whatever opens the stores first holds the folder until it goes.
+TEST(DataFolder, OneGameAtATimeOpensItsStores) {
+  TempDir dir;
+  {
+    testing::TestGame first({.dataDir = dir.path()});
+    first->service<SaveStore>();
+    testing::TestGame second({.dataDir = dir.path()});
+    EXPECT_THROW(second->service<SaveStore>(), DataFolderBusy);
+    EXPECT_THROW(second->service<Preferences>(), DataFolderBusy);
+    bool busy = false;
+    EXPECT_FALSE(DataFolderLock::take(dir.path(), nullptr, &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.json"));
+  }
+  testing::TestGame after({.dataDir = dir.path()});
+  EXPECT_NO_THROW(after->service<SaveStore>());
+  // A lock given to the engine is the one its stores use.
+  testing::TestGame other;
+  auto lock = DataFolderLock::take(other.dataDir());
+  ASSERT_TRUE(lock);
+  other->provide(std::make_unique<DataFolderLock>(*lock));
+  EXPECT_NO_THROW(other->service<Preferences>());
 }
 
 }  // namespace

@@ -47,12 +47,24 @@ TEST(Preferences, ValuesSurviveARestartWithoutAnExplicitFlush) {
 }
 
 TEST(Preferences, ACorruptFileIsKeptAsideNeverOverwritten) {
-  for (const char* fixture : {"truncated.json", "not_an_object.json"}) {
-    SCOPED_TRACE(fixture);
+  const auto fixtures = std::filesystem::path(CENTOCUBI_FIXTURES);
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: a folder stands in the file's place
+  };
+  const Case cases[] = {
+      {"truncated", readFile(fixtures / "truncated.json")},
+      {"not an object", readFile(fixtures / "not_an_object.json")},
+      {"nested 300,000 deep", "{\"a\":" + std::string(300'000, '[') + std::string(300'000, ']') + "}"},
+      {"a folder", ""},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
     TempDir dir;
-    const std::string bytes = readFile(std::filesystem::path(CENTOCUBI_FIXTURES) / fixture);
-    ASSERT_FALSE(bytes.empty());
-    testing::writeFile(dir.path() / "preferences.json", bytes);
+    if (bytes.empty())
+      std::filesystem::create_directories(dir.path() / "preferences.json" / "inside");
+    else
+      testing::writeFile(dir.path() / "preferences.json", bytes);
     testing::writeFile(dir.path() / "preferences.json.corrupt", "an older one");
     {
       TestGame game({.dataDir = dir.path()});
@@ -61,7 +73,10 @@ TEST(Preferences, ACorruptFileIsKeptAsideNeverOverwritten) {
       EXPECT_EQ(prefs.getInt("Avvio"), 0);  // treated as empty
       prefs.setInt("ToggleSuono", 1);
     }
-    EXPECT_EQ(readFile(dir.path() / "preferences.json.corrupt2"), bytes);
+    if (bytes.empty())
+      EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "preferences.json.corrupt2" / "inside"));
+    else
+      EXPECT_EQ(readFile(dir.path() / "preferences.json.corrupt2"), bytes);
     EXPECT_EQ(readFile(dir.path() / "preferences.json.corrupt"), "an older one");
     TestGame game({.dataDir = dir.path()});
     EXPECT_EQ(game->service<Preferences>().getInt("ToggleSuono"), 1);

@@ -70,6 +70,9 @@ TEST(SaveStore, ReadsConvertAsTheGameExpects) {
       {"float reads as a float", commitFloat("PosizioneX", "X", -12.25f), [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float -12.25"},
       {"integral float sum reads as an integer", commitFloat("V", "P", 140.0f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
       {"fractional float reads as the nearest integer", commitFloat("V", "P", 139.6f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
+      {"a half reads away from zero", commitFloat("V", "P", 2.5f), [](auto& s) { return readInt(s, "V", "P"); }, "int 3"},
+      {"a negative half reads away from zero", commitFloat("V", "P", -2.5f), [](auto& s) { return readInt(s, "V", "P"); }, "int -3"},
+      {"just under a half reads down", commitFloat("V", "P", 140.49f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
       {"decimal text reads as an integer", commitText("P", "P", "3"), [](auto& s) { return readInt(s, "P", "P"); }, "int 3"},
       {"negative decimal text reads as an integer", commitText("P", "P", "-12"), [](auto& s) { return readInt(s, "P", "P"); }, "int -12"},
       {"text reads as text", commitText("P", "P", "Out Ranking"), [](auto& s) { return readText(s, "P", "P"); }, "text Out Ranking"},
@@ -81,7 +84,7 @@ TEST(SaveStore, ReadsConvertAsTheGameExpects) {
       {"integer is not a text", commitInt("B", "Presenza", 1), [](auto& s) { return readText(s, "B", "Presenza"); }, "Deserialisation failed"},
       {"a key never written", commitInt("B", "Presenza", 1), [](auto& s) { return readInt(s, "B", "Other"); }, "Key does not exists"},
       {"a root never committed", [](auto&) {}, [](auto& s) { return readInt(s, "Blocco7", "Presenza"); }, "Root does not exist"},
-      {"an empty file", plant("B", ""), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Root does not exist"},
+      {"an empty file", plant("B", ""), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
       {"a file that is a list", plant("B", "[1, 2]"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
       {"a truncated file", plant("B", "{\"Presenza\":"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
       {"a file of blanks", plant("B", "  \n"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
@@ -119,6 +122,64 @@ TEST(SaveStore, AFileThatIsNotAnObjectIsLeftAlone) {
     }
     EXPECT_EQ(readFile(dir.path() / "Blocco3.json"), bytes);
   }
+}
+
+std::string nestedList(size_t depth) { return "{\"Presenza\":" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
+// Each is refused as "Deserialisation failed", named in the log, and left as it was.
+TEST(SaveStore, AFileThatCannotBeReadIsNamedInTheLogAndLeftInPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> plant;
+  };
+  const Case cases[] = {
+      {"nested 300,000 deep", [](auto& f) { writeFile(f, nestedList(300'000)); }},
+      {"empty", [](auto& f) { writeFile(f, ""); }},
+      {"a folder", [](auto& f) { std::filesystem::create_directories(f); }},
+      {"NaN", [](auto& f) { writeFile(f, R"({"Presenza":NaN})"); }},
+      {"not UTF-8", [](auto& f) { writeFile(f, "{\"Presenza\":\"\xff\"}"); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Log log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.addSink(capture);
+    SaveStore store(dir.path(), std::make_shared<SystemDisk>(), &log);
+    const auto file = dir.path() / "Blocco3.json";
+    c.plant(file);
+    const std::string before = std::filesystem::is_regular_file(file) ? readFile(file) : "<folder>";
+    for (auto open : {&SaveStore::openForWriting, &SaveStore::openForReading}) {
+      try {
+        (store.*open)("Blocco3");
+        ADD_FAILURE() << "opened";
+      } catch (const StoreError& e) {
+        EXPECT_STREQ(e.what(), "Deserialisation failed");
+      }
+    }
+    EXPECT_TRUE(capture->contains(LogLevel::Error, file.string())) << "the log does not name the file";
+    EXPECT_EQ(std::filesystem::is_regular_file(file) ? readFile(file) : "<folder>", before);
+  }
+  // Nesting the store could have written itself still reads.
+  TempDir dir;
+  SaveStore store(dir.path());
+  writeFile(dir.path() / "R.json", nestedList(20));
+  EXPECT_NO_THROW(store.commit(store.openForWriting("R")));
+}
+
+TEST(SaveStore, ADamagedRootIsKeptAsideUnderTheNextFreeName) {
+  TempDir dir;
+  Log log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.addSink(capture);
+  SaveStore store(dir.path(), std::make_shared<SystemDisk>(), &log);
+  writeFile(dir.path() / "VariabilePunteggio.json.corrupt", "older");
+  writeFile(dir.path() / "VariabilePunteggio.json", "{garbage");
+  EXPECT_EQ(store.keepAside("VariabilePunteggio").filename(), "VariabilePunteggio.json.corrupt2");
+  EXPECT_TRUE(capture->contains(LogLevel::Warning, "kept aside as VariabilePunteggio.json.corrupt2"));
+  EXPECT_FALSE(store.exists("VariabilePunteggio"));
+  EXPECT_EQ(readFile(dir.path() / "VariabilePunteggio.json.corrupt2"), "{garbage");
+  EXPECT_EQ(readFile(dir.path() / "VariabilePunteggio.json.corrupt"), "older");
 }
 
 TEST(SaveStore, KeysKeepTheOrderInWhichTheyWereLastWritten) {
@@ -205,6 +266,52 @@ TEST(SaveStore, ValuesJsonCannotHoldFailSerialisationAndWriteNothing) {
       EXPECT_STREQ(e.what(), "Serialisation failed");
     }
     EXPECT_EQ(readFile(dir.path() / "R.json"), R"({"a":1})");
+  }
+}
+
+// A batch stores every root at once, or, when one of them cannot be stored, none.
+TEST(SaveStore, ABatchCommitStoresEveryRootOrNone) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  auto old = store.openForWriting("B");
+  old.writeInt("n", 1);
+  store.commit(old);
+
+  std::vector<SaveRoot> batch;
+  for (const char* name : {"A", "B", "C"}) {
+    batch.push_back(store.openForWriting(name));
+    batch.back().writeInt("n", 2);
+  }
+  store.commitAll(batch);
+  for (const char* name : {"A", "B", "C"}) EXPECT_EQ(store.openForReading(name).readInt("n"), 2) << name;
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"A.json", "B.json", "C.json"}));
+  store.commitAll({});  // nothing to store: nothing happens
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<SaveRoot>&)> spoil;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a value JSON cannot hold", [](std::vector<SaveRoot>& b) { b[2].writeFloat("x", INFINITY); }, "Serialisation failed"},
+      {"a root twice", [&](std::vector<SaveRoot>& b) { b.push_back(store.openForWriting("A")); }, "is twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SaveRoot> spoilt;
+    for (const char* name : {"A", "B", "C"}) {
+      spoilt.push_back(store.openForWriting(name));
+      spoilt.back().writeInt("n", 3);
+    }
+    c.spoil(spoilt);
+    try {
+      store.commitAll(spoilt);
+      FAIL() << "committed";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    for (const char* name : {"A", "B", "C"}) EXPECT_EQ(store.openForReading(name).readInt("n"), 2) << name;
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"A.json", "B.json", "C.json"}));
   }
 }
 

@@ -1,0 +1,64 @@
+// Feeds arbitrary JSON text to the cloud as a value. Whatever it holds, the
+// checks and the text form never throw or crash; a value the cloud accepts is
+// stored and read back the same, less what means "nothing" (nulls, empty objects).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "engine/store/json_nesting.h"
+#include "platform/cloud/cloud_tree.h"
+#include "platform/cloud/sqlite.h"
+
+namespace {
+
+std::filesystem::path makeFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "fuzz-cloud-XXXXXX").string();
+  if (!::mkdtemp(name.data())) std::abort();
+  return name;
+}
+
+[[noreturn]] void fault(const char* what, const std::string& text) {
+  std::fprintf(stderr, "%s\n--- value ---\n%s\n", what, text.c_str());
+  std::abort();
+}
+
+// What a stored value reads back as: nothing for nulls and empty objects, and
+// whole numbers past 64 signed bits as floats.
+cc::CloudValue stored(const cc::CloudValue& v) {
+  if (v.is_object()) {
+    cc::CloudValue out = cc::CloudValue::object();
+    for (auto& [key, child] : v.items())
+      if (cc::CloudValue c = stored(child); !c.is_null()) out[key] = std::move(c);
+    return out.empty() ? cc::CloudValue() : out;
+  }
+  if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+    return v.get<double>();
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static cc::sql::Database db(makeFolder() / "cloud.sqlite3", 0);
+  static cc::CloudTree tree(db);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  // Values reach the cloud from the game, nested a few levels; deeper texts are the parser's concern.
+  if (!cc::jsonNestingWithin(text, 2 * cc::kMaxCloudNesting)) return 0;
+  const cc::CloudValue value = cc::CloudValue::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return 0;
+
+  (void)cc::cloudText(value);
+  const std::string problem = cc::cloudValueProblem(value);
+  const auto path = cc::CloudPath::parse("fuzz/value").value;
+  const cc::CloudResult set = tree.set(path, value);
+  if (set.ok() != problem.empty()) fault("the check and the store disagree", text);
+  if (!set.ok()) return 0;
+  const cc::Snapshot back = tree.read(path);
+  (void)back.text();
+  if (back.value() != stored(value)) fault(("read back as " + back.value().dump()).c_str(), text);
+  return 0;
+}

@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the preference store as its file. Whatever the
+// file holds, the store must start (a damaged file is kept aside, never
+// crashed on), take a new value, write it and find it again on the next start.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/store/preferences.h"
+
+namespace {
+
+std::filesystem::path makeFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "fuzz-prefs-XXXXXX").string();
+  if (!::mkdtemp(name.data())) std::abort();
+  return name;
+}
+
+[[noreturn]] void fault(const char* what, const std::string& bytes) {
+  std::fprintf(stderr, "%s\n--- file ---\n%s\n", what, bytes.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path folder = makeFolder();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry.path(), ec);
+  const auto file = folder / "preferences.json";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  cc::Log log;
+  {
+    cc::Preferences prefs(file, log);
+    (void)prefs.getInt("QuizHighScore");
+    (void)prefs.getFloat("SoundVolume", 1);
+    (void)prefs.getText("Storia");
+    prefs.setInt("FuzzMark", 7);
+    if (!prefs.flush()) fault("the new value could not be written", bytes);
+  }
+  cc::Preferences again(file, log);
+  if (again.getInt("FuzzMark") != 7) fault("the new value did not read back", bytes);
+  return 0;
+}

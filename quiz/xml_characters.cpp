@@ -1,0 +1,150 @@
+#include "quiz/xml_characters.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace cc {
+namespace {
+
+bool xmlCanHold(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string codePoint(uint32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+std::string byteText(unsigned char b) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned>(b));
+  return buf;
+}
+
+// The length of a well-formed UTF-8 sequence at s[i] and its code point; 0 when it is not one.
+size_t decode(std::string_view s, size_t i, uint32_t& out) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char lead = b(0);
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    out = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    out = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    out = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char c = b(k);
+    if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
+    out = (out << 6) | (c & 0x3F);
+  }
+  return length;
+}
+
+// A character reference "&#...;" or "&#x...;" at s[i]: its length and value,
+// or 0 when it is not a complete one (the parser judges those).
+size_t reference(std::string_view s, size_t i, uint32_t& value) {
+  size_t k = i + 2;
+  const bool hex = k < s.size() && s[k] == 'x';
+  if (hex) ++k;
+  const size_t digits = k;
+  value = 0;
+  for (; k < s.size(); ++k) {
+    const char c = s[k];
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (hex && c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else if (hex && c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      break;
+    }
+    value = value * (hex ? 16 : 10) + uint32_t(d);
+    if (value > 0x10FFFF) value = 0x110000;  // stays out of range however long
+  }
+  if (k == digits || k >= s.size() || s[k] != ';') return 0;
+  return k + 1 - i;
+}
+
+// Bytes the scan must look at: all but printable ASCII other than '<' and '&'.
+struct ByteKinds {
+  bool special[256] = {};
+  constexpr ByteKinds() {
+    for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x7F || c == '<' || c == '&';
+  }
+};
+constexpr ByteKinds kBytes;
+
+// Whether any of eight bytes is special, without looking at them one by one.
+bool anySpecial(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  auto anyZero = [&](uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+  auto anyBelow = [&](uint64_t x, uint64_t limit) { return ((x - ones * limit) & ~x & highs) != 0; };
+  return (w & highs) != 0 || anyBelow(w, 0x20) || anyZero(w ^ (ones * '<')) || anyZero(w ^ (ones * '&')) ||
+         anyZero(w ^ (ones * 0x7F));
+}
+
+}  // namespace
+
+std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
+  size_t plainFrom = 0;  // before this offset references are not read: a comment, CDATA or instruction
+  const size_t n = xml.size();
+  for (size_t i = 0; i < n;) {
+    // Most of a file is plain text and markup: skip it eight bytes at a time, then to the byte.
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, xml.data() + i, 8);
+      if (anySpecial(w)) break;
+    }
+    while (i < n && !kBytes.special[static_cast<unsigned char>(xml[i])]) ++i;
+    if (i == n) break;
+    const auto c = static_cast<unsigned char>(xml[i]);
+    if (c >= 0x80) {
+      uint32_t cp = 0;
+      const size_t length = decode(xml, i, cp);
+      if (length == 0) return UnfitCharacter{i, "the text is not UTF-8 (byte " + byteText(c) + ")"};
+      if (!xmlCanHold(cp)) return UnfitCharacter{i, "the character " + codePoint(cp) + " cannot stand in XML"};
+      i += length;
+      continue;
+    }
+    if (!xmlCanHold(c)) return UnfitCharacter{i, "the control character " + codePoint(c) + " cannot stand in XML"};
+    if (i >= plainFrom) {
+      if (c == '<' && i + 1 < n && (xml[i + 1] == '!' || xml[i + 1] == '?')) {
+        const std::string_view rest = xml.substr(i);
+        const char* end = rest.starts_with("<!--")        ? "-->"
+                          : rest.starts_with("<![CDATA[") ? "]]>"
+                          : rest.starts_with("<?")        ? "?>"
+                                                          : nullptr;
+        if (end) {
+          const size_t at = xml.find(end, i + 2);
+          plainFrom = at == std::string_view::npos ? n : at + std::string_view(end).size();
+        }
+      } else if (c == '&' && i + 1 < n && xml[i + 1] == '#') {
+        uint32_t value = 0;
+        const size_t length = reference(xml, i, value);
+        if (length > 0 && !xmlCanHold(value))
+          return UnfitCharacter{i, "the reference " + std::string(xml.substr(i, length)) +
+                                       " names a character that cannot stand in XML"};
+      }
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace cc
