@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/preferences.h"
 #include "platform/cloud/http_cloud.h"
+#include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -53,14 +54,16 @@ struct OnlineSignIn {
 };
 
 // Points the game at the online service, as the engine's cloud: the quiz's
-// end of run, the ranking and the sign-in all reach the server. Until a
-// sign-in screen asks, a device nobody signed in on signs in with its own
-// account at the service and gets its record, as a first sign-in does.
-void connectCloud(Engine& engine, const std::string& url) {
+// end of run, the ranking and the sign-in all reach the server, and the
+// service is the platform-account provider. With `deviceSignIn`, a device
+// nobody signed in on signs in with its own account at the service and gets
+// its record, as a first sign-in does.
+void connectCloud(Engine& engine, const std::string& url, bool deviceSignIn) {
   auto& cloud = static_cast<HttpCloudService&>(engine.provide<CloudService>(HttpCloudService::create(engine, url)));
+  engine.provide<PlatformAccountSdk>(std::make_unique<ServicePlatformAccountSdk>(cloud, engine.dispatcher().poster()));
   engine.log().info("cloud: online service " + url);
   OnlineSignIn* state = &engine.provide(std::make_unique<OnlineSignIn>());
-  if (cloud.currentUser()) return void(state->settled = true);
+  if (!deviceSignIn || cloud.currentUser()) return void(state->settled = true);
   Log* log = &engine.log();
   cloud.deviceIdToken("Giocatore", [&cloud, log, state](const Outcome<std::string>& token) {
     if (!token.ok()) {
@@ -96,7 +99,7 @@ void waitForOnlineSignIn(Engine& engine, std::chrono::milliseconds limit) {
 void setupGame(Engine& engine, const GameOptions& options) {
   std::string cloudUrl = options.cloudUrl;
   if (cloudUrl.empty()) cloudUrl = engine.service<Preferences>().getText("IndirizzoCloud");
-  if (!cloudUrl.empty()) connectCloud(engine, cloudUrl);
+  if (!cloudUrl.empty()) connectCloud(engine, cloudUrl, options.deviceSignIn);
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
   // The player's volumes, text size and motion, as last chosen.

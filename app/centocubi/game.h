@@ -16,6 +16,11 @@ struct GameOptions {
   // The online service's address ("http://127.0.0.1:8080"); empty: the
   // preference "IndirizzoCloud", and when that is empty too, the embedded cloud.
   std::string cloudUrl;
+  // With an online service: a device nobody signed in on signs in there by
+  // itself with its own account (a scripted run, which has no player to ask).
+  // Otherwise the sign-in scene asks the player, the service being the
+  // platform-account provider.
+  bool deviceSignIn = false;
 };
 
 // Registers the scenes of the build list and loads the first one.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/cloud/http_cloud.h"
+#include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/online_record.h"
 #include "server_fixture.h"
 
@@ -211,6 +212,62 @@ TEST_P(GameClient, AnExpiredSessionIsRenewedOnTheWay) {
   EXPECT_TRUE(anna.endRun(10).ok());
   EXPECT_EQ(anna.record(uid).value.child("cubi").text(), "1");
   for (auto& line : anna.game().log().lines) EXPECT_EQ(line.text.find("eyJ"), std::string::npos) << line.text;
+}
+
+// With the online service, the platform-account sign-in asks the player's
+// name and gets its ID token from the service, which the service then signs in.
+TEST_P(GameClient, ThePlatformSignInGetsItsTokenFromTheService) {
+  Device device(server_->url());
+  ServicePlatformAccountSdk sdk(device.cloud(), device.game()->dispatcher().poster());
+  std::optional<std::string> typed;
+  sdk.setAccountPrompt([&](const AccountPromptRequest& request, AccountPromptDone done) {
+    EXPECT_EQ(request.confirm, "Accedi");
+    done(typed);
+  });
+  auto signIn = [&] {
+    std::optional<PlatformSignInResult> out;
+    sdk.signIn([&](const PlatformSignInResult& r) { out = r; });
+    EXPECT_FALSE(out.has_value()) << "a completion inside the call";
+    device.cloud().waitUntilIdle();
+    device.game().frames(1);
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(PlatformSignInResult{});
+  };
+  using O = PlatformSignInResult::Outcome;
+
+  // Without a client id, as the real SDK: a developer error.
+  PlatformSignInResult unconfigured = signIn();
+  EXPECT_EQ(unconfigured.outcome, O::Faulted);
+  EXPECT_EQ(unconfigured.statusCode, PlatformAccountSdk::kDeveloperError);
+
+  sdk.setConfiguration({.webClientId = "centocubi", .requestIdToken = true});
+  typed = "   ";  // nothing but blanks: cancelled
+  EXPECT_EQ(signIn().outcome, O::Cancelled);
+  typed = std::nullopt;
+  EXPECT_EQ(signIn().outcome, O::Cancelled);
+
+  typed = "  Anna   Rossi ";
+  PlatformSignInResult r = signIn();
+  ASSERT_EQ(r.outcome, O::Succeeded) << r.message;
+  EXPECT_EQ(r.user.displayName, "Anna Rossi");
+  ASSERT_FALSE(r.idToken.empty());
+  auto user = device.wait<Outcome<CloudUser>>(
+      [&](auto done) { device.cloud().signIn(Credential::fromPlatformAccount(r.idToken), done); });
+  ASSERT_TRUE(user.ok()) << user.description;
+  EXPECT_EQ(user.value.displayName, "Anna Rossi");
+  // The same device is the same account, whatever name it gives next.
+  typed = "Anna";
+  auto again = device.wait<Outcome<CloudUser>>(
+      [&](auto done) { device.cloud().signIn(Credential::fromPlatformAccount(signIn().idToken), done); });
+  ASSERT_TRUE(again.ok()) << again.description;
+  EXPECT_EQ(again.value.userId, user.value.userId);
+
+  // The service away: a fault the sign-in scene shows, no token.
+  server_.reset();
+  PlatformSignInResult down = signIn();
+  EXPECT_EQ(down.outcome, O::Faulted);
+  EXPECT_EQ(down.statusCode, ServicePlatformAccountSdk::kNetworkError);
+  EXPECT_TRUE(down.idToken.empty());
 }
 
 // The game program itself, played headless with --cloud: its device signs in
