@@ -149,8 +149,14 @@ void buildRankingScene(Engine& e) {
   Text& most =
       label(e, &summary, "Massimo", {{1, 0}, {-20, 0}, {200, 40}, {1, 0}}, "", 24, kSlot, TextAlign::LowerRight);
 
+  // Over the list's top: the rows are the last ones received, the online service does not answer.
+  Text& notCurrent = label(e, &canvas, "NonAggiornata", {{0.5f, 1}, {0, -150}, {1400, 40}},
+                           "Non aggiornata: il servizio online non risponde", 28, kGold);
+  notCurrent.node().setActive(false);
+
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
+  ranking.notCurrentText = &notCurrent;
   ranking.AvatarSimpatico = face;
   ranking.list = &list;
   ranking.selectionManager = &selection;

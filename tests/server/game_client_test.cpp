@@ -6,7 +6,9 @@
 
 #include "platform/cloud/http_cloud.h"
 #include "platform/cloud/service_platform_account_sdk.h"
+#include "online/equipment_list_example.h"
 #include "quiz/online_record.h"
+#include "scenes/ranking_scene.h"
 #include "server_fixture.h"
 
 namespace cc::testing {
@@ -268,6 +270,39 @@ TEST_P(GameClient, ThePlatformSignInGetsItsTokenFromTheService) {
   EXPECT_EQ(down.outcome, O::Faulted);
   EXPECT_EQ(down.statusCode, ServicePlatformAccountSdk::kNetworkError);
   EXPECT_TRUE(down.idToken.empty());
+}
+
+// The ranking screen on the server: its rows, and, once the server is away,
+// the last rows it had, marked as not current.
+TEST_P(GameClient, TheRankingScreenMarksTheLastAnswerWhileTheServerIsAway) {
+  Device anna(server_->url());
+  anna.signIn("Anna");
+  ASSERT_TRUE(anna.endRun(40).ok());
+  TestGame& game = anna.game();
+  auto open = [&] {
+    game.loadScene("Classifica", buildRankingScene);
+    game.frames(1);  // the screen starts and asks
+    anna.cloud().waitUntilIdle();
+    game.seconds(1.1);  // the answer arrives and the screen's wait passes
+    auto* ranking = game->find("Classifica")->get<EquipmentListExample>();
+    Node* canvas = game->find(kRankingCanvas);
+    Node* mark = canvas ? canvas->find("NonAggiornata") : nullptr;  // also while hidden
+    EXPECT_TRUE(ranking) << "no ranking";
+    EXPECT_TRUE(mark) << "no mark";
+    std::pair<std::vector<RankingRow>, bool> shown{ranking ? ranking->leaderBoardfirebase : std::vector<RankingRow>{},
+                                                   mark && mark->activeSelf()};
+    return shown;
+  };
+  auto [rows, marked] = open();
+  EXPECT_EQ(rows, (std::vector<RankingRow>{{"Anna", "40", "1"}}));
+  EXPECT_FALSE(marked);
+
+  server_.reset();
+  auto [kept, markedOffline] = open();
+  EXPECT_EQ(kept, rows);
+  EXPECT_TRUE(markedOffline);
+  EXPECT_EQ(game->find(std::string(kRankingCanvas) + "/NonAggiornata")->get<Text>()->text,  // shown: found
+            "Non aggiornata: il servizio online non risponde");
 }
 
 // The game program itself, played headless with --cloud: its device signs in
