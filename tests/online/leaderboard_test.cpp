@@ -69,6 +69,21 @@ TEST(QuickRanking, AScoreThatIsNotAWholeNumberStopsTheRowsAtItsOwn) {
   EXPECT_TRUE(q.game.logged("is not a whole number"));
 }
 
+TEST(QuickRanking, AFailedQueryLogsFailToLoadAndShowsNoRows) {
+  TestGame game;
+  RecordSeeder seed(game.dataDir());
+  seed.add("p0", "Anna", 9, 1);
+  seed.commit();
+  game->provide<CloudService>(std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
+  game.loadScene("Classifica veloce", buildQuickRankingScene);
+  game.frames(1);
+  settle(game);
+  game.seconds(3.1);
+  EXPECT_TRUE(game.logged("Fail To Load"));
+  EXPECT_EQ(game->find("ClassificaVeloce")->get<LeaderBoardExample>()->LunghezzaClassifica, 0);
+  EXPECT_TRUE(game->find(std::string(kQuickRankingCanvas) + "/Righe")->get<ListView>()->rows().empty());
+}
+
 TEST(QuickRanking, OrderingReusesThePooledRowsAndSortsHighestFirst) {
   QuickRanking q({5, 9, 7});
   auto before = q.rowNodes();

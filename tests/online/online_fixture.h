@@ -106,4 +106,43 @@ inline Snapshot recordOf(TestGame& game, const std::string& userId) {
   return r.value;
 }
 
+// Holds the answers of ranking (query) reads until released: a slow network.
+class SlowQueries : public CloudService {
+ public:
+  SlowQueries(Engine& engine, std::unique_ptr<CloudService> inner) : engine_(engine), inner_(std::move(inner)) {}
+  std::optional<CloudUser> currentUser() const override { return inner_->currentUser(); }
+  void signIn(Credential c, SignInDone done) override { inner_->signIn(std::move(c), std::move(done)); }
+  void signOut() override { inner_->signOut(); }
+  void set(const CloudPath& p, CloudValue v, CloudDone done) override { inner_->set(p, std::move(v), std::move(done)); }
+  void add(const CloudPath& p, CloudValue v, CloudAddDone done) override { inner_->add(p, std::move(v), std::move(done)); }
+  void read(const CloudPath& p, CloudReadDone done) override { inner_->read(p, std::move(done)); }
+  void read(const CloudQuery& q, CloudReadDone done) override {
+    inner_->read(q, [this, done](const Outcome<Snapshot>& r) { held_.push_back([done, r] { done(r); }); });
+  }
+  void waitUntilIdle() override { inner_->waitUntilIdle(); }
+  void release() {
+    auto held = std::move(held_);
+    for (auto& fn : held) fn();
+  }
+  size_t held() const { return held_.size(); }
+
+ protected:
+  void deliver(std::function<void()> fn) override { engine_.dispatcher().post(std::move(fn)); }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<CloudService> inner_;
+  std::vector<std::function<void()>> held_;
+};
+
+// Answers every ranking query with a failure of the database.
+class FailingQueries : public SlowQueries {
+ public:
+  using SlowQueries::SlowQueries;
+  void read(const CloudQuery&, CloudReadDone done) override {
+    deliver([done] { done(CloudResult::failure(CloudStatus::StorageFailed, "the database is locked")); });
+  }
+  using SlowQueries::read;
+};
+
 }  // namespace cc::testing
