@@ -23,8 +23,9 @@ void expectIndex(int got, int wanted, const char* name) {
 void registerBuildList(Engine& e, const BuildListOptions& o) {
   Scenes& s = e.scenes();
   if (s.count() != 0) throw std::logic_error("the build list is registered once, on an empty list");
-  expectIndex(s.add(scenes::kFirstName, [](Engine& en) { buildBootScene(en, scenes::kSignIn); }), scenes::kFirst,
-              scenes::kFirstName);
+  expectIndex(s.add(scenes::kFirstName,
+                    o.first ? o.first : SceneBuilder([](Engine& en) { buildBootScene(en, scenes::kSignIn); })),
+              scenes::kFirst, scenes::kFirstName);
   expectIndex(s.add(scenes::kSignInName, o.signIn ? o.signIn : SceneBuilder(buildSignInPlaceholder)), scenes::kSignIn,
               scenes::kSignInName);
   expectIndex(s.add(scenes::kMenuName,

@@ -100,6 +100,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     return -1;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
+  SDL_StartTextInput();  // typed text (layouts, accents) for the text fields
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
@@ -192,8 +193,10 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
         case SDL_KEYUP:
           input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
           break;
+        case SDL_TEXTINPUT: input.push(InputEvent::text(ev.text.text)); break;
         case SDL_KEYDOWN:
-          if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
+          // Repeats too: a held backspace deletes on; Input counts only the first as a press.
+          input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           break;
         default: controllers.handle(ev, input); break;
       }
@@ -235,8 +238,3 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
-
-// Read by the leak checker of sanitized builds only: SDL's video start-up asks
-// D-Bus for a session bus even when the display then fails, and libdbus keeps
-// that allocation for the life of the process; the game cannot free it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

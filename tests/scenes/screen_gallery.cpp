@@ -4,11 +4,13 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/cloud/cloud.h"
 #include "quiz/orv_game_controller.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/settings_screen.h"
+#include "scenes/signin_scene.h"
 #include "scenes/world_scene.h"
 
 namespace cc::gallery {
@@ -22,7 +24,17 @@ bool visible(Engine& e, const std::string& path) {
 
 OrvGameController* controller(Engine& e) { return e.findComponent<OrvGameController>(); }
 
+// A fresh game asks the player to sign in first.
+bool signIn(testing::TestGame& g) {
+  g.frames(2);  // the first scene asks the cloud, which opens on its worker, whether an account is remembered
+  g->service<CloudService>().waitUntilIdle();
+  bool ok = g.until([&] { return visible(g.engine(), std::string(kSignInCanvas) + "/GiocaSenzaAccedere"); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
 bool menu(testing::TestGame& g) {
+  if (!signIn(g) || !tapPath(g.engine(), std::string(kSignInCanvas) + "/GiocaSenzaAccedere")) return false;
   bool ok = g.until([&] { return visible(g.engine(), std::string(kMenuCanvas) + "/ButtonPlay"); }, 600);
   g.seconds(0.5);  // the fade
   return ok;
@@ -185,6 +197,7 @@ void startGame(testing::TestGame& g, int width, int height) {
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
       {"avvio", [](testing::TestGame& g) { return g.engine().find("AvvioCanvas") != nullptr; }},
+      {"accesso", signIn},
       {"menu", menu},
       {"ruota", wheel},
       {"domanda", question},
