@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/resources/resources.h"
+#include "online/firebase_log.h"
 #include "scenes/cubi_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
@@ -11,6 +12,9 @@
 #include "world/build_list.h"
 
 namespace cc {
+
+// The sign-in components load scenes by the same indices.
+static_assert(kSignInScene == scenes::kSignIn && kMainMenuScene == scenes::kMenu && kRankingScene == scenes::kRanking);
 
 namespace {
 void expectIndex(int got, int wanted, const char* name) {

@@ -48,8 +48,8 @@ NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, Accou
   if (!EventSystem::current(e)) e.createNode("EventSystem").add<EventSystem>();
   Node& root = overlay(e, kNameDialog, 50);
   Node& window = uiNode(e, "Finestra", &root, {{0.5f, 0.5f}, {0, 40}, {1000, 560}});
-  panel(window, kPaper);
-  label(e, &window, "Titolo", {{0.5f, 1}, {0, -70}, {900, 80}}, request.title, 52, kNight);
+  card(window, style::kCard, style::kRadiusLarge, true);  // the style's dialog card
+  label(e, &window, "Titolo", {{0.5f, 1}, {0, -70}, {900, 80}}, request.title, 52, kNight).bold = true;
   label(e, &window, "Domanda", {{0.5f, 1}, {0, -150}, {900, 60}}, "Con quale nome vuoi giocare?", 36, kInk);
 
   Node& fieldNode = uiNode(e, "Nome", &window, {{0.5f, 0.5f}, {0, 10}, {800, 100}});

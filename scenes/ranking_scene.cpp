@@ -210,7 +210,7 @@ void buildQuickRankingScene(Engine& e) {
   board.SelectedLabel = &selected;
 
   Node& add =
-      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {520, 100}}, "Aggiungi utente di prova", kSlot).node();
+      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {760, 110}}, "Aggiungi utente di prova", kSlot).node();
   add.get<Button>()->bindings.push_back(call(screen, "AddNewUserData"));
 }
 

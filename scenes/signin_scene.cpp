@@ -57,12 +57,12 @@ void buildSignInScene(Engine& e) {
         "Accedi per entrare nella classifica dei cento cubi", 46, kPaper);
 
   Node& social =
-      button(e, &canvas, "AccediSocial", {{0.5f, 0.5f}, {0, 90}, {760, 120}}, "Accedi con il profilo social", kGold)
+      button(e, &canvas, "AccediSocial", {{0.5f, 0.5f}, {0, 90}, {1040, 125}}, "Accedi con il profilo social", kGold)
           .node();
   social.add<FacebookLogin>();
   social.get<Button>()->bindings.push_back(call(social, "FBLogin"));
 
-  Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {760, 120}},
+  Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {1040, 125}},
                         "Accedi con l'account del dispositivo", kSlot)
                      .node();
   Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", 30, kSlot, TextAlign::LowerCenter);
@@ -70,7 +70,7 @@ void buildSignInScene(Engine& e) {
   google.statusText = &status;
   device.get<Button>()->bindings.push_back(call(device, "OnSignInSilently"));
 
-  Node& guest = button(e, &canvas, "GiocaSenzaAccedere", {{0.5f, 0.5f}, {0, -210}, {760, 120}}, "Gioca senza accedere",
+  Node& guest = button(e, &canvas, "GiocaSenzaAccedere", {{0.5f, 0.5f}, {0, -210}, {1040, 125}}, "Gioca senza accedere",
                        Color{0.55f, 0.6f, 0.75f, 1})
                     .node();
   guest.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;

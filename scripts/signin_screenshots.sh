@@ -3,7 +3,9 @@
 # taken by the game itself (--screenshot) in a 1280x720 window on a virtual
 # display, driven by real X events. Usage:
 #   scripts/signin_screenshots.sh build/bin/centocubi OUT_DIR
-# Writes OUT_DIR/accesso.png and OUT_DIR/classifica.png.
+# Writes OUT_DIR/accesso_scena.png (the sign-in scene), OUT_DIR/accesso.png
+# (its name dialog), OUT_DIR/menu.png (the menu, signed in) and
+# OUT_DIR/classifica.png (the ranking) and OUT_DIR/classifica_veloce.png (the quick ranking).
 set -eu
 game="$1"
 out="$2"
@@ -12,7 +14,8 @@ work=$(mktemp -d)
 game_pid=""
 trap 'kill $game_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a display resets when its last client leaves, and would drop the layout set below.
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display setxkbmap it
@@ -37,6 +40,11 @@ open_dialog() {  # "Accedi con il profilo social", canvas (960, 450) of 1920x108
   done
   wait_for "Accesso: Accedi con il tuo profilo social"
 }
+
+# 0. The sign-in scene of a fresh start, as it comes.
+start --screenshot "$out/accesso_scena.png" --frames 240
+wait "$game_pid" || true
+game_pid=""
 
 # 1. The name dialog with a name half typed: the picture comes at frame 900.
 start --screenshot "$out/accesso.png" --frames 900
@@ -71,11 +79,23 @@ names=(Giulia Marco Sofia Luca Chiara Matteo Aurora Davide Alice Simone Ginevra 
   echo "COMMIT;"
 } | sqlite3 "$db"
 
-# 4. The remembered player boots into the menu and opens "Classifica", canvas (960, 530).
+# The menu of the remembered player: who is playing, beside the account button.
+start --screenshot "$out/menu.png" --frames 240
+wait "$game_pid" || true
+game_pid=""
+
+# 4. The remembered player boots into the menu and opens "Classifica", canvas (960, 625).
 start --screenshot "$out/classifica.png" --frames 900
 wait_for "Menu: accesso come Nicolò Zoè$"
 sleep 0.5
-xdotool mousemove 640 353 click 1
+xdotool mousemove 640 417 click 1
+wait "$game_pid" || true
+game_pid=""
+# 5. "Classifica veloce" from the menu, canvas (260, 875): the two best with their figures.
+start --screenshot "$out/classifica_veloce.png" --frames 900
+wait_for "Menu: accesso come Nicolò Zoè$"
+sleep 0.5
+xdotool mousemove 173 583 click 1
 wait "$game_pid" || true
 game_pid=""
 ls -l "$out"

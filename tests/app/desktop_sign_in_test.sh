@@ -9,11 +9,14 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v setxkb
 work=$(mktemp -d)
 trap 'kill $game_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a display resets when its last client leaves, and would drop the layout set below.
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-# An Italian keyboard has keys for "ò" and "è": typed as key presses, not as remapped key codes.
+# An Italian keyboard has keys for "ò" and "è": typed as key presses, not as remapped key codes
+# (a busy game can read a remapped code after xdotool has put the mapping back).
 DISPLAY=$display setxkbmap it
+DISPLAY=$display setxkbmap -query | grep -q "^layout: *it$" || { echo "the Italian layout did not take"; exit 1; }
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 5 >"$work/log" 2>&1 &
 game_pid=$!

@@ -2,6 +2,8 @@
 // name from the model's properties, reordering that reuses the rows, removes
 // that destroy them, one event per click on a reused row, and the fixed write
 // the cloud refuses.
+#include <functional>
+
 #include "online/leader_board_example.h"
 #include "online_fixture.h"
 #include "scenes/ranking_scene.h"
@@ -14,9 +16,14 @@ struct QuickRanking {
   ListView* list = nullptr;
   LeaderBoardExample* board = nullptr;
 
-  explicit QuickRanking(const std::vector<int>& scores) {
+  explicit QuickRanking(const std::vector<int>& scores)
+      : QuickRanking([&scores](RecordSeeder& seed) {
+          for (size_t i = 0; i < scores.size(); ++i)
+            seed.add("p" + std::to_string(i), "p" + std::to_string(i), scores[i], 1);
+        }) {}
+  explicit QuickRanking(const std::function<void(RecordSeeder&)>& records) {
     RecordSeeder seed(game.dataDir());
-    for (size_t i = 0; i < scores.size(); ++i) seed.add("p" + std::to_string(i), "p" + std::to_string(i), scores[i], 1);
+    records(seed);
     seed.commit();
     game.loadScene("Classifica veloce", buildQuickRankingScene);
     game.frames(1);  // the board starts and asks
@@ -50,6 +57,16 @@ TEST(QuickRanking, TheTwoBestRecordsBecomeRowsFilledByName) {
     int tag = std::stoi(e.name.substr(2));
     EXPECT_TRUE(tag >= 1 && tag <= 998 && e.kills >= 1 && e.kills <= 99 && e.rounds >= 1 && e.rounds <= 49) << e.name;
   }
+}
+
+TEST(QuickRanking, AScoreThatIsNotAWholeNumberStopsTheRowsAtItsOwn) {
+  QuickRanking q([](RecordSeeder& seed) {
+    seed.add("p0", "Anna", 9, 1);
+    seed.addFloatScore("p1", "Bruno", 7.5, 1);
+  });
+  EXPECT_EQ(q.board->LunghezzaClassifica, 2);
+  EXPECT_EQ(q.column("score"), std::vector<std::string>{"9"});  // the row before it stays
+  EXPECT_TRUE(q.game.logged("is not a whole number"));
 }
 
 TEST(QuickRanking, OrderingReusesThePooledRowsAndSortsHighestFirst) {
@@ -125,7 +142,7 @@ TEST(QuickRanking, ARowObjectNamedLikeNoPropertyKeepsItsTemplateText) {
 }
 
 TEST(QuickRanking, TheFixedUserWriteIsRefusedAndLogged) {
-  QuickRanking q({});
+  QuickRanking q(std::vector<int>{});
   signInAs(q.game, "hana-7", "Hana");
   q.board->AddNewUserData();
   settleAll(q.game, 2);

@@ -78,6 +78,14 @@ class RecordSeeder {
         .bind(2, cubes)
         .run();
   }
+  // A record whose score is held as a floating-point number (some other client wrote it so).
+  void addFloatScore(const std::string& key, const std::string& name, double score, int64_t cubes) {
+    add(key, name, 0, cubes);
+    db_->prepare("UPDATE tree SET kind = 2, num = ?2 WHERE record = ?1 AND rest = 'punteggio'")
+        .bind(1, key)
+        .bind(2, score)
+        .run();
+  }
   // Commits and closes the connection, as another client's process would.
   void commit() {
     tx_->commit();

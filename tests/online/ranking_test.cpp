@@ -186,6 +186,49 @@ TEST(RankingScreen, AnAnswerAfterTheWaitShowsNoRowsAndAReloadTriesAgain) {
   EXPECT_EQ(stored(game, keys::posizioneGiocatore), "Out Ranking");
 }
 
+// Answers every ranking query with a failure of the database.
+class FailingQueries : public SlowQueries {
+ public:
+  using SlowQueries::SlowQueries;
+  void read(const CloudQuery&, CloudReadDone done) override {
+    deliver([done] { done(CloudResult::failure(CloudStatus::StorageFailed, "the database is locked")); });
+  }
+  using SlowQueries::read;
+};
+
+TEST(RankingScreen, AFailedQueryLogsFailToLoadListsNothingAndStoresNothing) {
+  TestGame game;
+  RecordSeeder seed(game.dataDir());
+  seed.add("p0", "Anna", 40, 1);
+  seed.commit();
+  game->provide<CloudService>(std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
+  signInWithScore(game, "Giada", 80);
+  openRanking(game);
+  EXPECT_TRUE(game.logged("Fail To Load"));
+  EXPECT_TRUE(shownRows(game).empty());
+  EXPECT_FALSE(stored(game, keys::posizioneGiocatore));
+  EXPECT_FALSE(stored(game, keys::punteggioGiocatore));
+}
+
+TEST(RankingScreen, AScoreThatIsNotAWhole32BitNumberStopsTheListAtItsRow) {
+  // Giada is signed in with 10 points, below the bad score: nothing is stored for her.
+  for (double bad : {12.5, 5e9}) {
+    SCOPED_TRACE(bad);
+    TestGame game;
+    RecordSeeder seed(game.dataDir());
+    seed.add("p0", "Anna", 30, 1);
+    seed.addFloatScore("p1", "Bruno", bad, 1);
+    seed.commit();
+    signInWithScore(game, "Giada", 10);
+    openRanking(game);
+    const std::vector<Row> expected = bad > 30 ? std::vector<Row>{} : std::vector<Row>{{"1", "Anna", "CUBES: 1", "30"}};
+    EXPECT_EQ(shownRows(game), expected);
+    EXPECT_TRUE(game.logged("is not a whole number"));
+    EXPECT_FALSE(stored(game, keys::posizioneGiocatore));
+    EXPECT_FALSE(stored(game, keys::punteggioGiocatore));
+  }
+}
+
 TEST(RankingScreen, SelectedRowsAreSummedInTheDevicesFormats) {
   TestGame game;
   RecordSeeder seed(game.dataDir());

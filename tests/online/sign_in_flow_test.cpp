@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "online/avvio_facebook.h"
+#include "online/avvio_firebase.h"
 #include "online_fixture.h"
 
 namespace cc::testing {
@@ -282,6 +283,20 @@ TEST(SignInFlow, TheSocialSdkStartsOnceAndItsScreensPauseTheGame) {
   EXPECT_EQ(game->time().scale(), 0);
   hideGame(true);
   EXPECT_EQ(game->time().scale(), 1);
+}
+
+TEST(SignInFlow, TheCloudStartsWhenItsChecksPassAndSaysWhichOneFailed) {
+  for (bool folderThere : {true, false}) {
+    SCOPED_TRACE(folderThere ? "a data folder that takes files" : "no data folder");
+    TestGame game;
+    if (!folderThere) std::filesystem::remove_all(game.dataDir());
+    game.loadScene("avvio", [](Engine& e) { e.createNode("AvvioFirebase").add<AvvioFirebase>(); });
+    ASSERT_TRUE(waitFor(game, [&] {
+      return game->findService<CloudService>() != nullptr || game.logged("Could not resolve all Firebase dependencies");
+    }));
+    EXPECT_EQ(game->findService<CloudService>() != nullptr, folderThere);
+    EXPECT_EQ(game.logged("Could not resolve all Firebase dependencies: UnavailableDataFolder"), !folderThere);
+  }
 }
 
 }  // namespace
