@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace cc {
 
@@ -26,10 +27,16 @@ CloudValue rowValue(const sql::Statement& s, int kindCol) {
   return nullptr;
 }
 
-// Places `leaf` at the '/'-separated `rest` inside `into`.
-void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
+// Places `leaf` at the '/'-separated `rest` inside `into`. A row deeper than
+// `maxDepth` levels (only a damaged or foreign file holds one: the game's writes
+// are refused past kMaxCloudNesting) throws rather than build a value that the
+// JSON library would copy, compare and print by recursion.
+void place(CloudValue& into, std::string_view rest, CloudValue leaf, int maxDepth = kMaxCloudNesting) {
   CloudValue* at = &into;
-  while (!rest.empty()) {
+  for (int depth = 1; !rest.empty(); ++depth) {
+    if (depth > maxDepth)
+      throw std::runtime_error("a stored value nests deeper than " + std::to_string(kMaxCloudNesting) +
+                               " levels and is not read");
     auto slash = rest.find('/');
     std::string key(rest.substr(0, slash));
     if (!at->is_object()) *at = CloudValue::object();
@@ -101,7 +108,12 @@ void CloudTree::insertLeaves(const std::string& record, const std::string& prefi
 
 CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value) {
   if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty()) return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (path.keys().size() > size_t(kMaxCloudNesting))
+    return CloudResult::failure(CloudStatus::BadPath,
+                                "the path is deeper than " + std::to_string(kMaxCloudNesting) + " levels");
+  // The value starts as deep as its place in the record.
+  if (auto problem = cloudValueProblem(value, int(path.keys().size())); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
   removeAt(path);
   if (!isNothing(value)) insertLeaves(path.record(), path.rest(), value);
@@ -156,7 +168,7 @@ Snapshot CloudTree::read(const CloudPath& path) {
     while (s.step()) {
       std::string at = s.text(0);
       if (std::string rest = s.text(1); !rest.empty()) at += "/" + rest;
-      place(out, at, rowValue(s, 2));
+      place(out, at, rowValue(s, 2), kMaxCloudNesting + 1);  // the record's key is one level more
     }
   } else if (std::string rest = path.rest(); rest.empty()) {
     out = recordValue(path.record());

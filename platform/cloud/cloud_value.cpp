@@ -79,7 +79,7 @@ std::string problemAt(const CloudValue& value, int depth) {
 
 }  // namespace
 
-std::string cloudValueProblem(const CloudValue& value) { return problemAt(value, 1); }
+std::string cloudValueProblem(const CloudValue& value, int depth) { return problemAt(value, depth); }
 
 bool CloudPath::validKey(std::string_view key) {
   if (key.empty() || key.size() > 768) return false;

@@ -32,7 +32,8 @@ inline constexpr int kMaxCloudNesting = 64;
 
 // Why a value cannot be stored (a list, a number that is not finite, a text or
 // key that is not UTF-8, a bad key, nesting past kMaxCloudNesting); empty when it can.
-std::string cloudValueProblem(const CloudValue& value);
+// `depth` is the level the value itself stands at (1: a record's own value).
+std::string cloudValueProblem(const CloudValue& value, int depth = 1);
 
 class CloudPath {
  public:
