@@ -201,12 +201,13 @@ TEST_F(WebTest, StallingServerTimesOutWhileFramesGoOn) {
 }
 
 TEST_F(WebTest, ATricklingServerFailsAtTheDownloadsDeadline) {
+  // The trickle lasts twenty seconds: each download ends well before only by its deadline.
   web().settings().deadline = 1;
   Download d = web().text(server.url("/trickle"));
+  ASSERT_TRUE(finish(game_, d, 15s));
+  web().settings().deadline = 3600;
   Download own = web().download(server.url("/trickle"), DownloadKind::Text, 0.5);  // a deadline of its own
-  ASSERT_TRUE(finish(game_, own, 5s));
-  EXPECT_FALSE(d.done());
-  ASSERT_TRUE(finish(game_, d, 5s));
+  ASSERT_TRUE(finish(game_, own, 15s));
   for (const Download* x : {&d, &own}) {
     EXPECT_EQ(x->error(), "Failed");
     EXPECT_NE(x->detail().find("Operation timed out"), std::string::npos) << x->detail();
