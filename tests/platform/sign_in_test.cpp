@@ -193,6 +193,13 @@ TEST(SignIn, ADamagedInstallationKeyIsKeptAsideAndAnUnreadableOneIsNeverReplaced
   EXPECT_THROW(InstallationKey::loadOrCreate(link), std::runtime_error);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(readFile(elsewhere), std::string(32, 'k'));
+
+  // Nor is a pipe waited on.
+  TempDir piped;
+  const auto pipe = piped.path() / "installation.key";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(InstallationKey::loadOrCreate(pipe), std::runtime_error);
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace
