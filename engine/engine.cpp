@@ -38,7 +38,8 @@ Engine::Engine(EngineOptions options)
       userAgent_(options.userAgent),
       headless_(options.headless),
       clock_(options.clock ? options.clock : std::make_shared<SystemClock>()),
-      random_(options.seed ? *options.seed : std::random_device{}()) {
+      random_(options.seed ? *options.seed : std::random_device{}()),
+      holdingWork_(options.holdUntilFirstFrame) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) log_.warning("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
@@ -46,10 +47,26 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+  firstFramePresented();  // held work is still done: it may be what makes the next start right
   // Objects go first (their onDestroy may still use services), then services, newest first.
   while (!roots_.empty()) destroyNow(*roots_.back());
   routines_.clear();
   while (!services_.empty()) services_.pop_back();
+}
+
+void Engine::afterFirstFrame(const std::string& who, std::function<void()> work) {
+  if (holdingWork_)
+    heldWork_.emplace_back(who, std::move(work));
+  else
+    guard(who, work);
+}
+
+void Engine::firstFramePresented() {
+  holdingWork_ = false;
+  // Work may hold more work meanwhile: it runs at once now.
+  auto held = std::move(heldWork_);
+  heldWork_.clear();
+  for (auto& [who, work] : held) guard(who, work);
 }
 
 void Engine::reportError(const Component& c, const char* what) {

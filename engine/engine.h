@@ -17,12 +17,14 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -49,6 +51,8 @@ struct EngineOptions {
   std::shared_ptr<Clock> clock;    // null: the system's steady clock
   std::optional<uint64_t> seed;    // null: seeded from the system
   bool headless = true;            // no window: the frontend says otherwise
+  // afterFirstFrame() work waits for firstFramePresented(): the window's frontend says when.
+  bool holdUntilFirstFrame = false;
 };
 
 // The data folder a game named `folderName` uses when none is given:
@@ -71,6 +75,15 @@ class Engine {
   // calls and before the routines waiting for the step resume: the physics
   // world takes its one step here.
   Signal<>& physicsStepped() { return physicsStepped_; }
+
+  // Work that may wait until the first frame is on screen (a first start's
+  // writes), so the window shows sooner. Runs at once, unless the engine holds
+  // it (EngineOptions::holdUntilFirstFrame): then it runs, in order, in
+  // firstFramePresented(), or when the engine goes if no frame ever was.
+  // Exceptions are logged under `who`, as a callback's are. Main thread only.
+  void afterFirstFrame(const std::string& who, std::function<void()> work);
+  // Called by the frontend once the first frame is presented; later calls do nothing.
+  void firstFramePresented();
 
   Log& log() { return log_; }
   Time& time() { return time_; }
@@ -198,6 +211,8 @@ class Engine {
   int holdLifecycle_ = 0;              // while > 0 (building, copying) components wait to be created
   bool quitRequested_ = false;
   bool listsDirty_ = false;
+  bool holdingWork_ = false;
+  std::vector<std::pair<std::string, std::function<void()>>> heldWork_;  // until the first frame is presented
 };
 
 // ---- templates -------------------------------------------------------------

@@ -24,6 +24,13 @@ std::vector<SaveRoot> newJourneyRoots(SaveStore& store) {
   return roots;
 }
 
+void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const SaveRoot& marker) {
+  store.commitAll(journey);
+  // The marker goes last: a crash or a failed commit on the way leaves it unset, so
+  // the next start writes the whole state again instead of leaving blocks missing.
+  store.commit(marker);
+}
+
 void PrimoLogin::onCreate() {
   SaveStore& store = engine().service<SaveStore>();
   Log& log = engine().log();
@@ -43,16 +50,17 @@ void PrimoLogin::onCreate() {
       throw;
     }
   }
-  std::vector<std::string> journey = journeyRootNames();
-  journey.emplace_back(keys::primoLogin.root);
-  keepPreviousJourney(store, log, journey);
-  std::vector<SaveRoot> roots = newJourneyRoots(store);
-  SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
-  marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
-  for (const SaveRoot& r : roots) store.commit(r);
-  // The marker goes last: a commit that fails on the way leaves it unset, so the
-  // next start writes the whole state again instead of leaving blocks missing.
-  store.commit(marker);
+  // In a window the writes wait until the first frame is on screen; the world
+  // cannot be entered before a later frame.
+  engine().afterFirstFrame("PrimoLogin", [&store, &log] {
+    std::vector<std::string> journey = journeyRootNames();
+    journey.emplace_back(keys::primoLogin.root);
+    keepPreviousJourney(store, log, journey);
+    std::vector<SaveRoot> roots = newJourneyRoots(store);
+    SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
+    marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
+    commitFirstStart(store, roots, marker);
+  });
 }
 
 void PrimoLogin::describe(Describe<PrimoLogin>& d) { d.name("PrimoLogin"); }

@@ -4,6 +4,7 @@
 // and the end of the journey. Throws the store's errors (engine/store/).
 // Main thread only.
 
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
@@ -16,9 +17,15 @@ namespace cc {
 // A root whose file is damaged is kept aside (see journey_repair.h) and opens empty.
 std::vector<SaveRoot> newJourneyRoots(SaveStore& store);
 
+// Commits a new journey's roots in one batch (the order in which they appear
+// does not matter), then the first-start marker on its own: the marker is
+// never seen set while a root of the journey still holds its old value.
+void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const SaveRoot& marker);
+
 // The first start on a device: once the marker "PrimoLogin" holds 1 it only repairs
 // damaged journey roots. Before it writes a new journey over one that exists, the
-// old roots are kept in a folder of their own (journey_repair.h).
+// old roots are kept in a folder of their own (journey_repair.h). The new journey
+// is written through Engine::afterFirstFrame: in a window, once the first frame shows.
 class PrimoLogin : public Component {
  public:
   void onCreate() override;

@@ -1,6 +1,7 @@
 #include "app/centocubi/desktop.h"
 
 #include "app/centocubi/desktop_controllers.h"
+#include "app/centocubi/sdl_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -11,8 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/display.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/audio/sound_device_opener.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/frame.h"
@@ -97,12 +99,12 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     std::fprintf(stderr, "centocubi: no OpenGL 3.3 context: %s\n", SDL_GetError());
     return -1;
   }
-  bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
   std::string error;
-  auto renderer = GlRenderer::create(findDefaultFont(o.assetsDir), &error);
+  auto renderer = GlRenderer::create(findFonts(o.assetsDir), &error);
   if (!renderer) {
     std::fprintf(stderr, "centocubi: %s\n", error.c_str());
     return 1;
@@ -111,8 +113,15 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   double tRenderer = steadySeconds();
   EngineOptions eo = o.engine;
   eo.headless = false;
+  eo.holdUntilFirstFrame = true;  // start-up writes wait until the window shows something
   Engine engine(eo);
   engine.log().addSink(std::make_shared<ConsoleSink>());
+  // Finding no sound device can take a tenth of a second: the window does not wait for it.
+  SoundDeviceOpener sound(engine, [&o](double seconds, const std::string&) {
+    if (o.timing)
+      std::printf("timing: sound device ready %.1f ms after start, %.1f ms on its own thread\n",
+                  (steadySeconds() - o.processStart) * 1000.0, seconds * 1000.0);
+  });
   double tEngine = steadySeconds();
   setup(engine);
   double tSetup = steadySeconds();
@@ -125,6 +134,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   glm::vec2 pointer{0.0f};
 
   auto& screen = engine.service<UIScreen>();
+  SdlDisplay sdlDisplay;  // the game's vertical-sync setting and pointer image
   int frames = 0;
   bool firstPresented = false;
   const double frameBudget = 1.0 / 60.0;
@@ -189,30 +199,23 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       }
     }
     engine.frame();
+    vsync = sdlDisplay.apply(engine.service<Display>());
     renderer->draw(buildFrame(engine));
     SDL_GL_SwapWindow(window.get());
     ++frames;
     if (!firstPresented) {
       firstPresented = true;
-      // The sound device opens after the first frame is on screen: finding none can take 100 ms.
-      // Looping clips already playing carry over to it.
-      double tAudio0 = steadySeconds();
-      std::string audioError;
-      if (auto backend = SdlAudioBackend::open(audioError))
-        engine.service<Audio>().setBackend(std::move(backend));
-      else
-        engine.log().warning("no sound: " + audioError);
-      double audioTime = steadySeconds() - tAudio0;
+      const double now = steadySeconds();
       if (o.timing) {
-        double now = tAudio0;
         std::printf("timing: first frame presented %.1f ms after start; SDL video init and window %.1f ms\n",
                     (now - o.processStart) * 1000.0, sdlTime * 1000.0);
-        std::printf(
-            "timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms; "
-            "sound device afterwards %.1f ms\n",
-            (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
-            (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0, audioTime * 1000.0);
+        std::printf("timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms\n",
+                    (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
+                    (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0);
+        std::fflush(stdout);
       }
+      engine.firstFramePresented();
+      if (o.timing) std::printf("timing: start-up writes after the first frame %.1f ms\n", (steadySeconds() - now) * 1000.0);
     }
     if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
       auto pixels = renderer->readPixels(dw, dh);
@@ -232,8 +235,3 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
-
-// Read by the leak checker of sanitized builds only: SDL's video start-up asks
-// D-Bus for a session bus even when the display then fails, and libdbus keeps
-// that allocation for the life of the process; the game cannot free it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -32,16 +32,17 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;  // the scripted player plays in the window too
+  bool demo = false;         // the scripted player plays in the window too
   bool journey = false;      // the scripted player plays the whole journey
   int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
   std::string scene;         // start in this scene (by name) instead of the menu
+  std::string cloudUrl;      // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
 constexpr const char* kUsage =
     "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]\n"
+    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
     "                 [--journey [--journey-blocks N]] [--scene NAME]\n"
     "\n"
     "  --headless         play one quiz level without a window and print its event log\n"
@@ -51,9 +52,10 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
+    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
     "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
-    "  --scene NAME       go to the scene NAME (for instance Mondo) once the menu is up\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
@@ -87,6 +89,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
+    else if (a == "--cloud") o.cloudUrl = value();
     else if (a == "--journey") o.journey = true;
     else if (a == "--journey-blocks") o.journeyBlocks = wholeNumber<int>(a, value(), 1);
     else if (a == "--scene") o.scene = value();
@@ -213,11 +216,14 @@ int main(int argc, char** argv) {
   cc::GameOptions game;
   game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
+  game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu) e.quit();
-    else e.scenes().load(menu);
+    if (menu < 0 || e.scenes().activeIndex() == menu)
+      e.quit();
+    else
+      e.scenes().load(menu);
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {

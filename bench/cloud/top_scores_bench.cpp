@@ -1,13 +1,22 @@
 // The ranking query: the 100 highest `punteggio` over 10,000 and 1,000,000
-// records through the index, beside std::partial_sort of the same scores in
-// memory. The index walk should not grow with the number of records.
+// records through the index, beside a plain table of the same records with an
+// index on the score (the same four fields back), beside std::partial_sort of
+// the same scores in memory. The index walk should not grow with the number
+// of records.
+//   TopHundredAgainstPlainTable: both queries in each iteration; counters give
+//     both sides and their ratio.
+//   TopHundredMillionAgainstTenThousand: the tree's query over 1,000,000 and
+//     over 10,000 records in each iteration, and their ratio.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/testing/test_game.h"
 #include "platform/cloud/cloud_tree.h"
@@ -34,6 +43,9 @@ Fixture& fixture(size_t records) {
   f->tree = std::make_unique<CloudTree>(*f->db);
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> score(0, 5'000'000);
+  f->db->exec(
+      "CREATE TABLE plain(id TEXT PRIMARY KEY, nome TEXT, punteggio INTEGER, cubi INTEGER) WITHOUT ROWID;"
+      "CREATE INDEX plain_by_score ON plain(punteggio)");
   sql::Transaction t(*f->db, sql::Transaction::Kind::Write);
   for (size_t i = 0; i < records; i++) {
     std::string id = "u" + std::to_string(i);
@@ -45,6 +57,7 @@ Fixture& fixture(size_t records) {
         .bind(2, int64_t(s))
         .run();
     f->db->prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, 'cubi', 1, 3, NULL)").bind(1, id).run();
+    f->db->prepare("INSERT INTO plain(id, nome, punteggio, cubi) VALUES (?1, ?1, ?2, 3)").bind(1, id).bind(2, int64_t(s)).run();
   }
   t.commit();
   f->db->exec("ANALYZE");
@@ -61,6 +74,82 @@ void TopHundredByIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(TopHundredByIndex)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+struct PlainRow {
+  std::string id, nome;
+  int64_t punteggio = 0, cubi = 0;
+};
+
+// The plain side: the same four fields of the same hundred records, into plain structs.
+std::vector<PlainRow> plainTopHundred(sql::Database& db) {
+  std::vector<PlainRow> rows;
+  rows.reserve(100);
+  sql::Transaction t(db, sql::Transaction::Kind::Read);
+  auto s = db.prepare("SELECT id, nome, punteggio, cubi FROM plain ORDER BY punteggio DESC LIMIT 100");
+  while (s.step()) rows.push_back({s.text(0), s.text(1), s.integer(2), s.integer(3)});
+  t.commit();
+  return rows;
+}
+
+void PlainTableByIndex(benchmark::State& state) {
+  auto& f = fixture(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto rows = plainTopHundred(*f.db);
+    if (rows.size() != 100) state.SkipWithError("the query did not find 100 records");
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(PlainTableByIndex)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+void TopHundredAgainstPlainTable(benchmark::State& state) {
+  auto& f = fixture(static_cast<size_t>(state.range(0)));
+  CloudPath by = CloudPath().child("punteggio");
+  double tree = 0, plain = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Snapshot top = f.tree->topByChild(by, 100);
+    auto t1 = Clock::now();
+    auto rows = plainTopHundred(*f.db);
+    auto t2 = Clock::now();
+    if (top.childCount() != 100 || rows.size() != 100) state.SkipWithError("a query did not find 100 records");
+    benchmark::DoNotOptimize(top);
+    benchmark::DoNotOptimize(rows);
+    tree += microseconds(t1 - t0);
+    plain += microseconds(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["tree_us"] = tree / n;
+  state.counters["plain_us"] = plain / n;
+  state.counters["ratio"] = tree / plain;
+}
+BENCHMARK(TopHundredAgainstPlainTable)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void TopHundredMillionAgainstTenThousand(benchmark::State& state) {
+  auto& big = fixture(1'000'000);
+  auto& small = fixture(10'000);
+  CloudPath by = CloudPath().child("punteggio");
+  double bigUs = 0, smallUs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Snapshot a = big.tree->topByChild(by, 100);
+    auto t1 = Clock::now();
+    Snapshot b = small.tree->topByChild(by, 100);
+    auto t2 = Clock::now();
+    if (a.childCount() != 100 || b.childCount() != 100) state.SkipWithError("a query did not find 100 records");
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    bigUs += microseconds(t1 - t0);
+    smallUs += microseconds(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["million_us"] = bigUs / n;
+  state.counters["ten_thousand_us"] = smallUs / n;
+  state.counters["ratio"] = bigUs / smallUs;
+}
+BENCHMARK(TopHundredMillionAgainstTenThousand)->Unit(benchmark::kMicrosecond);
 
 void TopHundredPartialSortInMemory(benchmark::State& state) {
   auto& f = fixture(static_cast<size_t>(state.range(0)));

@@ -19,6 +19,7 @@
 #include "quiz/question_file_internal.h"
 #include "quiz/xml_characters.h"
 
+#include <chrono>
 #include <string>
 
 #include "quiz/question_file.h"
@@ -92,6 +93,36 @@ void BM_ReadIntoRecords(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
+
+// Both sides of the reader's ratio in each iteration, one after the other:
+// reading into records, and the bare parse of the same text.
+void BM_ReadAgainstParse(benchmark::State& state) {
+  const std::string& text = fileText();
+  const cc::QuestionFileSettings settings;
+  using Clock = std::chrono::steady_clock;
+  double readMs = 0, parseMs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+    auto t1 = Clock::now();
+    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(r);
+    r = {};  // freeing the records is not part of reading
+    auto t2 = Clock::now();
+    {
+      pugi::xml_document doc;  // freed inside the timing, as the reader frees its own
+      auto parsed = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
+      benchmark::DoNotOptimize(parsed);
+    }
+    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    parseMs += std::chrono::duration<double, std::milli>(Clock::now() - t2).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = readMs / n;
+  state.counters["parse_ms"] = parseMs / n;
+  state.counters["ratio"] = readMs / parseMs;
+}
+BENCHMARK(BM_ReadAgainstParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same lines from the same records, by plain appends: no escaping, no checks.
 std::string plainBuild(const cc::QuestionArray& questions) {

@@ -1,7 +1,7 @@
-// Committing the initial journey state (106 roots) through the save store,
-// against writing the very same bytes with a plain write + fsync + rename.
-// The store also syncs the folder after each rename and keeps the old file
-// until the new one is safe; the ratio of the two is its price.
+// Committing the initial journey state (106 roots) as the first start does
+// (105 roots in one batch, then the marker on its own), against writing the
+// very same bytes with a plain write + fsync + rename per file, and against
+// that plus a folder sync per file (what committing each root alone costs).
 
 #include <benchmark/benchmark.h>
 
@@ -11,28 +11,17 @@
 
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
+#include "world/journey_state.h"
 #include "world/keys.h"
 
 namespace cc {
 namespace {
 
 void writeInitialJourneyState(SaveStore& store) {
+  std::vector<SaveRoot> roots = newJourneyRoots(store);
   auto marker = store.openForWriting(keys::primoLogin.root);
   marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
-  for (auto k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) {
-    auto r = store.openForWriting(k.root);
-    r.writeInt(k.key, 0);
-    store.commit(r);
-  }
-  auto score = store.openForWriting(keys::punteggioSalvato.root);
-  score.writeInt(keys::punteggioSalvato.key, 0);
-  store.commit(score);
-  store.commit(marker);
-  for (int i = keys::firstBlock; i <= keys::lastBlock; ++i) {
-    auto block = store.openForWriting(keys::blockRoot(i));
-    block.writeInt(keys::presenza, keys::blockPresent);
-    store.commit(block);
-  }
+  commitFirstStart(store, roots, marker);
 }
 
 void BM_SaveStoreInitialJourneyState(benchmark::State& state) {
@@ -62,8 +51,10 @@ Files filesOfInitialJourneyState(const std::filesystem::path& folder) {
   return files;
 }
 
-bool writePlainly(const Files& files) {
+// With syncFolder, the folder is synced after every rename, as a commit of one root does.
+bool writePlainly(const Files& files, bool syncFolder = false) {
   bool ok = true;
+  const std::string folder = std::filesystem::path(files.front().first).parent_path().string();
   for (auto& [path, bytes] : files) {
     const std::string temporary = path + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -71,6 +62,11 @@ bool writePlainly(const Files& files) {
     ok &= ::fsync(fd) == 0;
     ::close(fd);
     ok &= ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (syncFolder) {
+      int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ok &= ::fsync(dir) == 0;
+      ::close(dir);
+    }
   }
   return ok;
 }
@@ -84,12 +80,13 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both, alternating within each iteration, so a busy disk weighs on both sides alike.
+// All three, one after the other within each iteration, so a busy disk weighs on every side alike.
 void BM_StoreOverPlainRatio(benchmark::State& state) {
-  testing::TempDir storeDir, plainDir;
+  testing::TempDir storeDir, plainDir, syncedDir;
   SaveStore store(storeDir.path() / "save");
   const Files files = filesOfInitialJourneyState(plainDir.path() / "save");
-  double storeSeconds = 0, plainSeconds = 0;
+  const Files synced = filesOfInitialJourneyState(syncedDir.path() / "save");
+  double storeSeconds = 0, plainSeconds = 0, syncedSeconds = 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -97,15 +94,20 @@ void BM_StoreOverPlainRatio(benchmark::State& state) {
     auto t1 = Clock::now();
     if (!writePlainly(files)) state.SkipWithError("plain write failed");
     auto t2 = Clock::now();
+    if (!writePlainly(synced, true)) state.SkipWithError("plain write failed");
+    auto t3 = Clock::now();
     storeSeconds += std::chrono::duration<double>(t1 - t0).count();
     plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    syncedSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["store_ms"] = 1000 * storeSeconds / n;
   state.counters["plain_ms"] = 1000 * plainSeconds / n;
+  state.counters["plain_folder_sync_ms"] = 1000 * syncedSeconds / n;
   state.counters["ratio"] = storeSeconds / plainSeconds;
+  state.counters["ratio_folder_sync"] = storeSeconds / syncedSeconds;
 }
-BENCHMARK(BM_StoreOverPlainRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_StoreOverPlainRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 }  // namespace cc

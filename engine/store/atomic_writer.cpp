@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace cc {
 
 namespace {
@@ -104,6 +106,83 @@ WriteResult AtomicWriter::replace(std::string_view fileName, std::string_view by
     return {WriteStep::SyncFolder, e};
   }
   if (hadOld) disk_.remove(kept);
+  return {};
+}
+
+WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
+  if (files.empty()) return {};
+  if (auto r = ensureFolder(); !r) return r;
+  struct Pending {
+    std::filesystem::path target, temporary, kept;
+    bool hadOld = false, wasAbsent = false, renamed = false;
+  };
+  std::vector<Pending> pending(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string stem = files[i].name + "." + tag_ + "-" + std::to_string(++counter_);
+    pending[i].target = folder_ / files[i].name;
+    pending[i].temporary = folder_ / (stem + std::string(kTemporarySuffix));
+    pending[i].kept = folder_ / (stem + std::string(kKeptSuffix));
+  }
+  auto removeTemporaries = [&](size_t from) {
+    for (size_t i = from; i < pending.size(); ++i) disk_.remove(pending[i].temporary);
+  };
+
+  // Written in groups, so that a large batch never holds too many files open;
+  // within a group all data goes out before the first sync waits for it.
+  constexpr size_t kGroup = 64;
+  for (size_t first = 0; first < files.size(); first += kGroup) {
+    const size_t last = std::min(files.size(), first + kGroup);
+    std::vector<int> fds;
+    fds.reserve(last - first);
+    auto abandon = [&](WriteStep step, std::error_code e) {
+      for (int fd : fds) disk_.close(fd);
+      removeTemporaries(0);
+      return WriteResult{step, e};
+    };
+    for (size_t i = first; i < last; ++i) {
+      int fd = -1;
+      if (auto e = disk_.create(pending[i].temporary, fd)) return abandon(WriteStep::Open, e);
+      fds.push_back(fd);
+      if (auto e = disk_.write(fd, files[i].bytes)) return abandon(WriteStep::Write, e);
+      disk_.startFlush(fd);
+    }
+    for (int fd : fds)
+      if (auto e = disk_.sync(fd)) return abandon(WriteStep::Sync, e);
+    for (int fd : fds) disk_.close(fd);
+  }
+
+  // Puts back every old file of those renamed so far, as replace() does for one.
+  auto putBack = [&] {
+    for (Pending& p : pending) {
+      if (p.renamed) {
+        if (p.hadOld)
+          disk_.rename(p.kept, p.target);
+        else if (p.wasAbsent)
+          disk_.remove(p.target);
+      } else if (p.hadOld) {
+        disk_.remove(p.kept);
+      }
+    }
+    disk_.syncFolder(folder_);
+  };
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Pending& p = pending[i];
+    const std::error_code keepError = disk_.link(p.target, p.kept);
+    p.hadOld = !keepError;
+    p.wasAbsent = keepError == std::errc::no_such_file_or_directory;
+    if (auto e = disk_.rename(p.temporary, p.target)) {
+      removeTemporaries(i);
+      putBack();
+      return {WriteStep::Rename, e};
+    }
+    p.renamed = true;
+  }
+  if (auto e = disk_.syncFolder(folder_)) {
+    putBack();
+    return {WriteStep::SyncFolder, e};
+  }
+  for (const Pending& p : pending)
+    if (p.hadOld) disk_.remove(p.kept);
   return {};
 }
 

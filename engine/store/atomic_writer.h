@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/store/disk.h"
 
@@ -29,12 +31,26 @@ struct WriteResult {
   std::string description() const;  // "sync: Input/output error"
 };
 
+// One file of a batch: its name in the writer's folder and its new bytes.
+struct FileBytes {
+  std::string name;
+  std::string bytes;
+};
+
 class AtomicWriter {
  public:
   AtomicWriter(Disk& disk, std::filesystem::path folder);
 
   // Replaces folder/fileName with `bytes`, creating the folder if needed.
   WriteResult replace(std::string_view fileName, std::string_view bytes);
+
+  // Replaces many files, each one as one step, with one folder sync for all:
+  // every new file is written and flushed, then all are renamed into place,
+  // then the folder is flushed once. A crash leaves each file old or new, in
+  // any mix; a failed step puts every old file back. For files whose order of
+  // appearance does not matter: one that must only appear after them goes in
+  // a replace() of its own afterwards. Names must differ.
+  WriteResult replaceAll(std::span<const FileBytes> files);
 
   // Removes what an interrupted replacement of a file whose name starts with
   // `prefix` left behind (all such leftovers when the prefix is empty). Call once at start.

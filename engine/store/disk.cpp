@@ -36,6 +36,8 @@ std::error_code SystemDisk::sync(int fd) {
   return r < 0 ? lastError() : std::error_code{};
 }
 
+void SystemDisk::startFlush(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 void SystemDisk::close(int fd) { ::close(fd); }
 
 std::error_code SystemDisk::link(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -22,6 +22,10 @@ class Disk {
   virtual std::error_code write(int fd, std::string_view bytes) = 0;
   // Flushes the file's data and size to the device.
   virtual std::error_code sync(int fd) = 0;
+  // Starts writing the file's data out without waiting, so that syncing many
+  // files one after the other waits for the device once rather than once each.
+  // A hint: failures show in sync().
+  virtual void startFlush(int /*fd*/) {}
   virtual void close(int fd) = 0;
   // A second name for an existing file (used to keep the old file until the new one is safe).
   virtual std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
@@ -38,6 +42,7 @@ class SystemDisk : public Disk {
   std::error_code create(const std::filesystem::path& path, int& fd) override;
   std::error_code write(int fd, std::string_view bytes) override;
   std::error_code sync(int fd) override;
+  void startFlush(int fd) override;
   void close(int fd) override;
   std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -180,7 +180,7 @@ SaveRoot SaveStore::openForReading(std::string_view root) const {
   return r;
 }
 
-void SaveStore::commit(const SaveRoot& root) {
+std::string SaveStore::bytesOf(const SaveRoot& root) {
   checkRootName(root.name());
   Json doc = Json::object();
   for (auto& [key, value] : root.keys_) {
@@ -194,13 +194,29 @@ void SaveStore::commit(const SaveRoot& root) {
     else
       doc[key] = Json::parse(std::get<SaveRoot::Other>(value).json);
   }
-  std::string bytes;
   try {
-    bytes = doc.dump();
+    return doc.dump();
   } catch (const nlohmann::json::exception&) {
     fail(store_error::kSerialisationFailed);  // a text or key that is not UTF-8
   }
+}
+
+void SaveStore::commit(const SaveRoot& root) {
+  const std::string bytes = bytesOf(root);
   lastWrite_ = writer_.replace(fileNameOf(root.name()), bytes);
+  if (!lastWrite_) fail(store_error::kFailedToWrite);
+}
+
+void SaveStore::commitAll(std::span<const SaveRoot> roots) {
+  std::vector<FileBytes> files;
+  files.reserve(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (roots[j].name() == roots[i].name())
+        throw StoreError("Root \"" + roots[i].name() + "\" is twice in one batch commit");
+    files.push_back({fileNameOf(roots[i].name()), bytesOf(roots[i])});
+  }
+  lastWrite_ = writer_.replaceAll(files);
   if (!lastWrite_) fail(store_error::kFailedToWrite);
 }
 

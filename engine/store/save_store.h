@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -108,6 +109,13 @@ class SaveStore {
   // Stores the whole root at once; throws "Failed to write to file" (the old file stays)
   // or "Serialisation failed" (a float that is not finite, a text that is not UTF-8).
   void commit(const SaveRoot& root);
+  // Stores many roots at once, each as a whole, with one folder sync for all
+  // (much quicker than one commit each). A crash on the way leaves each root
+  // old or new, in any mix: commit a root that must only be seen after them
+  // (a marker that says they are all written) on its own afterwards. Throws as
+  // commit() does; a failure leaves every root as it was, and nothing is
+  // written when a root does not serialise or is in the batch twice.
+  void commitAll(std::span<const SaveRoot> roots);
 
   const std::filesystem::path& folder() const { return writer_.folder(); }
   // Why the last commit failed, for diagnostics ("ok" when it did not).
@@ -116,6 +124,7 @@ class SaveStore {
  private:
   enum class Load { Absent, Loaded };
   Load load(std::string_view root, SaveRoot& into) const;
+  static std::string bytesOf(const SaveRoot& root);
   [[noreturn]] void refuse(const std::filesystem::path& path, const std::string& why) const;
 
   std::shared_ptr<Disk> disk_;

@@ -99,7 +99,8 @@ void Database::fail(int code, std::string_view doing) const {
 }
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
-  db_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+  // Prepared once, like every statement: these run on every operation.
+  db_.prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
 }
 
 Transaction::~Transaction() {
@@ -107,7 +108,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-  db_.exec("COMMIT");
+  db_.prepare("COMMIT").run();
   open_ = false;
 }
 

@@ -1,6 +1,8 @@
 // Callback order, start before the first frame, deferred destroy, the error boundary.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,4 +235,49 @@ TEST(Lifecycle, PhysicsStepsAreFixedStepsOfScaledTime) {
   g->time().setScale(0);
   g.frames(50, 0.02);
   EXPECT_EQ(s->steps, 25);
+}
+
+// Work for after the first frame: at once without a window; held in order by a
+// window's engine until its first frame is presented, or until it goes; an
+// exception is logged under its name and the rest still runs.
+TEST(Lifecycle, WorkAfterTheFirstFrameWaitsOnlyWhenHeld) {
+  cc::testing::TempDir dir;
+  std::vector<std::string> done;
+  auto capture = std::make_shared<CaptureSink>();
+  {
+    EngineOptions o;
+    o.dataDir = dir.path();
+    Engine e(o);
+    e.afterFirstFrame("a", [&] { done.push_back("a"); });
+    EXPECT_EQ(done, std::vector<std::string>{"a"});
+  }
+  done.clear();
+  {
+    EngineOptions o;
+    o.dataDir = dir.path();
+    o.holdUntilFirstFrame = true;
+    Engine e(o);
+    e.log().addSink(capture);
+    e.afterFirstFrame("a", [&] { done.push_back("a"); });
+    e.afterFirstFrame("boom", [] { throw std::runtime_error("disk full"); });
+    e.afterFirstFrame("b", [&] {
+      done.push_back("b");
+      e.afterFirstFrame("c", [&] { done.push_back("c"); });  // held work that holds more: it runs at once
+    });
+    EXPECT_TRUE(done.empty());
+    e.firstFramePresented();
+    EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(capture->contains(LogLevel::Error, "boom"));
+    e.firstFramePresented();
+    EXPECT_EQ(done.size(), 3u);
+  }
+  done.clear();
+  {
+    EngineOptions o;
+    o.dataDir = dir.path();
+    o.holdUntilFirstFrame = true;
+    Engine e(o);
+    e.afterFirstFrame("a", [&] { done.push_back("a"); });
+  }
+  EXPECT_EQ(done, std::vector<std::string>{"a"});  // no frame was ever presented: done as the engine goes
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "cloud_helpers.h"
+#include "platform/cloud/cloud_tree.h"
 #include "platform/cloud/sqlite_cloud.h"
 
 namespace cc::testing {
@@ -97,21 +98,70 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   ASSERT_TRUE(all && all->ok());
   EXPECT_EQ(all->value.children().size(), 5u);
 
-  // The plan: a walk down the index from its end, no table scan, no sort.
+  // The plan of the query behind it: a walk down the index from its end (no
+  // table scan, no sort of the records), then each chosen record's leaves by
+  // its key. Only the chosen records' leaves may be sorted.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((game.dataDir() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "EXPLAIN QUERY PLAN SELECT record FROM tree WHERE rest = ?1 AND num IS NOT NULL "
-                               "ORDER BY num DESC, record DESC LIMIT ?2",
-                               -1, &s, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + CloudTree::kTopQuery).c_str(), -1, &s, nullptr),
             SQLITE_OK);
-  std::string plan;
-  while (sqlite3_step(s) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(s, 3)) + std::string("\n");
+  std::vector<std::string> steps;
+  while (sqlite3_step(s) == SQLITE_ROW) steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
   sqlite3_finalize(s);
   sqlite3_close(db);
-  EXPECT_NE(plan.find("USING COVERING INDEX tree_by_number"), std::string::npos) << plan;
-  EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+  std::string plan;
+  for (auto& step : steps) plan += step + "\n";
+  auto has = [&](const char* what) {
+    return std::any_of(steps.begin(), steps.end(), [&](auto& step) { return step.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("SEARCH tree USING COVERING INDEX tree_by_number")) << plan;
+  EXPECT_TRUE(has("SEARCH leaf USING PRIMARY KEY (record=?)")) << plan;
+  EXPECT_FALSE(has("SCAN tree")) << plan;
+  EXPECT_FALSE(has("SCAN leaf")) << plan;
+}
+
+// An add changes the stored leaf in place: the sum's kind (whole, or a float
+// when the amount is one) is what a read and the ranking see afterwards, and
+// the record's other leaves stay.
+TEST(Cloud, AnAddStoresTheSumWithItsKindWhereTheRankingSeesIt) {
+  TestGame game;
+  auto& cloud = game->service<CloudService>();
+  auto rival = signInAs(game, "fb-rival", "Bruno").userId;
+  ASSERT_TRUE(setValue(game, cloud.reference(rival), record("Bruno", 41, 1)).ok());
+  auto me = cloud.reference(signInAs(game, "fb-me", "Anna").userId);
+  ASSERT_TRUE(setValue(game, me, {{"nome", "Anna"}, {"punteggio", 40.0}, {"cubi", 1}, {"altro", {{"x", "y"}}}}).ok());
+
+  struct Step {
+    const char* what;
+    CloudValue amount;
+    CloudValue expected;
+    bool whole;
+  } steps[] = {
+      {"a whole amount on a float that holds a whole number", 2, 42, true},
+      {"a float amount on a whole number", 1.0, 43.0, false},
+      {"a whole amount on the float sum", -10, 33, true},
+      {"a float amount with a fraction", 0.5, 33.5, false},
+  };
+  for (auto& step : steps) {
+    auto sum = addValue(game, me.child("punteggio"), step.amount);
+    ASSERT_TRUE(sum.ok()) << step.what << ": " << sum.description;
+    EXPECT_EQ(sum.value, step.expected) << step.what;
+    auto back = readOnce(game, me).value.value();
+    EXPECT_EQ(back["punteggio"], step.expected) << step.what;
+    EXPECT_EQ(back["punteggio"].is_number_integer(), step.whole) << step.what;
+    EXPECT_EQ(back["altro"], CloudValue({{"x", "y"}})) << step.what;
+    EXPECT_EQ(back["nome"], "Anna") << step.what;
+
+    std::optional<Outcome<Snapshot>> top;
+    cloud.root().orderByChild("punteggio").keepLast(1).readOnce([&](const Outcome<Snapshot>& r) { top = r; });
+    settle(game);
+    ASSERT_TRUE(top && top->ok()) << step.what;
+    ASSERT_EQ(top->value.children().size(), 1u) << step.what;
+    EXPECT_EQ(top->value.children()[0].child("nome").text(), step.expected > 41 ? "Anna" : "Bruno") << step.what;
+  }
+  EXPECT_EQ(addValue(game, me.child("punteggio"), 1).status, CloudStatus::BadValue);  // 33.5 is not whole
+  EXPECT_EQ(readOnce(game, me.child("punteggio")).value.value(), 33.5);
 }
 
 // Equal scores at the cut: the records with the larger keys stay, the same on every read.

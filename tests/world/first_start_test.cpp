@@ -59,7 +59,7 @@ TEST(FirstStart, AMarkerOtherThanOneStartsAgain) {
 TEST(FirstStart, AFailedCommitLeavesTheMarkerUnsetSoTheNextStartFinishesTheJob) {
   TestGame g;
   auto folder = SaveStore::folderIn(g.dataDir());
-  // The 20th root's commit fails: its rename is call 20 x 5 (create, write, sync, rename, folder sync).
+  // A disk call in the middle of the journey's batch fails (the 30th root's create).
   auto disk = std::make_shared<cc::testing::FailingDisk>(60);
   g->provide(std::make_unique<SaveStore>(folder, disk));
   startOnce(g);

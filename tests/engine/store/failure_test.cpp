@@ -80,6 +80,53 @@ TEST(SaveStoreFailure, EveryFailingStepLeavesTheOldRoot) {
   }
 }
 
+// A batch of three roots (two replaced, one new) with each of its disk calls
+// failing in turn: a failure leaves every root as it was and nothing behind.
+TEST(SaveStoreFailure, EveryFailingStepOfABatchLeavesEveryOldRoot) {
+  std::set<WriteStep> failedSteps;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 40) << "the batch never got through";
+    TempDir dir;
+    const auto folder = dir.path() / "save";
+    {
+      SaveStore store(folder);
+      for (const char* name : {"Blocco1", "Blocco3"}) {
+        auto r = store.openForWriting(name);
+        r.writeInt("Presenza", 1);
+        store.commit(r);
+      }
+    }
+    auto disk = std::make_shared<FailingDisk>(n);
+    SaveStore store(folder, disk);
+    std::vector<SaveRoot> roots;
+    for (const char* name : {"Blocco1", "Blocco2", "Blocco3"}) {
+      roots.push_back(store.openForWriting(name));
+      roots.back().writeInt("Presenza", 0);
+    }
+    bool failed = false;
+    try {
+      store.commitAll(roots);
+    } catch (const StoreError& e) {
+      failed = true;
+      EXPECT_STREQ(e.what(), "Failed to write to file");
+    }
+    const std::vector<std::string> now{presence(folder, "Blocco1"), presence(folder, "Blocco2"), presence(folder, "Blocco3")};
+    if (n > disk->calls()) {
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(now, (std::vector<std::string>{"0", "0", "0"}));
+      break;
+    }
+    SCOPED_TRACE("failing call " + std::to_string(n) + ": " + disk->log()[n - 1]);
+    EXPECT_EQ(failed, disk->log()[n - 1] != "link");
+    if (!failed) continue;
+    failedSteps.insert(store.lastWrite().failed);
+    EXPECT_EQ(filesIn(folder), (std::set<std::string>{"Blocco1.json", "Blocco3.json"}));
+    EXPECT_EQ(now, (std::vector<std::string>{"1", "Root does not exist", "1"}));
+  }
+  for (auto step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Rename, WriteStep::SyncFolder})
+    EXPECT_TRUE(failedSteps.count(step)) << stepName(step);
+}
+
 TEST(PreferencesFailure, AFailedFlushKeepsTheOldFileAndIsTriedAgain) {
   TempDir dir;
   const auto file = dir.path() / "preferences.json";

@@ -269,6 +269,52 @@ TEST(SaveStore, ValuesJsonCannotHoldFailSerialisationAndWriteNothing) {
   }
 }
 
+// A batch stores every root at once, or, when one of them cannot be stored, none.
+TEST(SaveStore, ABatchCommitStoresEveryRootOrNone) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  auto old = store.openForWriting("B");
+  old.writeInt("n", 1);
+  store.commit(old);
+
+  std::vector<SaveRoot> batch;
+  for (const char* name : {"A", "B", "C"}) {
+    batch.push_back(store.openForWriting(name));
+    batch.back().writeInt("n", 2);
+  }
+  store.commitAll(batch);
+  for (const char* name : {"A", "B", "C"}) EXPECT_EQ(store.openForReading(name).readInt("n"), 2) << name;
+  EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"A.json", "B.json", "C.json"}));
+  store.commitAll({});  // nothing to store: nothing happens
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<SaveRoot>&)> spoil;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a value JSON cannot hold", [](std::vector<SaveRoot>& b) { b[2].writeFloat("x", INFINITY); }, "Serialisation failed"},
+      {"a root twice", [&](std::vector<SaveRoot>& b) { b.push_back(store.openForWriting("A")); }, "is twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SaveRoot> spoilt;
+    for (const char* name : {"A", "B", "C"}) {
+      spoilt.push_back(store.openForWriting(name));
+      spoilt.back().writeInt("n", 3);
+    }
+    c.spoil(spoilt);
+    try {
+      store.commitAll(spoilt);
+      FAIL() << "committed";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    for (const char* name : {"A", "B", "C"}) EXPECT_EQ(store.openForReading(name).readInt("n"), 2) << name;
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"A.json", "B.json", "C.json"}));
+  }
+}
+
 TEST(SaveStore, AnUncaughtStoreErrorIsLoggedByTheEngine) {
   testing::TestGame game;
   bool after = false;
