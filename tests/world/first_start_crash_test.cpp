@@ -97,9 +97,9 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
   std::mt19937 random(7);
   std::uniform_int_distribution<long> delayMicros(0, micros + micros / 4);
 
+  // Counted in tries, not in seconds: a loaded or sanitized machine takes longer, not fewer kills.
   int kills = 0, mixed = 0, markerSeen = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  while (kills < 30 && std::chrono::steady_clock::now() < deadline) {
+  for (int tries = 0; kills < 30 && tries < 150; ++tries) {
     writeOldJourney(setUp);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
