@@ -17,7 +17,8 @@ LocalSocialNetworkSdk::LocalSocialNetworkSdk(Poster poster, TokenSigner signer)
 
 void LocalSocialNetworkSdk::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {
   (void)onHideGame;  // the login dialog is part of the game's own screen: the game is never hidden
-  initialized_ = true;
+  initialized_ = !failNextInit_;
+  failNextInit_ = false;
   if (onInitComplete) poster_.post(std::move(onInitComplete));
 }
 

@@ -5,7 +5,7 @@
 // login; without one it logs in the device's configured account. Either way
 // it hands out access tokens signed with the installation's social-network
 // key, which the cloud sign-in service verifies. Tests script it with
-// setDeviceAccount(), failNextLogin() and setAccountPrompt().
+// setDeviceAccount(), failNextLogin(), failNextInit() and setAccountPrompt().
 // Threading: as SocialNetworkSdk.
 
 #include <optional>
@@ -43,6 +43,8 @@ class LocalSocialNetworkSdk final : public SocialNetworkSdk {
   // The account the next login yields when no prompt is installed; none: the player closes the login dialog.
   void setDeviceAccount(std::optional<SocialNetworkAccount> account) { account_ = std::move(account); }
   void failNextLogin(std::string error) { nextError_ = std::move(error); }
+  // The next init completes without the SDK becoming initialised.
+  void failNextInit() { failNextInit_ = true; }
   // Asks the player at each login (empty: no dialog, the device account logs in).
   void setAccountPrompt(AccountPrompt prompt) { prompt_ = std::move(prompt); }
   bool hasAccountPrompt() const { return bool(prompt_); }
@@ -53,6 +55,7 @@ class LocalSocialNetworkSdk final : public SocialNetworkSdk {
   Poster poster_;
   TokenSigner signer_;
   bool initialized_ = false;
+  bool failNextInit_ = false;
   int activations_ = 0;
   std::optional<SocialNetworkAccount> account_;
   std::optional<std::string> accessToken_;

@@ -278,6 +278,7 @@ TEST(SignInFlow, TheSocialSdkStartsOnceAndItsScreensPauseTheGame) {
   auto& sdk = localSocialNetwork(game);
   EXPECT_TRUE(sdk.isInitialized());
   EXPECT_EQ(sdk.activations(), 2);  // after the init at creation, and again when the scene started
+  EXPECT_FALSE(game.logged("Failed to Initialize the Facebook SDK"));
   auto hideGame = pauseWhileHidden(game.engine());
   hideGame(false);
   EXPECT_EQ(game->time().scale(), 0);
@@ -297,6 +298,16 @@ TEST(SignInFlow, TheCloudStartsWhenItsChecksPassAndSaysWhichOneFailed) {
     EXPECT_EQ(game->findService<CloudService>() != nullptr, folderThere);
     EXPECT_EQ(game.logged("Could not resolve all Firebase dependencies: UnavailableDataFolder"), !folderThere);
   }
+}
+
+TEST(SignInFlow, AnSdkThatFailsToStartIsLoggedAndStartedAgainWithItsScene) {
+  TestGame game;
+  localSocialNetwork(game).failNextInit();
+  game.loadScene("avvio", [](Engine& e) { e.createNode("AvvioFacebook").add<AvvioFacebook>(); });
+  game.frames(2);
+  EXPECT_TRUE(game.logged("Failed to Initialize the Facebook SDK"));
+  // The start with the scene found it not initialised and initialised it again.
+  EXPECT_TRUE(localSocialNetwork(game).isInitialized());
 }
 
 }  // namespace
