@@ -3,6 +3,7 @@
 // acknowledgement retried, sessions renewed, the last answer while offline.
 
 #include <optional>
+#include <thread>
 
 #include "platform/cloud/http_cloud.h"
 #include "platform/cloud/service_platform_account_sdk.h"
@@ -35,6 +36,8 @@ class LosingProxy {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until it listens, a stop() would be lost and the join would wait for ever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LosingProxy() {
     server_.stop();
