@@ -179,32 +179,66 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
+// The chosen records come from the end of the index; each one's leaves follow
+// it by its key. The records' order is restored afterwards (a hundred keys),
+// rather than sorting every leaf row in the query.
 const char* const CloudTree::kTopQuery =
-    "SELECT top.record, leaf.rest, leaf.kind, leaf.num, leaf.txt"
+    "SELECT top.record, top.num, leaf.rest, leaf.kind, leaf.num, leaf.txt"
     " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
     "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
-    " JOIN tree AS leaf ON leaf.record = top.record"
-    " ORDER BY top.num DESC, top.record DESC";
+    " JOIN tree AS leaf ON leaf.record = top.record";
+
+namespace {
+
+// A number as SQLite compares it: whole numbers and floats by value.
+struct RankNumber {
+  bool whole;
+  int64_t i;
+  double d;
+  bool operator<(const RankNumber& o) const {
+    if (whole && o.whole) return i < o.i;
+    const long double a = whole ? static_cast<long double>(i) : d;  // exact for every 64-bit whole number
+    const long double b = o.whole ? static_cast<long double>(o.i) : o.d;
+    return a < b;
+  }
+};
+
+}  // namespace
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   sql::Transaction t(db_, sql::Transaction::Kind::Read);
-  // One query: the n records from the end of the index, each joined with all
-  // its leaves, highest first; a record's leaves come together.
   auto s = db_.prepare(kTopQuery);
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
-  std::vector<std::string> order;
+  struct Ranked {
+    RankNumber by;
+    std::string record;
+  };
+  std::vector<Ranked> ranked;
   CloudValue out = CloudValue::object();
   CloudValue* record = nullptr;
   while (s.step()) {
-    std::string key = s.text(0);
-    if (order.empty() || order.back() != key) {
-      record = &out[key];
-      order.push_back(std::move(key));
+    std::string_view key = s.view(0);
+    if (ranked.empty() || ranked.back().record != key) {
+      auto [at, added] = out.get_ref<CloudValue::object_t&>().emplace(std::string(key), CloudValue::object());
+      record = &at->second;  // when not added, the record's leaves came apart: still one record
+      if (added) ranked.push_back({RankNumber{s.isInteger(1), s.integer(1), s.real(1)}, at->first});
     }
-    place(*record, s.text(1), rowValue(s, 2));
+    std::string_view rest = s.view(2);
+    if (!rest.empty() && rest.find('/') == std::string_view::npos && record->is_object()) {
+      // A leaf just below the record, the usual case; the leaves come in key order.
+      auto& fields = record->get_ref<CloudValue::object_t&>();
+      fields.emplace_hint(fields.end(), std::string(rest), rowValue(s, 3));
+    } else {
+      place(*record, rest, rowValue(s, 3));
+    }
   }
-  std::reverse(order.begin(), order.end());  // ascending: the query's order
   t.commit();
+  // Ascending, as the index orders them: by number, then by record key.
+  std::sort(ranked.begin(), ranked.end(),
+            [](const Ranked& a, const Ranked& b) { return a.by < b.by || (!(b.by < a.by) && a.record < b.record); });
+  std::vector<std::string> order;
+  order.reserve(ranked.size());
+  for (auto& r : ranked) order.push_back(std::move(r.record));
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 
