@@ -280,13 +280,19 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
     EXPECT_EQ(r.questions, nullptr);
   }
 
-  // Found wherever it falls among the bytes the check looks at together.
+  // Found wherever it falls among the bytes the check looks at together, a
+  // reference's two first bytes apart too; a comment's reference is text wherever it falls.
   for (const char* bad : {"\x01", "\x7F\x01", "\xFF", "&#0;"})
-    for (int run = 0; run < 17; ++run) {
+    for (int run = 0; run < 40; ++run) {
       auto r = read("<d><record><Question>" + std::string(size_t(run), 'a') + bad + "</Question></record></d>");
       EXPECT_EQ(r.status, QuestionFileStatus::BadCharacter) << run;
       EXPECT_EQ(r.column, 22 + run + (bad[0] == '\x7F' ? 1 : 0)) << run;
     }
+  for (int run = 0; run < 40; ++run) {
+    const std::string a(size_t(run), 'a');
+    auto r = read("<d><record><Question>" + a + "<!--&#0;-->" + a + "</Question></record></d>");
+    EXPECT_TRUE(r) << run << ": " << r.message();
+  }
 
   // Text in comments, CDATA and declarations is not a reference; real characters read.
   auto ok = read("<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
