@@ -9,7 +9,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # clang: g++ 12 destroys temporaries in a co_await operand twice, and routines are coroutines.
 export CXX := $(or $(CENTOCUBI_CXX),clang++)
 
-.PHONY: all deps configure build test asan play journey bench fuzz install clean
+.PHONY: all deps configure build test asan play journey bench load fuzz install clean
 
 all: build
 
@@ -52,6 +52,12 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTOCUBI_BENCH=ON -DCENTOCUBI_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The online service under load on a throwaway PostgreSQL (ARGS: --players N --clients N --seconds S --kills N).
+load: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTOCUBI_BENCH=ON -DCENTOCUBI_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_server_load
+	$(BENCH_BUILD)/bin/bench_server_load $(ARGS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCENTOCUBI_FUZZ=ON -DCENTOCUBI_TESTS=OFF

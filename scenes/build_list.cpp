@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/resources/resources.h"
+#include "scenes/cubi_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -46,6 +47,7 @@ void registerBuildList(Engine& e, const BuildListOptions& o) {
               scenes::kEndOfJourneyName);
   s.add(scenes::kFreeQuizName, o.freeQuiz ? o.freeQuiz : SceneBuilder([](Engine&) {}));
   s.add(scenes::kListDemoName, [](Engine& en) { buildListDemoScene(en); });
+  s.add(kCubiSceneName, buildCubiScene);
 }
 
 }  // namespace cc

@@ -1,6 +1,9 @@
 #include "scenes/list_demo.h"
 #include "scenes/ui_build.h"
 
+#include "content/orv_load_level.h"
+#include "scenes/menu_scene.h"
+
 #include <numeric>
 #include <string>
 #include <vector>
@@ -10,10 +13,9 @@ namespace cc {
 namespace {
 
 using build::kInk;
-using build::kNight;
 using build::textOn;
 
-const Color kFrame{0.20f, 0.24f, 0.38f, 1};
+constexpr Color kFrame = style::kSurface;
 constexpr float kRowWidth = 760, kRowHeight = 90;
 constexpr int kRowGap = 10;
 
@@ -78,22 +80,27 @@ void ListDemoList::describe(Describe<ListDemoList>& d) {
 // ---- scene -------------------------------------------------------------------------
 
 ListDemoList& buildListDemoScene(Engine& e) {
-  Node& canvas = e.createNode("Canvas");
-  canvas.add<Canvas>().referenceResolution = {1920, 1080};
+  Node& canvas = build::screenCanvas(e, "Canvas");
   e.createNode("EventSystem").add<EventSystem>();
 
-  Node& background = e.createNode("Background", &canvas);
-  rectOf(background, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  background.add<Image>().color = kNight;
-
   Node& title = e.createNode("Title", &canvas);
-  rectOf(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1200, 80});
-  textOn(title, "Elenco di prova: 10.000 elementi", 48, Color::white(), TextAlign::MiddleCenter);
+  rectOf(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -style::kMargin}, {1100, 100});
+  textOn(title, "Elenco di prova: 10.000 elementi", style::kTextTitle * 0.6f, style::kOnDark, TextAlign::MiddleCenter).bold =
+      true;
 
-  // The scroll view is its own viewport: 800 x 860, centred below the title.
+  // Back to the menu, top left, like the quiz's pause button on the other side.
+  Node& back = build::button(e, &canvas, "ButtonBack", {{0, 1}, {style::kMargin + 60, -style::kMargin - 50}, {120, 100}}, "◂",
+                             style::kSurface)
+                   .node();
+  back.get<Image>()->cornerRadius = 50;
+  auto& toMenu = back.add<OrvLoadLevel>();
+  toMenu.levelName = kMenuScene;
+  back.get<Button>()->bindings.push_back(build::call(back, "LoadLevel"));
+
+  // The scroll view is its own viewport: 800 x 800, centred below the title.
   Node& scroll = e.createNode("Scroll", &canvas);
-  UIRect& viewport = rectOf(scroll, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {800, 860});
-  scroll.add<Image>().color = kFrame;
+  UIRect& viewport = rectOf(scroll, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {800, 800});
+  build::card(scroll, kFrame, style::kRadius);
   ScrollView& view = scroll.add<ScrollView>();
   view.horizontal = false;
 
@@ -105,12 +112,13 @@ ListDemoList& buildListDemoScene(Engine& e) {
   Node& row = e.createNode("Row", &content);
   rectOf(row, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kRowWidth, kRowHeight});
   Image& rowImage = row.add<Image>();
+  rowImage.cornerRadius = style::kRadiusSmall;
   Button& button = row.add<Button>();
   button.targetGraphic = &rowImage;
   button.bindings.push_back({Ref<Node>(row), "Click", {}});
   Node& rowText = e.createNode("Label", &row);
   rectOf(rowText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
-  Text& label = textOn(rowText, "", 36, kInk, TextAlign::MiddleLeft);
+  Text& label = textOn(rowText, "", style::kTextBody, kInk, TextAlign::MiddleCenter);
   auto& rowView = row.add<ListDemoItemView>();
   rowView.label = &label;
   rowView.background = &rowImage;
@@ -118,8 +126,8 @@ ListDemoList& buildListDemoScene(Engine& e) {
   row.setActive(false);
 
   Node& choice = e.createNode("Choice", &canvas);
-  rectOf(choice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {1200, 60});
-  Text& choiceText = textOn(choice, "Tocca un elemento", 36, Color::white(), TextAlign::MiddleCenter);
+  rectOf(choice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, style::kMargin * 0.5f}, {1200, 70});
+  Text& choiceText = textOn(choice, "Tocca un elemento", style::kTextBody, style::kOnDark, TextAlign::MiddleCenter);
 
   auto& list = content.add<ListDemoList>();
   list.itemViewTemplate = &rowView;

@@ -14,8 +14,8 @@ class ListDemoItemView : public UIListItemView<int> {
  public:
   Ref<Text> label;
   Ref<Image> background;
-  Color normalColor{0.96f, 0.95f, 0.90f, 1};
-  Color selectedColor{1.00f, 0.78f, 0.20f, 1};
+  Color normalColor{1.00f, 0.97f, 0.93f, 1};  // the style's card
+  Color selectedColor{1.00f, 0.73f, 0.22f, 1};  // and its amber
 
   void Refresh() override;
   void SetIsSelected(bool selected) override;

@@ -5,7 +5,10 @@
 #include "content/orv_load_level.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
+#include "scenes/cubi_scene.h"
+#include "scenes/fade_in.h"
 #include "scenes/settings_screen.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
@@ -20,9 +23,15 @@ using namespace build;
 
 namespace {
 
-Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, glm::vec2 size, const char* caption,
-                   Color c) {
-  return button(e, &canvas, name, {{0.5f, 0.5f}, at, size}, caption, c);
+// The menu's three columns: the journey in the middle, the free quiz and the
+// list demo on the left, the settings, music, credits and store on the right.
+constexpr float kColumn = 700;
+constexpr float kMiddleWidth = 600;
+constexpr float kSideWidth = 500;
+constexpr float kRows[] = {40, -85, -210, -335};
+
+Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, float width, const char* caption, Color c) {
+  return button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
 }
 
 // A button that loads a scene by name after its click sound.
@@ -33,18 +42,35 @@ void loadsScene(Node& button, const std::string& scene) {
   button.get<Button>()->bindings.push_back(call(button, "LoadLevel"));
 }
 
+// The logo's mark: three cubes, seen from the front, in the game's colours.
+void cubes(Engine& e, Node& canvas) {
+  Node& mark = uiNode(e, "Logo", &canvas, {{0.5f, 1}, {0, -110}, {300, 120}});
+  const Color colors[] = {style::kCoral, style::kAmber, style::kPlayerColors[1]};
+  for (int i = 0; i < 3; ++i) {
+    Node& cube = uiNode(e, ("Cube" + std::to_string(i + 1)).c_str(), &mark,
+                        {{0.5f, 0.5f}, {float(i - 1) * 100, i == 1 ? 14.0f : 0.0f}, {84, 84}});
+    Image& face = card(cube, colors[i], style::kRadiusSmall, false);
+    face.gradient = true;
+    face.gradientBottom = {colors[i].r * 0.8f, colors[i].g * 0.8f, colors[i].b * 0.8f, 1};
+  }
+}
+
 // "Sei sicuro?" before a new journey: yes goes to the reset scene, no closes it.
 void confirmNewJourney(Engine& e, Node& opener) {
   Node& layer = overlay(e, "ConfermaCanvas", 20);
-  Node& window = uiNode(e, "Finestra", &layer, {{0.5f, 0.5f}, {0, 0}, {1100, 460}});
-  panel(window, kNight);
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -120}, {1000, 140}}, kNewJourneyQuestion, 52, kPaper);
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -210}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.", 34, kSlot);
-  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {-200, 90}, {320, 110}}, "Sì", kGold).node();
-  loadsScene(yes, scenes::kResetName);
-  Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {200, 90}, {320, 110}}, "No", kSlot).node();
+  layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
+  Node& window = dialog(e, layer, "Finestra", {1100, 480});
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -110}, {1000, 130}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
+      .bold = true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, -225}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
+        style::kTextCaption, style::kInkSoft);
+  // Staying is the safe choice: it is the amber one, and Escape takes it.
+  Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
   no.add<ScomparireDialogo>().FinestraDialogo = layer;
   no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
+  no.add<KeyShortcut>().keys = {"escape", "pad b"};
+  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, "Sì", style::kSurface).node();
+  loadsScene(yes, scenes::kResetName);
   layer.setActive(false);
   // The opener only shows the window; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
@@ -56,6 +82,10 @@ void confirmNewJourney(Engine& e, Node& opener) {
 }  // namespace
 
 void buildBootScene(Engine& e, int nextIndex) {
+  // The one frame it is on screen shows the backdrop and the name, as the menu will.
+  Node& canvas = screenCanvas(e, "AvvioCanvas");
+  canvas.get<FadeIn>()->duration = 0;
+  label(e, &canvas, "Title", {{0.5f, 0.5f}, {0, 0}, {1400, 190}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
   e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
   e.createNode("Avvio").add<GoToScene>().sceneIndex = nextIndex;
 }
@@ -71,47 +101,57 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   // The menu plays its own music, by the player's choice: music carried from a quiz ends here.
   for (Node* kept : e.findAllWithTag("Music")) e.destroy(*kept);
 
-  Node& canvas = uiNode(e, kMenuCanvas, nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
-  label(e, &canvas, "Title", {{0.5f, 0.86f}, {0, 0}, {1400, 180}}, "Cento Cubi", 150, kGold);
-  label(e, &canvas, "Subtitle", {{0.5f, 0.75f}, {0, 0}, {1400, 70}}, "Cento domande, cento cubi da conquistare", 46,
-        kPaper);
+  Node& canvas = screenCanvas(e, kMenuCanvas);
+  cubes(e, canvas);
+  label(e, &canvas, "Title", {{0.5f, 1}, {0, -255}, {1400, 180}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
+  label(e, &canvas, "Subtitle", {{0.5f, 1}, {0, -388}, {1400, 70}}, "Cento domande, cento cubi da conquistare",
+        style::kTextBody, style::kOnDarkSoft);
 
-  Node& play = menuButton(e, canvas, "ButtonPlay", {0, 150}, {560, 120}, "Gioca", kGold).node();
+  Node& play = menuButton(e, canvas, "ButtonPlay", {0, kRows[0]}, kMiddleWidth, "Gioca", kGold).node();
   loadsScene(play, scenes::kWorldName);
-  Node& ranking = menuButton(e, canvas, "ButtonRanking", {0, 10}, {560, 110}, "Classifica", kSlot).node();
-  Node& fresh = menuButton(e, canvas, "ButtonNewJourney", {0, -120}, {560, 110}, "Nuovo viaggio", kSlot).node();
-  Node& quit = menuButton(e, canvas, "ButtonQuit", {0, -250}, {560, 110}, "Esci", kSlot).node();
-
-  // The side column: music, credits, the store page.
-  const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;
-  Node& music =
-      menuButton(e, canvas, "ButtonMusic", {640, 150}, {420, 100}, musicOn ? "Musica: sì" : "Musica: no", kSlot).node();
-  Node& credits = menuButton(e, canvas, "ButtonCredits", {640, 30}, {420, 100}, "Crediti", kSlot).node();
-  Node& store = menuButton(e, canvas, "ButtonStore", {640, -90}, {420, 100}, "Valuta il gioco", kSlot).node();
-  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 640, -210, 420);
+  Node& ranking = menuButton(e, canvas, "ButtonRanking", {0, kRows[1]}, kMiddleWidth, "Classifica", style::kSurface).node();
+  Node& fresh =
+      menuButton(e, canvas, "ButtonNewJourney", {0, kRows[2]}, kMiddleWidth, "Nuovo viaggio", style::kSurface).node();
+  Node& quit = menuButton(e, canvas, "ButtonQuit", {0, kRows[3]}, kMiddleWidth, "Esci", style::kSurface).node();
 
   // The free quiz and the list demo, apart from the journey.
-  Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-640, 150}, {420, 100}, "Quiz libero", kSlot).node();
+  Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-kColumn, kRows[0]}, kSideWidth, "Quiz libero", style::kSurface).node();
   loadsScene(quiz, o.quizScene);
-  Node& list = menuButton(e, canvas, "ButtonList", {-640, 30}, {420, 100}, "Elenco di prova", kSlot).node();
+  Node& list =
+      menuButton(e, canvas, "ButtonList", {-kColumn, kRows[1]}, kSideWidth, "Elenco di prova", style::kSurface).node();
   loadsScene(list, o.listScene);
+  Node& playground = menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
+  loadsScene(playground, kCubiSceneName);
 
-  // The running total.
-  Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0.08f}, {0, 0}, {1000, 80}});
-  label(e, &total, "Etichetta", {{0, 0.5f}, {0, 0}, {600, 80}, {0, 0.5f}}, "Punti totali:", 44, kPaper,
+  // The side column: music, credits, the store page, the settings.
+  const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;
+  Node& music = menuButton(e, canvas, "ButtonMusic", {kColumn, kRows[0]}, kSideWidth,
+                           musicOn ? "Musica: sì" : "Musica: no", style::kSurface)
+                    .node();
+  Node& credits =
+      menuButton(e, canvas, "ButtonCredits", {kColumn, kRows[1]}, kSideWidth, "Crediti", style::kSurface).node();
+  Node& store =
+      menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
+
+  // The running total, on a chip at the bottom.
+  Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});
+  card(total, style::kSurface, 45, false);
+  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
         TextAlign::MiddleRight);
-  Node& points =
-      label(e, &total, "Punti", {{0.6f, 0.5f}, {20, 0}, {380, 80}, {0, 0.5f}}, "0", 48, kGold, TextAlign::MiddleLeft)
-          .node();
+  Node& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
+                       TextAlign::MiddleLeft)
+                     .node();
+  points.get<Text>()->bold = true;
   points.add<Punteggi>().Punteggio = points.get<Text>();
 
-  // The credits panel that "Crediti" shows and hides.
-  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -60}, {1000, 420}});
-  panel(panelNode, {0.12f, 0.16f, 0.32f, 0.96f}, false);
-  label(e, &panelNode, "Testo", kStretch,
-        "Cento Cubi\nUn viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", 40, kPaper);
+  // The credits card that "Crediti" shows and hides, over the middle column.
+  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {1000, 440}});
+  card(panelNode, style::kCard, style::kRadiusLarge, false);
+  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {900, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
+      true;
+  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 160}, {900, 220}},
+        "Un viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", style::kTextBody, kInk);
   panelNode.setActive(false);
 
   Node& menuObject = e.createNode("MenuTessarol");
@@ -151,11 +191,9 @@ void buildSignInPlaceholder(Engine& e) { e.createNode("Accesso").add<GoToScene>(
 
 void buildRankingPlaceholder(Engine& e) {
   e.createNode("EventSystem").add<EventSystem>();
-  Node& canvas = uiNode(e, "ClassificaCanvas", nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
-  label(e, &canvas, "Title", {{0.5f, 0.7f}, {0, 0}, {1400, 160}}, "Classifica", 120, kGold);
-  Node& back = button(e, &canvas, "ButtonMenu", {{0.5f, 0.3f}, {0, 0}, {420, 120}}, "Menu", kSlot).node();
+  Node& canvas = screenCanvas(e, "ClassificaCanvas");
+  label(e, &canvas, "Title", {{0.5f, 0.7f}, {0, 0}, {1400, 160}}, "Classifica", style::kTextTitle, kGold).bold = true;
+  Node& back = button(e, &canvas, "ButtonMenu", {{0.5f, 0.3f}, {0, 0}, {420, 110}}, "Menu", style::kSurface).node();
   loadsScene(back, scenes::kMenuName);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
+#include "content/orv_dynamic_grid.h"
 #include "content/tocca_per_continuare.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
@@ -19,6 +21,9 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
+#include "scenes/effect_sounds.h"
+#include "scenes/quiz_look.h"
+#include "scenes/style.h"
 
 namespace cc {
 
@@ -27,15 +32,80 @@ namespace {
 using namespace build;
 
 
-// The answer slots' clips play on the slot's own image: they fade and tint it,
-// never move or scale it, so a slot takes taps while it animates.
-AnimationClip slotClip(const char* name, Color from, Color to, float length) {
+// ---- clips ----
+
+// Channels of a colour, as curves from `from` to `to` over `length`.
+void tint(AnimationClipData& c, const char* path, const char* component, const char* field, Color from, Color to,
+          float length) {
+  const std::string f = field;
+  c.animate(path, component, f + ".r", {{0, from.r}, {length, to.r}});
+  c.animate(path, component, f + ".g", {{0, from.g}, {length, to.g}});
+  c.animate(path, component, f + ".b", {{0, from.b}, {length, to.b}});
+  c.animate(path, component, f + ".a", {{0, from.a}, {length, to.a}});
+}
+
+// The parts of an answer card that move together (the slot itself stays put
+// in its grid cell, so it takes taps while its card moves).
+constexpr const char* kCardParts[] = {"Card", "Key", "Text", "Right", "Wrong"};
+
+void moveCard(AnimationClipData& c, const char* axis, std::vector<Keyframe> keys) {
+  for (const char* part : kCardParts) c.animate(part, "UIRect", std::string("anchoredPosition.") + axis, keys);
+}
+
+// The ✓ or ✗ badge of a card ("Right" or "Wrong"): a white disc and its mark.
+void badge(AnimationClipData& c, const char* which, float from, float to, float length) {
+  const std::string disc = std::string(which) + "/Badge";
+  c.animate(disc, "Image", "color.a", {{0, from}, {length, to}});
+  c.animate(disc + "/Text", "Text", "color.a", {{0, from}, {length, to}});
+}
+
+// A card shown fresh: it rises into place and fades in, plain, without marks.
+AnimationClip answerShow(bool motion) {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "AnswerShow";
+  const float t = style::kAnswerIn;
+  c->animate("", "CanvasGroup", "alpha", {{0, 0}, {t, 1}});
+  moveCard(*c, "y", motion ? std::vector<Keyframe>{{0, -70}, {t * 0.7f, 6}, {t, 0}} : std::vector<Keyframe>{{0, 0}});
+  moveCard(*c, "x", {{0, 0}});
+  tint(*c, "Card", "Image", "color", style::kCard, style::kCard, t);
+  tint(*c, "Text", "Text", "color", style::kInk, style::kInk, t);
+  badge(*c, "Right", 0, 0, t);
+  badge(*c, "Wrong", 0, 0, t);
+  c->animate("", "Transform", "scale.x", {{0, 1}});
+  c->animate("", "Transform", "scale.y", {{0, 1}});
+  return c;
+}
+
+AnimationClip answerHide() {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "AnswerHide";
+  c->animate("", "CanvasGroup", "alpha", {{0, 1}, {0.25f, 0}});
+  return c;
+}
+
+// Right: the card turns green, its ✓ comes, and it pops; a revealed right
+// answer (after a miss) does the same without the pop.
+AnimationClip answerRight(const char* name, bool pop) {
   auto c = std::make_shared<AnimationClipData>();
   c->name = name;
-  c->animate("", "Image", "color.r", {{0, from.r}, {length, to.r}});
-  c->animate("", "Image", "color.g", {{0, from.g}, {length, to.g}});
-  c->animate("", "Image", "color.b", {{0, from.b}, {length, to.b}});
-  c->animate("", "Image", "color.a", {{0, from.a}, {length, to.a}});
+  const float t = style::kJudge;
+  tint(*c, "Card", "Image", "color", style::kCard, style::kRight, t);
+  tint(*c, "Text", "Text", "color", style::kInk, style::kOnState, t);
+  badge(*c, "Right", 0, 1, t);
+  if (pop)
+    for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {t * 0.5f, 1.06f}, {t, 1}});
+  return c;
+}
+
+// Wrong: the card turns vermillion with its ✗ and shakes.
+AnimationClip answerWrong(bool motion) {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "AnswerWrong";
+  const float t = style::kJudge, s = style::kShake;
+  tint(*c, "Card", "Image", "color", style::kCard, style::kWrong, t);
+  tint(*c, "Text", "Text", "color", style::kInk, style::kOnState, t);
+  badge(*c, "Wrong", 0, 1, t);
+  if (motion) moveCard(*c, "x", {{0, 0}, {s * 0.15f, -22}, {s * 0.35f, 18}, {s * 0.55f, -12}, {s * 0.75f, 7}, {s, 0}});
   return c;
 }
 
@@ -44,26 +114,77 @@ AnimationClip slotClip(const char* name, Color from, Color to, float length) {
 AnimationClip bonusPulse() {
   auto c = std::make_shared<AnimationClipData>();
   c->name = "BonusPulse";
-  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {0.15f, 1.25f}, {0.3f, 1}});
+  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {0.15f, 1.2f}, {0.3f, 1}});
   return c;
 }
 
-void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue) {
-  button(e, &screen, "ButtonRestart", {{0.5f, 0.15f}, {-330, 0}, {300, 100}}, "Ricomincia", kSlot).bindings.push_back(
-      call(controller, "Restart"));
-  Button& menu = button(e, &screen, "ButtonMenu", {{0.5f, 0.15f}, {0, 0}, {300, 100}}, "Menu", kSlot);
+AnimationClip scorePop() {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "ScorePop";
+  const float t = style::kScorePop;
+  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {t * 0.4f, 1.3f}, {t, 1}});
+  return c;
+}
+
+// A heart lost swells and fades; a heart back (an extra life) comes full.
+AnimationClip heartBreak(bool motion) {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "HeartBreak";
+  const float grow = motion ? 1.7f : 1;
+  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {0.35f, grow}});
+  c->animate("", "Text", "color.a", {{0, 1}, {0.1f, 1}, {0.35f, 0}});
+  return c;
+}
+
+AnimationClip heartFull() {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = "HeartFull";
+  for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}});
+  c->animate("", "Text", "color.a", {{0, 1}});
+  return c;
+}
+
+// The end screens' buttons, in a row at `y` from the centre of their card.
+void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue, float y) {
+  const float x = withContinue ? 340 : 180;
+  button(e, &screen, "ButtonRestart", {{0.5f, 0.5f}, {-x, y}, {320, 110}}, "Ricomincia", style::kSurface)
+      .bindings.push_back(call(controller, "Restart"));
+  Button& menu = button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface);
   menu.bindings.push_back(call(controller, "MainMenu"));
   menu.node().add<KeyShortcut>().keys = {"escape", "pad b"};
   if (withContinue) {
     // The continue is earned with a video, once per run.
-    Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.15f}, {330, 0}, {300, 100}}, "Continua", kGold);
+    Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.5f}, {x, y}, {320, 110}}, "Continua", kGold);
     auto& video = more.node().add<ContinuaConVideo>();
     video.controller = Ref<Node>(&controller);
-    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.15f}, {0, 110}, {1400, 60}}, "", 36, kPaper).node();
+    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.5f}, {0, y + 105}, {1000, 60}}, "", style::kTextCaption,
+                          style::kInkSoft)
+                        .node();
     message.setActive(false);
     video.message = Ref<Node>(&message);
     more.bindings.push_back(call(more.node(), "Continua"));
   }
+}
+
+// Confetti behind the victory card: pieces in the players' colours falling
+// and turning, each on a clip of its own length so they never march in step.
+Node& confetti(Engine& e, Node& screen) {
+  Node& root = uiNode(e, "Confetti", &screen, kStretch);
+  for (int i = 0; i < 28; ++i) {
+    const float x = -900.0f + float((i * 137) % 1800), size = 22.0f + float((i * 7) % 18);
+    Node& piece = uiNode(e, ("Piece" + std::to_string(i + 1)).c_str(), &root, {{0.5f, 1}, {x, 60}, {size, size * 1.6f}});
+    panel(piece, kPlayerColors[i % 6], false).cornerRadius = 6;
+    auto fall = std::make_shared<AnimationClipData>();
+    fall->name = "Fall";
+    fall->wrapMode = WrapMode::Loop;
+    const float length = style::kCelebrate + float((i * 53) % 100) / 60.0f, drift = float((i * 71) % 240) - 120.0f;
+    fall->animate("", "UIRect", "anchoredPosition.y", {{0, 60.0f + float((i * 97) % 400)}, {length, -1600}});
+    fall->animate("", "UIRect", "anchoredPosition.x", {{0, x}, {length / 2, x + drift}, {length, x}});
+    fall->animate("", "Transform", "scale.x", {{0, 1}, {length / 4, -1}, {length / 2, 1}, {length * 0.75f, -1}, {length, 1}});
+    piece.add<Animation>().addClip(fall);
+  }
+  root.setActive(false);
+  return root;
 }
 
 // The interstitial between the quiz and the menu: a preloader the controller
@@ -119,7 +240,10 @@ glm::vec2 turned(glm::vec2 v, float degrees) { return glm::vec2(turned(degrees) 
 // the Category objects and the selector that builds the slices.
 OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOptions& o, OrvGameController& c) {
   const float half = float(360 / int(o.categories.size())) / 2;
-  Node& wheel = uiNode(e, "CategoryWheel", &start, {{0.5f, 0.5f}, {0, 100}, {420, 420}});
+  Node& wheel = uiNode(e, "CategoryWheel", &start, {{0.5f, 0.5f}, {0, 130}, {620, 620}});
+  Node& rim = uiNode(e, "Rim", &wheel, {{0.5f, 0.5f}, {0, 0}, {660, 660}});
+  round(rim, style::kSurface).shadowBlur = style::kShadowBlur;
+  rim.get<Image>()->shadowColor = style::kShadow;
   Node& holder = uiNode(e, "WheelHolder", &wheel, kStretch);
   Node& turning = uiNode(e, "Wheel", &holder, kStretch);
   Node& slice = uiNode(e, "Category", &turning, kStretch);
@@ -128,11 +252,16 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   fill.filled = true;
   fill.fillMethod = Image::FillMethod::Radial360;
   fill.fillOrigin = 2;  // from the top, clockwise: slice i covers its share after the turn
-  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 135}, -half), {200, 50}}, "", 26);
-  name.node().transform.rotation = turned(-half);
-  Node& pointer = uiNode(e, "Pointer", &wheel, {{0.5f, 0.5f}, turned({0, 225}, -half), {30, 50}});
+  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 190}, -half), {320, 70}}, "", 48, kInk);
+  name.bold = true;
+  Node& hub = uiNode(e, "Hub", &wheel, {{0.5f, 0.5f}, {0, 0}, {120, 120}});
+  round(hub, style::kCard).outlineWidth = 6;
+  hub.get<Image>()->outlineColor = style::kAmber;
+  Node& pointer = uiNode(e, "Pointer", &wheel, {{0.5f, 0.5f}, turned({0, 330}, -half), {44, 76}});
   pointer.transform.rotation = turned(-half);
-  panel(pointer, kGold, false);
+  Image& tip = card(pointer, kGold, 22, false);
+  tip.outlineWidth = 4;
+  tip.outlineColor = style::kInk;
 
   Node& holderOfCategories = e.createNode("Categories");
   auto& selector = start.add<OrvCategorySelector>();
@@ -150,41 +279,51 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   selector.soundVictory = c.soundVictory;
   if (c.victoryCanvas) c.victoryCanvas->setActive(false);  // the controller hides only the screens it holds
   c.victoryCanvas = nullptr;
+  auto& look = wheel.add<WheelLook>();
+  look.selector = &selector;
+  look.holder = &holder;
+  look.wheel = &turning;
   return selector;
 }
 
-// The pause button and its panel, drawn over everything.
+// The pause button and its panel, drawn over everything: an opaque screen, so
+// a pause is no time to think over the question.
 void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   Node& panelNode = overlay(e, kPauseCanvas, 30);
+  panelNode.get<Image>()->color = style::kSkyBottom;
   auto& pause = panelNode.add<OrvPause>();
   pause.pauseOnStart = false;  // the button pauses, every time it is pressed
-  label(e, &panelNode, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Pausa", 96, kPaper);
+  dialog(e, panelNode, "Panel", {960, 780});
+  label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 275}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
-  Button& resume = button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 60}, {420, 110}}, "Riprendi", kGold);
+  Button& resume = button(e, &panelNode, "ButtonResume", {{0.5f, 0.5f}, {0, 135}, {600, 110}}, "Riprendi", kGold);
   resume.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
   resume.addListener([panelRef, pauseRef] {
     if (pauseRef) pauseRef->Resume();
     if (panelRef) panelRef->setActive(false);
   });
-  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, -80}, {420, 110}}, "Suoni", kSlot);
+  Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 10}, {600, 110}}, "Suoni", style::kSurface);
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
-  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -360, 420);
-  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-230, -220}, {420, 110}}, "Ricomincia", kSlot)
+  settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -115, 600);
+  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -265}, {390, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
   Node& confirm = overlay(e, kConfirmExitCanvas, 31);
-  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 120}, {1200, 120}}, "Vuoi uscire dalla partita?", 64, kPaper);
+  confirm.get<Image>()->color = style::kSkyBottom;
+  dialog(e, confirm, "Panel", {1100, 440});
+  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion, kInk)
+      .bold = true;
   Ref<Node> confirmRef(&confirm);
-  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -60}, {420, 110}}, "No, resto", kGold);
+  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -90}, {420, 110}}, "No, resto", kGold);
   stay.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -60}, {420, 110}}, "Sì, esci", kSlot)
+  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -90}, {420, 110}}, "Sì, esci", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
   confirm.setActive(false);
   Ref<Node> stayRef(&stay.node());
-  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {230, -220}, {420, 110}}, "Menu", kSlot);
+  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -265}, {390, 110}}, "Menu", style::kSurface);
   Ref<Node> menuRef(&menu.node());
   menu.addListener([confirmRef, stayRef] {
     if (!confirmRef) return;
@@ -199,7 +338,10 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   panelNode.setActive(false);
 
   Ref<Node> resumeRef(panelNode.find("ButtonResume"));
-  Button& pauseButton = button(e, &canvas, "ButtonPause", {{1, 1}, {-70, -70}, {100, 100}}, "II", kSlot);
+  Button& pauseButton = button(e, &canvas, "ButtonPause", {{1, 1}, {-style::kMargin - 60, -style::kMargin - 60}, {120, 120}},
+                               "", style::kSurface);
+  pauseButton.node().get<Image>()->cornerRadius = 60;
+  for (float x : {-16.0f, 16.0f}) round(uiNode(e, "Bar", &pauseButton.node(), {{0.5f, 0.5f}, {x, 0}, {18, 52}}), kPaper);
   pauseButton.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
   pauseButton.addListener([panelRef, pauseRef, resumeRef] {
     if (panelRef) panelRef->setActive(true);
@@ -215,179 +357,268 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
 std::string answerSlotPath(int index) { return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1); }
 
 OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
+  const bool motion = !style::reducedMotion(e);
+  const EffectSounds& sounds = effectSounds(e);
   Node& events = e.createNode("EventSystem");
   events.add<EventSystem>();
 
   Node& controllerNode = e.createNode("GameController");
   controllerNode.tag = "GameController";
   auto& c = controllerNode.add<OrvGameController>();
+  c.soundCorrect = sounds.right;
+  c.soundWrong = sounds.wrong;
+  c.soundGameOver = sounds.gameOver;
+  c.soundVictory = sounds.victory;
+  c.soundTimeUp = sounds.wrong;
 
-  Node& sound = e.createNode("Sound");
-  sound.tag = "Sound";
-  sound.add<AudioSource>();
-
+  effectsObject(e);
   if (o.music) musicObject(e, o.music);
 
-  Node& canvas = uiNode(e, kQuizCanvas, nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
+  Node& canvas = screenCanvas(e, kQuizCanvas);
+  auto& look = controllerNode.add<QuizLook>();
+  look.controller = &c;
+  look.tick = sounds.tick;
+  const float top = style::kMargin;
   // Behind everything on the quiz: a tap on empty space closes a follow-up.
   Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
-  panel(catcher, Color{0, 0, 0, 0});
+  panel(catcher, Color::clear());
   auto& taps = controllerNode.add<ToccaPerContinuare>();  // on an object that stays active
   taps.controller = Ref<Node>(&controllerNode);
   taps.catcher = Ref<Node>(&catcher);
 
   // Bonus display, top centre; the players strip slides under it.
-  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -50}, {260, 70}});
-  panel(bonus, kGold, false);
-  label(e, &bonus, "Text", kStretch, "", 44);
+  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -top - 48}, {340, 96}});
+  Image& pill = card(bonus, kGold, 48, false);
+  pill.gradient = true;
+  pill.gradientBottom = style::kAmberDeep;
+  label(e, &bonus, "Caption", {{0, 0.5f}, {100, 0}, {170, 80}}, "Bonus", style::kTextCaption, kInk);
+  label(e, &bonus, "Text", {{1, 0.5f}, {-80, 0}, {150, 80}}, "", style::kTextButton, kInk).bold = true;
   bonus.add<Animation>().addClip(bonusPulse());
   c.bonusObject = &bonus;
 
-  Node& strip = uiNode(e, "PlayersObject", &canvas, {{0.5f, 1}, {-100, -95}, {200.0f * float(o.playerSlots), 90}, {0, 1}});
+  Node& strip = uiNode(e, "PlayersObject", &canvas,
+                       {{0.5f, 1}, {-100, -top - 110}, {200.0f * float(o.playerSlots), 200}, {0, 1}});
   for (int i = 0; i < o.playerSlots; ++i) {
-    std::string name = "Player " + std::to_string(i + 1);
+    std::string name = "Giocatore " + std::to_string(i + 1);
     Node& slot = uiNode(e, ("Player" + std::to_string(i + 1)).c_str(), &strip,
-                        {{0, 1}, {200.0f * float(i) + 100, -45}, {190, 90}});
+                        {{0, 1}, {200.0f * float(i) + 100, -100}, {200, 200}});
     Player p;
     p.name = name;
     p.color = kPlayerColors[i % 6];
-    p.nameText = &label(e, &slot, "Name", {{0.5f, 1}, {0, -16}, {190, 30}}, name, 26, p.color).node();
-    p.scoreText = &label(e, &slot, "Score", {{0.5f, 0.5f}, {0, -4}, {190, 34}}, "0", 30, kPaper).node();
-    Node& bar = uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 12}, {96, 12}});
-    panel(bar, {0.9f, 0.2f, 0.3f, 1}, false);
-    if (o.livesLabels) label(e, &bar, "Text", kStretch, "", 20, kPaper);
+    p.nameText = &label(e, &slot, "Name", {{0.5f, 1}, {0, -26}, {300, 52}}, name, style::kTextCaption, p.color).node();
+    Text& score = label(e, &slot, "Score", {{0.5f, 0.5f}, {0, 4}, {196, 70}}, "0", style::kTextTitle * 0.66f, kPaper);
+    score.bold = true;
+    score.node().add<Animation>().addClip(scorePop());
+    p.scoreText = &score.node();
+    Node& bar = uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 30}, {96, 12}});  // sized by the controller; hearts show it
+    if (o.livesLabels) label(e, &slot, "Lives", {{0.5f, 0}, {0, -20}, {196, 50}}, "", style::kTextCaption, kPaper);
+    if (o.livesLabels) label(e, &bar, "Text", {{0.5f, 0.5f}, {0, -56}, {196, 50}}, "", style::kTextCaption, kPaper);
     p.livesBar = &bar;
+    Node& hearts = uiNode(e, "Hearts", &slot, {{0.5f, 0}, {0, 30}, {180, 56}});
+    const int shown = std::max(1, int(std::ceil(c.lives)));
+    for (int k = 0; k < shown; ++k) {
+      Node& heart = uiNode(e, ("Heart" + std::to_string(k + 1)).c_str(), &hearts,
+                           {{0.5f, 0.5f}, {(float(k) - float(shown - 1) / 2) * 56, 0}, {56, 56}});
+      textOn(heart, "♥", style::kTextCaption, style::kCoral);
+      auto& anim = heart.add<Animation>();
+      anim.addClip(heartBreak(motion));
+      anim.addClip(heartFull());
+    }
+    look.hearts.emplace_back(&hearts);
     c.players.push_back(std::move(p));
   }
+  if (o.livesLabels)  // lives as numbers: the hearts give way
+    for (auto& h : look.hearts) h->setActive(false);
 
-  // Question panel.
-  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -350}, {1500, 300}});
-  panel(question, kPaper);
-  if (o.withQuestionText) label(e, &question, "Text", {{0.5f, 0.5f}, {0, 0}, {1100, 260}}, "", 44);
+  // "Domanda 3 di 12", top right beside the pause button.
+  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-top - 150, -top - 60}, {520, 80}, {1, 0.5f}}, "",
+                              style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
+
+  // Question panel: a button of its own from the start, whose states do not tint it.
+  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -490}, {1600, 280}});
+  card(question, kSlot, style::kRadiusLarge);
+  auto& panelButton = question.add<Button>();
+  panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor = Color::white();
+  if (o.withQuestionText)
+    label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk).bold = true;
   Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
   panel(picture, Color::white()).preserveAspect = true;
   uiNode(e, "Video", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
-  button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-80, 0}, {110, 110}}, "Play", kGold)
-      .bindings.push_back(call(controllerNode, "PlayQuestionSound"));
-  button(e, &question, "ButtonContinue", {{1, 0}, {-120, 40}, {200, 60}}, "Avanti", kGold)
-      .bindings.push_back(call(controllerNode, "SkipQuestion"));
+  Button& playSound = button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-90, 45}, {110, 110}}, "▶", kGold);
+  playSound.node().get<Image>()->cornerRadius = 60;
+  playSound.bindings.push_back(call(controllerNode, "PlayQuestionSound"));
+  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-190, 52}, {300, 80}}, "Avanti ▸", kGold);
+  next.bindings.push_back(call(controllerNode, "SkipQuestion"));
+  next.node().setActive(false);
+  look.continueButton = &next.node();
   c.questionObject = &question;
 
-  // Answer slots, two by two.
+  // Answer cards, two by two (one above the other in a portrait window).
   if (o.withAnswers) {
-    const Color clear{kSlot.r, kSlot.g, kSlot.b, 0};
-    c.animationShow = slotClip("AnswerShow", clear, kSlot, 0.2f);
-    c.animationHide = slotClip("AnswerHide", kSlot, clear, 0.25f);
-    c.animationCorrect = slotClip("AnswerCorrect", kSlot, {0.30f, 0.85f, 0.40f, 1}, 0.2f);
-    c.animationWrong = slotClip("AnswerWrong", kSlot, {0.90f, 0.30f, 0.30f, 1}, 0.2f);
-    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, 330}, {1560, 340}});
+    c.animationShow = answerShow(motion);
+    c.animationHide = answerHide();
+    c.animationCorrect = answerRight("AnswerCorrect", motion);
+    c.animationWrong = answerWrong(motion);
+    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, 100}, {1760, 328}, {0.5f, 0}});
     auto& grid = answers.add<GridLayout>();
-    grid.cellSize = {760, 150};
-    grid.spacing = {40, 40};
+    grid.cellSize = {860, 150};
+    grid.spacing = {40, 28};
     grid.constraint = GridLayout::Constraint::FixedColumnCount;
     grid.constraintCount = 2;
+    grid.resizeToFit = true;
+    auto& fit = answers.add<OrvDynamicGrid>();
+    fit.horizontalCellSize = {860, 150};
+    fit.horizontalGridSize = 2;
+    fit.verticalCellSize = {1760, 150};
+    fit.verticalGridSize = 1;
     for (int i = 0; i < o.answerSlots; ++i) {
-      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {760, 150}});
-      panel(slot, kSlot);
-      slot.add<Button>();
+      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {860, 150}});
+      panel(slot, Color::clear());  // takes the taps; the card inside moves
+      slot.add<CanvasGroup>();
+      Node& cardNode = uiNode(e, "Card", &slot, kStretch);
+      Image& face = card(cardNode, kSlot, style::kRadius, false);
+      auto& b = slot.add<Button>();
+      b.targetGraphic = &face;
+      b.highlightedColor = b.selectedColor = b.disabledColor = Color::white();
+      b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
+      auto& anim = slot.add<Animation>();
+      anim.addClip(answerRight("AnswerReveal", false));
+      // The answer's key, on a chip where its ✓ or ✗ comes (the badge covers it then).
       const std::string digit = std::to_string(i + 1);
       slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
-      slot.add<Animation>();
-      label(e, &slot, "Key", {{0, 1}, {26, -24}, {40, 40}}, digit, 24, kPaper);
-      label(e, &slot, "Text", {{0.5f, 0.5f}, {40, 0}, {560, 140}}, "", 36);
+      Node& key = uiNode(e, "Key", &slot, {{0, 0.5f}, {70, 0}, {64, 64}});
+      round(key, style::kCardEdge);
+      textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
+      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
+      for (auto [which, mark, color] : {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
+        Node& layer = uiNode(e, which, &slot, kStretch);  // moves with the card; the badge sits at its left
+        Node& badgeNode = uiNode(e, "Badge", &layer, {{0, 0.5f}, {70, 0}, {76, 76}});
+        round(badgeNode, {1, 1, 1, 0});
+        Text& t = label(e, &badgeNode, "Text", kStretch, mark, style::kTextButton, {color.r, color.g, color.b, 0});
+        t.bold = true;
+      }
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
       panel(img, Color::white(), false);
       Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});
-      panel(play, kGold);
+      round(play, kGold, true);
+      label(e, &play, "Icon", kStretch, "▶", style::kTextCaption, kInk);
       play.add<Button>().bindings.push_back(MethodBinding{Ref<Node>(&controllerNode), "PlayAnswerSound", i});
       play.setActive(false);
     }
   }
 
-  // Timer, top left: a radial bar and the seconds left.
+  // Timer, top left: a ring that empties and the seconds left.
   if (o.timer) {
-    Node& icon = uiNode(e, "TimerIcon", &canvas, {{0, 1}, {130, -130}, {170, 170}});
-    panel(icon, kInk, false);
-    Node& bar = uiNode(e, "Bar", &icon, kStretch);
-    auto& fill = panel(bar, kGold, false);
+    Node& icon = uiNode(e, "TimerIcon", &canvas, {{0, 1}, {top + 100, -top - 100}, {200, 200}});
+    round(icon, style::kSurface).shadowBlur = style::kShadowBlur;
+    icon.get<Image>()->shadowColor = style::kShadow;
+    Node& track = uiNode(e, "Track", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+    round(track, style::kSurfaceHigh).ringWidth = 16;
+    Node& bar = uiNode(e, "Bar", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+    auto& fill = round(bar, kGold);
+    fill.ringWidth = 16;
     fill.filled = true;
     fill.fillMethod = Image::FillMethod::Radial360;
-    label(e, &icon, "Text", kStretch, "", 60, kPaper);
+    fill.fillOrigin = 2;
+    look.timerRing = &bar;
+    label(e, &icon, "Text", kStretch, "", style::kTextTitle * 0.75f, kPaper).bold = true;
   }
 
-  // Progress bar, bottom: a template tab copied once per question, and the counter.
-  Node& progress = uiNode(e, "ProgressObject", &canvas, {{0.5f, 0}, {0, 70}, {1500, 64}});
+  // Progress bar, bottom: a template tab copied once per question (green right, vermillion wrong).
+  Node& progress = uiNode(e, "ProgressObject", &canvas, {{0.5f, 0}, {0, 52}, {1500, 64}});
   auto& tabs = progress.add<GridLayout>();
   tabs.cellSize = {64, 64};
-  tabs.spacing = {8, 0};
+  tabs.spacing = {10, 0};
   tabs.constraint = GridLayout::Constraint::FixedRowCount;
   tabs.constraintCount = 1;
   Node& tab = uiNode(e, "Tab", &progress, {{0, 0.5f}, {0, 0}, {64, 64}});
-  panel(tab, kSlot, false);
-  label(e, &tab, "Text", kStretch, "", 26);
-  label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", 30, kPaper);
+  round(tab, style::kSurfaceHigh);
+  label(e, &tab, "Text", kStretch, "", style::kTextCaption, kPaper).bold = true;
+  // The controller's "3/12" counter; "Domanda 3 di 12" at the top says it for the player.
+  label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", style::kTextCaption, kPaper).setEnabled(false);
 
-  // Screens over the quiz.
+  // Screens over the quiz: opaque cards on a dark veil.
   Node& gameOver = overlay(e, kGameOverCanvas, 10);
-  label(e, &gameOver, "Title", {{0.5f, 0.75f}, {0, 0}, {1200, 140}}, "Game Over", 96, kPaper);
+  dialog(e, gameOver, "Panel", {1160, 800});
+  label(e, &gameOver, "Title", {{0.5f, 0.5f}, {0, 290}, {1000, 130}}, "Fine partita", style::kTextTitle, kInk).bold = true;
   Node& overScores = uiNode(e, "ScoreTexts", &gameOver, kStretch);
-  label(e, &overScores, "TextScore", {{0.5f, 0.55f}, {0, 0}, {1000, 80}}, "Punteggio:", 56, kPaper);
-  label(e, &overScores, "TextHighScore", {{0.5f, 0.45f}, {0, 0}, {1000, 80}}, "Record:", 44, kGold);
-  endScreenButtons(e, gameOver, controllerNode, true);
+  label(e, &overScores, "TextScore", {{0.5f, 0.5f}, {0, 150}, {1000, 90}}, "Punteggio:", style::kTextQuestion, kInk).bold = true;
+  label(e, &overScores, "TextHighScore", {{0.5f, 0.5f}, {0, 50}, {1000, 70}}, "Record:", style::kTextBody, style::kInkSoft);
+  look.gameOverAnswers =
+      &label(e, &gameOver, "TextAnswers", {{0.5f, 0.5f}, {0, -40}, {1000, 70}}, "", style::kTextBody, style::kInkSoft);
+  endScreenButtons(e, gameOver, controllerNode, true, -250);
   c.gameOverCanvas = &gameOver;
 
+  // Victory: a dark card edged in amber, where the players' own colours read.
   Node& victory = overlay(e, kVictoryCanvas, 10);
-  label(e, &victory, "TextResult", {{0.5f, 0.82f}, {0, 0}, {1600, 120}}, "", 60, kGold);
+  look.confetti = &confetti(e, victory);
+  const float rowsHeight = 76.0f * float(std::min(o.playerSlots, 4));
+  const float h = 690 + rowsHeight, cardTop = h / 2;
+  Image& prize = *dialog(e, victory, "Panel", {1400, h}).get<Image>();
+  prize.color = style::kSurface;
+  prize.outlineWidth = style::kFocusOutline;
+  prize.outlineColor = kGold;
+  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "", style::kTextQuestion, kGold);
+  result.bold = true;
   Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
-  label(e, &winScores, "TextScore", {{0.5f, 0.70f}, {0, 0}, {1000, 70}}, "Punteggio:", 48, kPaper);
-  label(e, &winScores, "TextHighScore", {{0.5f, 0.63f}, {0, 0}, {1000, 60}}, "Record:", 40, kGold);
-  label(e, &winScores, "TextProgress", {{0.5f, 0.57f}, {0, 0}, {1000, 60}}, "", 40, kPaper);
-  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.38f}, {0, 0}, {900, 80.0f * float(o.playerSlots)}});
+  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton, kPaper).bold = true;
+  label(e, &winScores, "TextHighScore", {{0.5f, 0.5f}, {0, cardTop - 325}, {1000, 64}}, "Record:", style::kTextBody,
+        style::kOnDarkSoft);
+  look.victoryAnswers = &label(e, &victory, "TextAnswers", {{0.5f, 0.5f}, {0, cardTop - 395}, {1000, 64}}, "",
+                               style::kTextBody, style::kOnDarkSoft);
+  // The controller's "7/10" (right answers of a question limit): the line beside the record says it in words.
+  label(e, &winScores, "TextProgress", {{0.5f, 0.5f}, {0, cardTop - 330}, {200, 64}}, "", style::kTextBody, kPaper)
+      .setEnabled(false);
+  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.5f}, {0, cardTop - 440}, {1000, rowsHeight}, {0.5f, 1}});
   auto& list = rows.add<LinearLayout>();
-  list.spacing = 8;
+  list.spacing = 4;
   for (int i = 0; i < o.playerSlots; ++i) {
-    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {900, 72}}, "", 40,
-                      kPaper, TextAlign::MiddleLeft);
-    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", 40, kPaper, TextAlign::MiddleRight);
-    Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {60, 60}});
-    panel(icon, kGold, false);
+    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {640, 72}}, "",
+                      style::kTextBody, kPaper, TextAlign::MiddleLeft);
+    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper, TextAlign::MiddleRight)
+        .bold = true;
+    Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {52, 52}});
+    round(icon, kGold).outlineWidth = 3;
+    icon.get<Image>()->outlineColor = style::kAmberDeep;
   }
-  endScreenButtons(e, victory, controllerNode, false);
+  endScreenButtons(e, victory, controllerNode, false, -cardTop + 100);
   c.victoryCanvas = &victory;
 
   Node& larger = overlay(e, "LargerImageCanvas", 20);
   panel(uiNode(e, "Image", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}}), Color::white()).preserveAspect = true;
   uiNode(e, "Video", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}});
   Ref<Node> largerRef(&larger);
-  button(e, &larger, "ButtonClose", {{1, 1}, {-80, -80}, {100, 100}}, "X", kSlot).addListener([largerRef] {
+  Button& close = button(e, &larger, "ButtonClose", {{1, 1}, {-top - 60, -top - 60}, {120, 120}}, "✕", style::kSurface);
+  close.node().get<Image>()->cornerRadius = 60;
+  close.addListener([largerRef] {
     if (largerRef) largerRef->setActive(false);
   });
   c.largerImageCanvas = &larger;
 
   if (o.startScreen) {
-    Node& start = overlay(e, "StartCanvas", 5);
-    label(e, &start, "Title", {{0.5f, 0.72f}, {0, 0}, {1400, 140}}, "Quiz", 110, kGold);
-    Node& count = uiNode(e, "NumberOfPlayers", &start, {{0.5f, 0.48f}, {0, 0}, {800, 60}});
-    panel(count, kSlot);
+    Node& start = screenCanvas(e, "StartCanvas", 5);
+    label(e, &start, "Title", {{0.5f, 0.72f}, {0, 0}, {1400, 180}}, "Quiz", style::kTextDisplay, kGold).bold = true;
+    Node& count = uiNode(e, "NumberOfPlayers", &start, {{0.5f, 0.48f}, {0, 0}, {800, 28}});
+    round(count, style::kSurfaceHigh, true);
     auto& slider = count.add<Slider>();
     slider.minValue = 1;
     slider.maxValue = float(std::max(1, o.playerSlots));
     slider.wholeNumbers = true;
     slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
     Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
-    Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {60, 90}});
-    panel(handle, kGold, false);
-    label(e, &handle, "Text", {{0.5f, 1}, {0, 40}, {300, 60}}, "", 36, kPaper);
+    Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {64, 64}});
+    round(handle, kGold).outlineWidth = 4;
+    handle.get<Image>()->outlineColor = style::kCard;
+    label(e, &handle, "Text", {{0.5f, 1}, {0, 50}, {400, 64}}, "", style::kTextBody, kPaper).bold = true;
+    if (o.playerSlots < 2) count.setActive(false);  // one player: nothing to choose
     Ref<OrvGameController> self(&c);
     Ref<Node> startRef(&start);
-    Button& play = button(e, &start, "ButtonStart", {{0.5f, 0.25f}, {0, 0}, {420, 120}}, "Gioca", kGold);
+    Button& play = button(e, &start, "ButtonStart", {{0.5f, 0.16f}, {0, 0}, {480, 130}}, "Gioca", kGold);
     c.startCanvas = &start;
     if (!o.categories.empty()) {
       // The wheel takes the place of the title; the slider moves under it.
       if (Node* title = start.child("Title")) title->setActive(false);
-      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -138};
+      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -240};
       Ref<OrvCategorySelector> selector(&categoryWheel(e, start, o, c));
       play.addListener([selector, startRef] {
         if (startRef) startRef->setActive(false);
@@ -404,7 +635,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   if (o.fetcher) {
     Node& panelNode = overlay(e, "XmlLoadErrorCanvas", 30);
-    label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", 48, kPaper);
+    dialog(e, panelNode, "Panel", {1500, 480});
+    label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", style::kTextBody, kInk);
     panelNode.setActive(false);
     auto& fetcher = e.createNode("QuestionFile").add<OrvDynamicXML>();
     fetcher.xmlLoadErrorCanvas = &panelNode;

@@ -17,17 +17,17 @@ Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w,
 // shows the value and changes it.
 Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
               const char* more) {
-  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, 44, kPaper,
+  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, style::kTextBody, kPaper,
         TextAlign::MiddleRight);
   if (!more) {
-    Button& b = button(e, &screen, name, at(260, y, 420, 100), "", kSlot);
+    Button& b = button(e, &screen, name, at(260, y, 420, 100), "", style::kSurface);
     b.bindings.push_back(call(screen, less));
     return Ref<Node>(b.node().find("Text"));
   }
-  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 100, 100), "−", kSlot)
+  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 100, 100), "−", style::kSurface)
       .bindings.push_back(call(screen, less));
-  Text& value = label(e, &screen, name, at(260, y, 200, 100), "", 44, kPaper);
-  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 100, 100), "+", kSlot)
+  Text& value = label(e, &screen, name, at(260, y, 200, 100), "", style::kTextBody, kPaper);
+  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 100, 100), "+", style::kSurface)
       .bindings.push_back(call(screen, more));
   return Ref<Node>(&value.node());
 }
@@ -38,18 +38,18 @@ Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
   screen.get<Image>()->color = kNight;  // the screen under it would only distract
-  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", 90, kGold);
+  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold = true;
   auto& s = screen.add<Impostazioni>();
   s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
   s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 150, "EffettiMeno", "EffettiPiu");
   s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 30, "CambiaTesto", nullptr);
   s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -90, "CambiaMovimento", nullptr);
-  button(e, &screen, "ButtonComandi", at(-230, -230, 420, 110), "Comandi", kSlot)
+  button(e, &screen, "ButtonComandi", at(-230, -230, 420, 110), "Comandi", style::kSurface)
       .bindings.push_back(call(screen, "MostraComandi"));
   Button& close = button(e, &screen, "ButtonChiudi", at(230, -230, 420, 110), "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));
   close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& controls = label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, 30, kPaper).node();
+  Node& controls = label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, style::kTextCaption, kPaper).node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
   screen.setActive(false);
@@ -59,7 +59,7 @@ Impostazioni& settingsScreen(Engine& e) {
 void settingsButton(Engine& e, Node& parent, Impostazioni& screen, const char* name, float x, float y, float width) {
   using namespace build;
   Ref<Impostazioni> target(&screen);
-  Button& b = button(e, &parent, name, at(x, y, width, 110), "Impostazioni", kSlot);
+  Button& b = button(e, &parent, name, at(x, y, width, 110), "Impostazioni", style::kSurface);
   Ref<Node> opener(&b.node());
   b.addListener([target, opener] {
     Impostazioni* s = target.get();

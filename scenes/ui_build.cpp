@@ -5,6 +5,9 @@
 
 #include "content/orv_global_music.h"
 #include "engine/audio/audio_source.h"
+#include "scenes/button_look.h"
+#include "scenes/effect_sounds.h"
+#include "scenes/fade_in.h"
 
 namespace cc::build {
 
@@ -31,6 +34,30 @@ Image& panel(Node& n, Color c, bool catchesPointer) {
   return img;
 }
 
+Image& card(Node& n, Color c, float radius, bool catchesPointer) {
+  Image& img = panel(n, c, catchesPointer);
+  img.cornerRadius = radius;
+  img.shadowBlur = style::kShadowBlur;
+  img.shadowOffset = style::kShadowDrop;
+  img.shadowColor = style::kShadow;
+  if (style::luminance(c) > 0.5f) {
+    img.outlineWidth = 2;
+    img.outlineColor = style::kCardEdge;
+  }
+  return img;
+}
+
+Image& round(Node& n, Color c, bool catchesPointer) {
+  Image& img = panel(n, c, catchesPointer);
+  img.cornerRadius = 1e6f;  // the renderer caps it at half the shorter side
+  return img;
+}
+
+Color inkOn(Color background) {
+  return style::contrast(style::kInk, background) >= style::contrast(style::kOnDark, background) ? style::kInk
+                                                                                                 : style::kOnDark;
+}
+
 Text& textOn(Node& n, std::string text, float size, Color c, TextAlign align) {
   auto& t = n.add<Text>();
   t.text = std::move(text);
@@ -48,9 +75,49 @@ Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::stri
 
 Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c) {
   Node& n = uiNode(e, name, parent, p);
-  panel(n, c);
-  label(e, &n, "Text", kStretch, std::move(caption), 34);
-  return n.add<Button>();
+  Image& face = card(n, c, style::kRadius);
+  if (c == style::kAmber) {
+    face.gradient = true;
+    face.gradientBottom = style::kAmberDeep;
+  }
+  label(e, &n, "Text", kStretch, std::move(caption), style::kTextButton, inkOn(c)).bold = true;
+  auto& b = n.add<Button>();
+  // States show by size and by the focus ring; the tints stay gentle so the caption keeps its contrast.
+  b.highlightedColor = {1, 1, 1, 1};
+  b.selectedColor = {1, 1, 1, 1};
+  b.pressedColor = {0.92f, 0.92f, 0.92f, 1};
+  b.disabledColor = {0.75f, 0.75f, 0.75f, 1};
+  auto& look = n.add<ButtonLook>();
+  look.face = &face;
+  look.tap = effectSounds(e).tap;
+  return b;
+}
+
+Node& screenCanvas(Engine& e, const char* name, int sortOrder) {
+  Node& n = uiNode(e, name, nullptr, kStretch);
+  n.add<Canvas>().sortOrder = sortOrder;
+  UIScreen& screen = e.service<UIScreen>();  // the focus ring in the style, round every screen's controls
+  screen.focusColor = style::kFocus;
+  screen.focusWidth = style::kFocusOutline;
+  Image& sky = panel(n, style::kSkyTop, false);
+  sky.gradient = true;
+  sky.gradientBottom = style::kSkyBottom;
+  n.add<FadeIn>();
+  return n;
+}
+
+Node& overlay(Engine& e, const char* name, int sortOrder) {
+  Node& n = uiNode(e, name, nullptr, kStretch);
+  n.add<Canvas>().sortOrder = sortOrder;
+  panel(n, kDim);
+  n.add<FadeIn>();
+  return n;
+}
+
+Node& dialog(Engine& e, Node& over, const char* name, glm::vec2 size) {
+  Node& n = uiNode(e, name, &over, {{0.5f, 0.5f}, {0, 0}, size});
+  card(n, style::kCard, style::kRadiusLarge, true);
+  return n;
 }
 
 // A white disc with a soft edge, for round wheel slices and the like.
@@ -73,13 +140,6 @@ Picture disc() {
 
 MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }
 
-Node& overlay(Engine& e, const char* name, int sortOrder) {
-  Node& n = uiNode(e, name, nullptr, kStretch);
-  n.add<Canvas>().sortOrder = sortOrder;
-  panel(n, kDim);
-  return n;
-}
-
 Node& musicObject(Engine& e, const SoundClip& clip) {
   Node& music = e.createNode("Music");
   music.tag = "Music";
@@ -91,6 +151,14 @@ Node& musicObject(Engine& e, const SoundClip& clip) {
   source.volume = 0.6f;
   music.add<OrvGlobalMusic>();
   return music;
+}
+
+Node& effectsObject(Engine& e) {
+  if (Node* n = e.findWithTag("Sound")) return *n;
+  Node& sound = e.createNode("Sound");
+  sound.tag = "Sound";
+  sound.add<AudioSource>();
+  return sound;
 }
 
 }  // namespace cc::build

@@ -1,24 +1,25 @@
 #pragma once
 // Small helpers the scene builders share: a placement, nodes with rectangles,
-// panels, labels, buttons, overlays, the game's colours, the music object.
-// Main thread only; for scene builders.
+// backdrops, cards, labels, buttons, overlays and dialogs, all in the game's
+// style (scenes/style.h), and the music object. A screen built with these
+// takes the game's look. Main thread only; for scene builders.
 
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "scenes/style.h"
 
 namespace cc::build {
 
-inline constexpr Color kInk{0.10f, 0.10f, 0.14f, 1};
-inline constexpr Color kPaper{0.96f, 0.95f, 0.90f, 1};
-inline constexpr Color kNight{0.07f, 0.11f, 0.24f, 1};
-inline constexpr Color kGold{1.00f, 0.78f, 0.20f, 1};
-inline constexpr Color kSlot{0.85f, 0.90f, 1.00f, 1};
-inline constexpr Color kDim{0, 0, 0, 0.75f};
-inline constexpr Color kPlayerColors[] = {{0.90f, 0.25f, 0.25f, 1}, {0.25f, 0.50f, 0.95f, 1},
-                                          {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.80f, 0.20f, 1},
-                                          {0.70f, 0.40f, 0.90f, 1}, {0.95f, 0.55f, 0.20f, 1}};
+// The style's colours under the names the builders have always used.
+inline constexpr Color kInk = style::kInk;          // text on cards
+inline constexpr Color kPaper = style::kOnDark;     // text on the backdrop
+inline constexpr Color kNight = style::kSkyBottom;  // the backdrop
+inline constexpr Color kGold = style::kAmber;       // what matters most
+inline constexpr Color kSlot = style::kCard;        // cards and plain buttons
+inline constexpr Color kDim = style::kScrim;        // under overlays
+inline constexpr const Color* kPlayerColors = style::kPlayerColors;  // six of them
 
 // Where a node sits in its parent: one anchor point, the pivot's offset from it, a size.
 struct Place {
@@ -30,20 +31,34 @@ struct Place {
 inline const Place kStretch{{-1, -1}, {0, 0}, {0, 0}};  // anchors (0,0)-(1,1): fills the parent
 
 Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p);
+// A flat colour on a node.
 Image& panel(Node& n, Color c, bool catchesPointer = true);
+// A rounded card with a soft shadow (a light card also gets a thin edge).
+Image& card(Node& n, Color c, float radius = style::kRadius, bool catchesPointer = true);
+// A circle on a square node.
+Image& round(Node& n, Color c, bool catchesPointer = false);
+// The text colour that reads best on a background: the ink or the light text.
+Color inkOn(Color background);
 // A text on an existing node (it lets the pointer through).
 Text& textOn(Node& n, std::string text, float size, Color c = kInk, TextAlign align = TextAlign::MiddleCenter);
 Text& label(Engine& e, Node* parent, const char* name, const Place& p, std::string text, float size, Color c = kInk,
             TextAlign align = TextAlign::MiddleCenter);
-// A coloured panel with a caption and a Button.
+// A card with a bold caption in the colour that reads on it, and a Button that
+// sinks when pressed, shows the keyboard focus and taps.
 Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::string caption, Color c);
-// A root canvas that dims what lies under it, drawn at `sortOrder`.
+// The root of a screen: a canvas (drawn at `sortOrder`) over the game's backdrop, a violet gradient.
+Node& screenCanvas(Engine& e, const char* name, int sortOrder = 0);
+// A root canvas that covers what lies under it, drawn at `sortOrder`, fading in.
 Node& overlay(Engine& e, const char* name, int sortOrder);
+// A centred card on an overlay, for pause and end screens.
+Node& dialog(Engine& e, Node& overlay, const char* name, glm::vec2 size);
 // A white disc with a soft edge (round wheel slices and the like).
 Picture disc();
 MethodBinding call(Node& target, const char* method);
 // Looping music carried over scene loads: an object tagged "Music" (a newer one
 // with the same clip gives way to the one already playing).
 Node& musicObject(Engine& e, const SoundClip& clip);
+// The object tagged "Sound" whose source plays the effects; made when missing.
+Node& effectsObject(Engine& e);
 
 }  // namespace cc::build

@@ -16,6 +16,7 @@
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "scenes/ui_build.h"
+#include "scenes/world_effects.h"
 #include "world/block_prompt.h"
 #include "world/block_triggers.h"
 #include "world/block_world.h"
@@ -308,6 +309,7 @@ void buildWorldScene(Engine& e) {
     // Moves the whole canvas after the blocks, so its components start after theirs.
     canvas->setSiblingIndex(e.roots().size() - 1);
   }
+  addWorldEffects(e);
 }
 
 }  // namespace cc

@@ -1,6 +1,7 @@
 #include "app/centocubi/desktop.h"
 
 #include "app/centocubi/desktop_controllers.h"
+#include "app/centocubi/sdl_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/display.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_device_opener.h"
 #include "engine/engine.h"
@@ -97,12 +99,12 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     std::fprintf(stderr, "centocubi: no OpenGL 3.3 context: %s\n", SDL_GetError());
     return -1;
   }
-  bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
   std::string error;
-  auto renderer = GlRenderer::create(findDefaultFont(o.assetsDir), &error);
+  auto renderer = GlRenderer::create(findFonts(o.assetsDir), &error);
   if (!renderer) {
     std::fprintf(stderr, "centocubi: %s\n", error.c_str());
     return 1;
@@ -132,6 +134,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   glm::vec2 pointer{0.0f};
 
   auto& screen = engine.service<UIScreen>();
+  SdlDisplay sdlDisplay;  // the game's vertical-sync setting and pointer image
   int frames = 0;
   bool firstPresented = false;
   const double frameBudget = 1.0 / 60.0;
@@ -196,6 +199,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       }
     }
     engine.frame();
+    vsync = sdlDisplay.apply(engine.service<Display>());
     renderer->draw(buildFrame(engine));
     SDL_GL_SwapWindow(window.get());
     ++frames;
@@ -231,8 +235,3 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
 }
 
 }  // namespace cc
-
-// Read by the leak checker of sanitized builds only: SDL's video start-up asks
-// D-Bus for a session bus even when the display then fails, and libdbus keeps
-// that allocation for the life of the process; the game cannot free it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -1,14 +1,21 @@
 #include "app/centocubi/game.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/store/preferences.h"
+#include "platform/cloud/http_cloud.h"
+#include "quiz/question_file.h"
+#include "scenes/list_demo.h"
+#include "scenes/menu_scene.h"
 #include "scenes/build_list.h"
 #include "scenes/level_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/style.h"
 
 namespace cc {
 
@@ -17,7 +24,7 @@ namespace {
 // The list in three categories by bonus, easiest first.
 std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
   static const char* const kNames[] = {"Facile", "Intermedio", "Difficile"};
-  static const Color kColors[] = {{0.30f, 0.75f, 0.40f, 1}, {0.95f, 0.70f, 0.20f, 1}, {0.90f, 0.30f, 0.30f, 1}};
+  const Color* kColors = style::kCategoryColors;
   QuestionArray sorted = *all;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const QuestionRef& a, const QuestionRef& b) { return a->bonus < b->bonus; });
@@ -34,9 +41,32 @@ std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
 // The ad network's test unit for interstitials: the stand-in network serves it.
 constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
 
+// Points the game at the online service. Until a sign-in screen asks, a device
+// nobody signed in on signs in with its own account at the service and gets
+// its record, as a first sign-in does.
+void connectCloud(Engine& engine, const std::string& url) {
+  auto& cloud = engine.provide(HttpCloudService::create(engine, url));
+  engine.log().info("cloud: online service " + url);
+  if (cloud.currentUser()) return;
+  Log* log = &engine.log();
+  cloud.deviceIdToken("Giocatore", [&cloud, log](const Outcome<std::string>& token) {
+    if (!token.ok()) return log->warning("cloud: no account at the online service: " + token.description);
+    cloud.signIn(Credential::fromPlatformAccount(token.value), [&cloud, log](const Outcome<CloudUser>& user) {
+      if (!user.ok()) return log->warning("cloud: sign-in failed: " + user.description);
+      cloud.root().child(user.value.userId).readOnce([&cloud, uid = user.value.userId](const Outcome<Snapshot>& r) {
+        if (r.ok() && !r.value.exists())
+          cloud.root().child(uid).set(CloudValue{{"nome", "Giocatore"}, {"punteggio", 0}, {"cubi", 0}});
+      });
+    });
+  });
+}
+
 }  // namespace
 
 void setupGame(Engine& engine, const GameOptions& options) {
+  std::string cloudUrl = options.cloudUrl;
+  if (cloudUrl.empty()) cloudUrl = engine.service<Preferences>().getText("IndirizzoCloud");
+  if (!cloudUrl.empty()) connectCloud(engine, cloudUrl);
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
   // The player's volumes, text size and motion, as last chosen.

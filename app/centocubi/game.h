@@ -12,6 +12,9 @@ class Engine;
 struct GameOptions {
   std::filesystem::path assetsDir;  // holds questions/, Images/, Sounds/, fonts/
   std::string questionFile = "questions/cultura_generale.xml";
+  // The online service's address ("http://127.0.0.1:8080"); empty: the
+  // preference "IndirizzoCloud", and when that is empty too, the embedded cloud.
+  std::string cloudUrl;
 };
 
 // Registers the scenes of the build list and loads the first one.

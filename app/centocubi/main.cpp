@@ -32,16 +32,17 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;  // the scripted player plays in the window too
+  bool demo = false;         // the scripted player plays in the window too
   bool journey = false;      // the scripted player plays the whole journey
   int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
   std::string scene;         // start in this scene (by name) instead of the menu
+  std::string cloudUrl;      // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
 constexpr const char* kUsage =
     "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
-    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo]\n"
+    "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
     "                 [--journey [--journey-blocks N]] [--scene NAME]\n"
     "\n"
     "  --headless         play one quiz level without a window and print its event log\n"
@@ -51,9 +52,10 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
+    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
     "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
-    "  --scene NAME       go to the scene NAME (for instance Mondo) once the menu is up\n"
+    "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  -h, --help         print this and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
@@ -87,6 +89,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
     else if (a == "--timing") o.desktop.timing = true;
     else if (a == "--demo") o.demo = true;
+    else if (a == "--cloud") o.cloudUrl = value();
     else if (a == "--journey") o.journey = true;
     else if (a == "--journey-blocks") o.journeyBlocks = wholeNumber<int>(a, value(), 1);
     else if (a == "--scene") o.scene = value();
@@ -192,18 +195,13 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
 int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
-  const std::filesystem::path dataDir = o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir);
-  std::string why;
-  if (!dataFolderWritable(dataDir, why)) {
-    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
-    return 1;
-  }
-  cc::GameOptions game;
-  game.assetsDir = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
   o.desktop.processStart = start;
-  o.desktop.engine = engineOptions(dataDir, game.assetsDir);
-  o.desktop.assetsDir = game.assetsDir.string();
-  // One game at a time on a data folder: a second one would lose the first one's points.
+  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  o.desktop.engine =
+      engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir), assets);
+  // One game at a time on a data folder: a second one would lose the first one's
+  // points. Taken before anything else touches the folder.
+  std::string why;
   bool busy = false;
   auto lock = cc::DataFolderLock::take(o.desktop.engine.dataDir, &why, &busy);
   if (!lock) {
@@ -211,11 +209,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "centocubi: %s\n", why.c_str());
     return 1;
   }
+  if (!dataFolderWritable(o.desktop.engine.dataDir, why)) {
+    std::fprintf(stderr, "centocubi: %s\n", why.c_str());
+    return 1;
+  }
+  cc::GameOptions game;
+  game.assetsDir = assets;
+  o.desktop.assetsDir = game.assetsDir.string();
+  game.cloudUrl = o.cloudUrl;
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu) e.quit();
-    else e.scenes().load(menu);
+    if (menu < 0 || e.scenes().activeIndex() == menu)
+      e.quit();
+    else
+      e.scenes().load(menu);
   };
   if (!o.headless) {
     int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {

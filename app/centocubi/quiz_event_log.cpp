@@ -57,8 +57,10 @@ void QuizEventLog::onFrame() {
     // A new run of the quiz (a restart, a scene loaded again): judged afresh.
     seen_ = {};
     lastQuestion_.clear();
+    lastLives_ = -1;  // a new level's lives are logged again
     correctBefore_ = c->correctAnswers;
     ended_ = false;
+    endedAt_ = 0;
     watchSlots(*c);
   }
   Log& log = engine().log();

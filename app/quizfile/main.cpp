@@ -18,13 +18,13 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/asset_folder.h"
 #include "app/quizfile/asset_resources.h"
 #include "app/quizfile/interchange.h"
+#include "engine/read_file.h"
 #include "quiz/question_file.h"
 
 namespace {
@@ -49,12 +49,9 @@ int usage(const std::string& problem) {
 }
 
 bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  cc::FileContents read = cc::readWholeFile(path);
+  text = std::move(read.bytes);
+  return bool(read);
 }
 
 void printProblem(std::ostream& out, const std::string& file, const cc::QuestionFileProblem& p) {

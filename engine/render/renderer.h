@@ -29,6 +29,33 @@ enum class TextAlign {
   LowerRight
 };
 
+// How a quad's shape is drawn beyond a plain rectangle, in pixels: rounded
+// corners, an outline inside the edge, a soft shadow under it, a vertical
+// gradient, or only a band along its edge (progress rings on a square quad
+// with a radius of half its side).
+struct BoxStyle {
+  float radius = 0;
+  float outline = 0;  // width of the outline
+  Color outlineColor;
+  float shadow = 0;  // blur of the shadow drawn under the box; 0: none
+  float shadowOffsetY = 0;  // the shadow's drop, downwards on screen
+  Color shadowColor{0, 0, 0, 0.35f};
+  bool gradient = false;
+  Color bottomColor;  // with `gradient`: the colour at the bottom edge; the command's colour is the top's
+  float ring = 0;     // > 0: only a band this wide inside the edge is drawn
+  bool plain() const { return radius <= 0 && outline <= 0 && shadow <= 0 && !gradient && ring <= 0; }
+};
+
+// How a text is drawn beyond its colour: heavier letters, an outline around
+// each letter or a drop shadow, for texts over pictures. Pixels.
+struct TextStyle {
+  bool bold = false;
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 1};
+  float shadow = 0;  // the shadow's drop, right and down; 0: none
+  Color shadowColor{0, 0, 0, 0.5f};
+};
+
 struct DrawCommand {
   enum class Kind { Quad, Text } kind = Kind::Quad;
   ScreenRect rect;
@@ -45,6 +72,8 @@ struct DrawCommand {
   // Quad: the part inside this sector about the centre is drawn (radial fill). Radians,
   // counter-clockwise from the quad's right, before `angle`; 0 to 2 pi draws it whole.
   float wedgeFrom = 0, wedgeTo = 6.28318531f;
+  BoxStyle box;    // Quad
+  TextStyle type;  // Text
 };
 
 struct FrameDrawList {

@@ -27,11 +27,12 @@ std::optional<DataFolderLock> DataFolderLock::take(const std::filesystem::path& 
   };
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
+  if (ec) return say("cannot create the data folder " + dataDir.string() + ": " + ec.message());
   const auto file = dataDir / kFileName;
   int fd;
   do fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return say("cannot open " + file.string() + ": " + std::strerror(errno));
+  if (fd < 0) return say("cannot write in the data folder " + dataDir.string() + ": " + std::strerror(errno));
   auto held = std::make_shared<Held>(fd);
   int r;
   do r = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -110,6 +110,13 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 14;
   TextAlign alignment = TextAlign::UpperLeft;
+  // Heavier letters; an outline around the letters or a drop shadow (canvas
+  // units) keeps a text readable over pictures.
+  bool bold = false;
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 1};
+  float shadowOffset = 0;
+  Color shadowColor{0, 0, 0, 0.5f};
   static void describe(Describe<Text>& d);
 };
 
@@ -125,6 +132,18 @@ class Image : public Graphic {
   bool fillClockwise = true;  // Radial360
   bool filled = false;   // fillAmount applies only to filled images
   bool preserveAspect = false;
+  // The box's shape, in canvas units: rounded corners, an outline inside the
+  // edge, a soft shadow under it, a vertical gradient from `color` at the top to
+  // `gradientBottom`, or only a band `ringWidth` wide along the edge.
+  float cornerRadius = 0;
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 1};
+  float shadowBlur = 0;
+  float shadowOffset = 0;  // downwards
+  Color shadowColor{0, 0, 0, 0.35f};
+  bool gradient = false;
+  Color gradientBottom = Color::white();
+  float ringWidth = 0;
   static void describe(Describe<Image>& d);
 };
 

@@ -97,12 +97,29 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = t->text;
     cmd.align = t->alignment;
-    cmd.fontSize = t->fontSize * to.textScale * to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    cmd.fontSize = t->fontSize * to.textScale * px;
+    cmd.type.bold = t->bold;
+    cmd.type.outline = t->outlineWidth * px;
+    cmd.type.outlineColor = multiply(t->outlineColor, g.tint, s.alpha);
+    cmd.type.shadow = t->shadowOffset * px;
+    cmd.type.shadowColor = multiply(t->shadowColor, g.tint, s.alpha);
   } else if (kind & ui::kImage) {
     auto* img = static_cast<const Image*>(&g);
     cmd.picture = img->picture;
     if (img->preserveAspect) r = fitAspect(r, img->picture);
     if (!applyFill(*img, r, cmd)) return;
+    const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+    BoxStyle& b = cmd.box;
+    b.radius = img->cornerRadius * px;
+    b.outline = img->outlineWidth * px;
+    b.outlineColor = multiply(img->outlineColor, g.tint, s.alpha);
+    b.shadow = img->shadowBlur * px;
+    b.shadowOffsetY = img->shadowOffset * px;
+    b.shadowColor = multiply(img->shadowColor, {1, 1, 1, 1}, s.alpha);
+    b.gradient = img->gradient;
+    b.bottomColor = multiply(img->gradientBottom, g.tint, s.alpha);
+    b.ring = img->ringWidth * px;
   } else if (kind & ui::kRawImage) {
     auto* raw = static_cast<const RawImage*>(&g);
     cmd.picture = raw->texture;
@@ -116,19 +133,18 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
   out.commands.push_back(std::move(cmd));
 }
 
-// Four bands round r, `width` thick, `gap` away from it.
-void ring(Rect r, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
-  const Rect outer{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
-  const Rect bands[] = {{outer.x, outer.y, outer.width, width},
-                        {outer.x, outer.y + outer.height - width, outer.width, width},
-                        {outer.x, outer.y + width, width, outer.height - 2 * width},
-                        {outer.x + outer.width - width, outer.y + width, width, outer.height - 2 * width}};
-  for (const Rect& b : bands) {
-    DrawCommand cmd;
-    cmd.color = color;
-    place(cmd, b, s, to);
-    out.commands.push_back(std::move(cmd));
-  }
+// A band `width` wide around r, `gap` away from it, following r's rounded corners
+// (canvas units): one quad drawn as a ring.
+void ring(Rect r, float radius, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to,
+          FrameDrawList& out) {
+  const float grow = gap + width;
+  DrawCommand cmd;
+  cmd.color = color;
+  place(cmd, {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow}, s, to);
+  const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
+  cmd.box.ring = width * px;
+  cmd.box.radius = (radius > 0 ? radius + grow : 0) * px;
+  out.commands.push_back(std::move(cmd));
 }
 
 }  // namespace
@@ -150,8 +166,10 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
         if ((kind & ui::kGraphic) && comp->isLive()) emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
       }
       if (&n == focus) {
-        ring(s.place.own, 2, focusWidth, focusColor, s, to, out);
-        ring(s.place.own, 2 + focusWidth, 2, focusEdgeColor, s, to, out);
+        const Image* face = n.get<Image>();
+        const float radius = face ? face->cornerRadius : 0;
+        ring(s.place.own, radius, 2, focusWidth, focusColor, s, to, out);
+        ring(s.place.own, radius, 2 + focusWidth, 2, focusEdgeColor, s, to, out);
       }
     });
   }

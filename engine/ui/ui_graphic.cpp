@@ -11,7 +11,14 @@ void Graphic::describe(Describe<Graphic>& d) {
 void Text::describe(Describe<Text>& d) {
   d.name("Text");
   ui::describeGraphic(d);
-  d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("alignment", &Text::alignment);
+  d.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment)
+      .field("bold", &Text::bold)
+      .field("outlineWidth", &Text::outlineWidth)
+      .field("outlineColor", &Text::outlineColor)
+      .field("shadowOffset", &Text::shadowOffset)
+      .field("shadowColor", &Text::shadowColor);
 }
 
 void Image::describe(Describe<Image>& d) {
@@ -23,7 +30,16 @@ void Image::describe(Describe<Image>& d) {
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
       .field("filled", &Image::filled)
-      .field("preserveAspect", &Image::preserveAspect);
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("cornerRadius", &Image::cornerRadius)
+      .field("outlineWidth", &Image::outlineWidth)
+      .field("outlineColor", &Image::outlineColor)
+      .field("shadowBlur", &Image::shadowBlur)
+      .field("shadowOffset", &Image::shadowOffset)
+      .field("shadowColor", &Image::shadowColor)
+      .field("gradient", &Image::gradient)
+      .field("gradientBottom", &Image::gradientBottom)
+      .field("ringWidth", &Image::ringWidth);
 }
 
 void RawImage::describe(Describe<RawImage>& d) {

@@ -74,7 +74,9 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
 
   Node& closeNode = engine.createNode("Chiudi", &root);
   place(closeNode, {1, 1}, {-48, -48}, {120, 120});
-  closeNode.add<Image>().color = {0.9f, 0.9f, 0.9f, 0.85f};
+  Image& closeFace = closeNode.add<Image>();
+  closeFace.color = {0.9f, 0.9f, 0.9f, 1};  // opaque: the cross reads on it over any ad
+  closeFace.cornerRadius = 1e6f;
   Button& close = closeNode.add<Button>();
   Node& cross = engine.createNode("Testo", &closeNode);
   stretch(cross);

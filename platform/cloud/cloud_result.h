@@ -17,6 +17,7 @@ enum class CloudStatus {
   BadValue,           // a value the tree cannot hold, or an add on a value that is not a whole number
   BadPath,            // a key that is empty or holds one of / . # $ [ ] or a control character
   StorageFailed,      // the database refused or failed
+  Offline,            // the online service cannot be reached (a write is kept and sent when it is back)
 };
 
 std::string_view cloudStatusName(CloudStatus status);

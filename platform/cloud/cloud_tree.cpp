@@ -4,29 +4,36 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/cloud/cloud_rules.h"
+
 namespace cc {
 
 namespace {
 
 enum Kind : int64_t { kWhole = 1, kFloat = 2, kText = 3, kFalse = 4, kTrue = 5 };
 
-// Rows whose rest of path is `rest` or lies below it: rest = ?, or between
-// "rest/" and "rest0" ('0' follows '/'), which needs no pattern matching.
-std::string belowLow(const std::string& rest) { return rest + "/"; }
-std::string belowHigh(const std::string& rest) { return rest + "0"; }
-
 CloudValue rowValue(const sql::Statement& s, int kindCol) {
   switch (s.integer(kindCol)) {
-    case kWhole: return s.integer(kindCol + 1);
-    case kFloat: return s.real(kindCol + 1);
-    case kText: return s.text(kindCol + 2);
-    case kFalse: return false;
-    case kTrue: return true;
+    case kWhole:
+      return s.integer(kindCol + 1);
+    case kFloat:
+      return s.real(kindCol + 1);
+    case kText:
+      return s.text(kindCol + 2);
+    case kFalse:
+      return false;
+    case kTrue:
+      return true;
   }
   return nullptr;
 }
 
-// Places `leaf` at the '/'-separated `rest` inside `into`.
+}  // namespace
+
+namespace tree_rows {
+
+std::string belowLow(const std::string& rest) { return rest + "/"; }
+std::string belowHigh(const std::string& rest) { return rest + "0"; }
 void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
   CloudValue* at = &into;
   while (!rest.empty()) {
@@ -41,14 +48,34 @@ void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
 
 bool isNothing(const CloudValue& v) { return v.is_null() || (v.is_object() && v.empty()); }
 
-}  // namespace
+std::vector<std::string> restsAbove(const CloudPath& path) {
+  std::vector<std::string> out;
+  std::string above;
+  auto& keys = path.keys();
+  for (size_t i = 1; i < keys.size(); i++) {
+    out.push_back(above);
+    above += (i > 1 ? "/" : "") + keys[i];
+  }
+  return out;
+}
+
+void flatten(const std::string& prefix, const CloudValue& value, std::vector<std::pair<std::string, CloudValue>>& out) {
+  if (value.is_null()) return;
+  if (!value.is_object()) return out.emplace_back(prefix, value), void();
+  for (auto& [key, child] : value.items()) flatten(prefix.empty() ? key : prefix + "/" + key, child, out);
+}
+
+}  // namespace tree_rows
+
+using namespace tree_rows;
 
 CloudTree::CloudTree(sql::Database& db) : db_(db) {
   db_.exec(
       "CREATE TABLE IF NOT EXISTS tree("
       "  record TEXT NOT NULL, rest TEXT NOT NULL, kind INTEGER NOT NULL, num, txt TEXT,"
       "  PRIMARY KEY (record, rest)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;");
+      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;"
+      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;");
 }
 
 void CloudTree::removeAt(const CloudPath& path) {
@@ -65,12 +92,8 @@ void CloudTree::removeAt(const CloudPath& path) {
         .run();
   }
   // A leaf above the path would hide the new children: it goes.
-  std::string above;
-  auto& keys = path.keys();
-  for (size_t i = 1; i < keys.size(); i++) {
+  for (auto& above : restsAbove(path))
     db_.prepare("DELETE FROM tree WHERE record = ?1 AND rest = ?2").bind(1, record).bind(2, above).run();
-    above += (i > 1 ? "/" : "") + keys[i];
-  }
 }
 
 void CloudTree::insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value) {
@@ -94,54 +117,59 @@ void CloudTree::insertLeaf(const std::string& record, const std::string& rest, c
 }
 
 void CloudTree::insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value) {
-  if (value.is_null()) return;
-  if (!value.is_object()) return insertLeaf(record, prefix, value);
-  for (auto& [key, child] : value.items()) insertLeaves(record, prefix.empty() ? key : prefix + "/" + key, child);
+  std::vector<std::pair<std::string, CloudValue>> leaves;
+  flatten(prefix, value, leaves);
+  for (auto& [rest, leaf] : leaves) insertLeaf(record, rest, leaf);
 }
 
-CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value) {
+std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {
+  if (onceKey.empty()) return std::nullopt;
+  auto s = db_.prepare("SELECT result FROM applied WHERE key = ?1");
+  if (!s.bind(1, onceKey).step()) return std::nullopt;
+  return CloudValue::parse(s.text(0), nullptr, false);
+}
+
+void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) {
+  if (onceKey.empty()) return;
+  db_.prepare("INSERT INTO applied(key, result) VALUES (?1, ?2)").bind(1, onceKey).bind(2, result.dump()).run();
+}
+
+CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
   if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty()) return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (auto problem = cloudValueProblem(value); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (appliedBefore(onceKey)) return {};
   removeAt(path);
   if (!isNothing(value)) insertLeaves(path.record(), path.rest(), value);
+  markApplied(onceKey, nullptr);
   t.commit();
   return {};
 }
 
-Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amount) {
+Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) {
   if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root is not a number");
-  if (!amount.is_number() || !std::isfinite(amount.get<double>()))
-    return CloudResult::failure(CloudStatus::BadValue, "the amount is not a number");
+  if (auto problem = addAmountProblem(amount); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
 
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (auto before = appliedBefore(onceKey)) return *before;
   CloudValue stored;
   {
     auto s = db_.prepare("SELECT kind, num, txt FROM tree WHERE record = ?1 AND rest = ?2");
     if (s.bind(1, path.record()).bind(2, path.rest()).step()) stored = rowValue(s, 0);
   }
-  if (stored.is_null()) return CloudResult::failure(CloudStatus::NotFound, "no value at \"" + path.text() + "\"");
-  auto v = parseWhole32(cloudText(stored));
-  if (!v) return CloudResult::failure(CloudStatus::BadValue, "the value at \"" + path.text() + "\" is not a whole number");
-
-  CloudValue sum;
-  if (amount.is_number_integer()) {
-    int64_t a = amount.is_number_unsigned() ? int64_t(std::min<uint64_t>(amount.get<uint64_t>(), INT64_MAX / 2))
-                                            : amount.get<int64_t>();
-    if (a > INT32_MAX || a < INT32_MIN || *v + a > INT32_MAX || *v + a < INT32_MIN)
-      return CloudResult::failure(CloudStatus::BadValue, "the sum at \"" + path.text() + "\" is beyond 32 bits");
-    sum = static_cast<int32_t>(*v + a);
-  } else {
-    sum = static_cast<double>(static_cast<float>(*v + amount.get<double>()));
-  }
+  Outcome<CloudValue> sum = addedValue(path, stored, amount);
+  if (!sum.ok()) return sum;
   // The leaf is there and holds a number: it changes in place, and nothing lies below or above it.
   auto u = db_.prepare("UPDATE tree SET kind = ?3, num = ?4, txt = NULL WHERE record = ?1 AND rest = ?2");
   u.bind(1, path.record()).bind(2, path.rest());
-  if (sum.is_number_integer())
-    u.bind(3, int64_t(kWhole)).bind(4, sum.get<int64_t>());
+  if (sum.value.is_number_integer())
+    u.bind(3, int64_t(kWhole)).bind(4, sum.value.get<int64_t>());
   else
-    u.bind(3, int64_t(kFloat)).bind(4, sum.get<double>());
+    u.bind(3, int64_t(kFloat)).bind(4, sum.value.get<double>());
   u.run();
+  markApplied(onceKey, sum.value);
   t.commit();
   return sum;
 }
@@ -206,8 +234,7 @@ struct RankNumber {
 }  // namespace
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  sql::Transaction t(db_, sql::Transaction::Kind::Read);
-  auto s = db_.prepare(kTopQuery);
+  auto s = db_.prepare(kTopQuery);  // one statement: one consistent read
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
   struct Ranked {
     RankNumber by;
@@ -232,13 +259,44 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
       place(*record, rest, rowValue(s, 3));
     }
   }
-  t.commit();
   // Ascending, as the index orders them: by number, then by record key.
   std::sort(ranked.begin(), ranked.end(),
             [](const Ranked& a, const Ranked& b) { return a.by < b.by || (!(b.by < a.by) && a.record < b.record); });
   std::vector<std::string> order;
   order.reserve(ranked.size());
   for (auto& r : ranked) order.push_back(std::move(r.record));
+  return Snapshot(std::string(), std::move(out), std::move(order));
+}
+
+int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {
+  // Counted on the same index, from the record's own entry upwards.
+  auto s = db_.prepare(
+      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL"
+      "  AND (o.num, o.record) > (m.num, m.record))"
+      " FROM tree m WHERE m.record = ?2 AND m.rest = ?1 AND m.num IS NOT NULL");
+  s.bind(1, child.text()).bind(2, record);
+  return s.step() ? s.integer(0) : 0;
+}
+
+Snapshot CloudTree::recordsWithText(const CloudPath& child, const std::string& text, size_t limit) {
+  auto s = db_.prepare(
+      "WITH hit AS (SELECT record FROM tree WHERE rest = ?1 AND txt IS NOT NULL AND txt = ?2"
+      "             ORDER BY record LIMIT ?3)"
+      " SELECT t.record, t.rest, t.kind, t.num, t.txt FROM hit JOIN tree t ON t.record = hit.record"
+      " ORDER BY t.record");
+  s.bind(1, child.text()).bind(2, text).bind(3, static_cast<int64_t>(std::min<size_t>(limit, INT64_MAX)));
+  return recordsOf(s);
+}
+
+// Rows of (record, rest, leaf...) in record order, as one snapshot in that order.
+Snapshot CloudTree::recordsOf(sql::Statement& s) {
+  std::vector<std::string> order;
+  CloudValue out = CloudValue::object();
+  while (s.step()) {
+    std::string record = s.text(0);
+    if (order.empty() || order.back() != record) order.push_back(record);
+    place(out[record], s.text(1), rowValue(s, 2));
+  }
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 

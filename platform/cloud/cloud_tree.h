@@ -8,7 +8,10 @@
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cloud/cloud_value.h"
 #include "platform/cloud/snapshot.h"
@@ -16,17 +19,35 @@
 
 namespace cc {
 
+// How the tree lies in rows of (record, rest of path, leaf), for every store
+// that keeps it so.
+namespace tree_rows {
+// Rows whose rest of path is `rest` or lies below it: rest = ?, or between
+// "rest/" and "rest0" ('0' follows '/'), which needs no pattern matching.
+std::string belowLow(const std::string& rest);
+std::string belowHigh(const std::string& rest);
+// Places `leaf` at the '/'-separated `rest` inside `into`.
+void place(CloudValue& into, std::string_view rest, CloudValue leaf);
+bool isNothing(const CloudValue& v);  // null or an empty object
+// The rests of path above `path` inside its record (a leaf there hides children).
+std::vector<std::string> restsAbove(const CloudPath& path);
+// The leaves of `value` with their rests of path below `prefix`.
+void flatten(const std::string& prefix, const CloudValue& value, std::vector<std::pair<std::string, CloudValue>>& out);
+}  // namespace tree_rows
+
 class CloudTree {
  public:
   explicit CloudTree(sql::Database& db);  // makes the schema when missing
 
   // Replaces what is at `path` (not the root) with `value`; null removes it.
-  CloudResult set(const CloudPath& path, const CloudValue& value);
+  // A non-empty `onceKey` already applied makes set() and add() change nothing
+  // and answer as the first time did, so a retried request never counts twice.
+  CloudResult set(const CloudPath& path, const CloudValue& value, std::string_view onceKey = {});
   // In one transaction: reads the leaf at `path`, takes its text form as a
   // 32-bit whole number v and stores v + amount, a whole number when amount
   // is one (refused beyond 32 bits), else a 32-bit float. Nothing is written
   // unless the leaf is there and whole.
-  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount);
+  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey = {});
   Snapshot read(const CloudPath& path);
   // The records at the root with the `n` highest numbers at `child` (a key
   // path below each record), as one snapshot whose children are in ascending
@@ -34,12 +55,21 @@ class CloudTree {
   Snapshot topByChild(const CloudPath& child, size_t n);
   // The query behind topByChild: ?1 the child's path below a record, ?2 n.
   static const char* const kTopQuery;
+  // The 1-based place of `record` in that order taken from its end (highest
+  // first); 0 when it has no number at `child`.
+  int64_t placeByChild(const CloudPath& child, const std::string& record);
+  // The records whose text at `child` is exactly `text`, at most `limit`, in
+  // record-key order. (The online service adds an index for it.)
+  Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit);
 
  private:
   void removeAt(const CloudPath& path);
   void insertLeaves(const std::string& record, const std::string& prefix, const CloudValue& value);
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
+  Snapshot recordsOf(sql::Statement& rows);
+  std::optional<CloudValue> appliedBefore(std::string_view onceKey);
+  void markApplied(std::string_view onceKey, const CloudValue& result);
 
   sql::Database& db_;
 };

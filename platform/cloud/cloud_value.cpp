@@ -17,6 +17,7 @@ std::string_view cloudStatusName(CloudStatus status) {
     case CloudStatus::BadValue: return "bad value";
     case CloudStatus::BadPath: return "bad path";
     case CloudStatus::StorageFailed: return "storage failed";
+    case CloudStatus::Offline: return "offline";
   }
   return "unknown";
 }

@@ -25,10 +25,21 @@ class Snapshot {
   std::vector<Snapshot> children() const;
   size_t childCount() const;
 
+  // False for the last answer kept from an online service that cannot be
+  // reached now: what it said then, not what it holds now.
+  bool current() const { return current_; }
+  Snapshot notCurrent() const {
+    Snapshot s = *this;
+    s.current_ = false;
+    return s;
+  }
+  const std::vector<std::string>& order() const { return order_; }
+
  private:
   std::string key_;
   CloudValue value_;
   std::vector<std::string> order_;  // query order of the children; empty: by key
+  bool current_ = true;
 };
 
 }  // namespace cc

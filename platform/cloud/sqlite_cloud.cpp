@@ -1,6 +1,7 @@
 #include "platform/cloud/sqlite_cloud.h"
 
 #include "platform/cloud/accounts.h"
+#include "platform/cloud/cloud_rules.h"
 #include "platform/cloud/cloud_tree.h"
 #include "platform/cloud/sqlite.h"
 
@@ -92,8 +93,8 @@ void SqliteCloudService::signIn(Credential credential, SignInDone done) {
         const char* what = social ? "social-network access token" : "platform-account ID token";
         auto check = (social ? socialTokens_ : platformTokens_).verify(credential.token);
         if (!check.valid()) {
-          std::string why = std::string("the ") + what + " is not valid (" +
-                            std::string(tokenStatusName(check.status)) + ")";
+          std::string why =
+              std::string("the ") + what + " is not valid (" + std::string(tokenStatusName(check.status)) + ")";
           logLine(LogLevel::Warning, "cloud: sign-in refused: " + why);
           return CloudResult::failure(CloudStatus::InvalidCredential, why);
         }
@@ -127,12 +128,7 @@ void SqliteCloudService::signOut() {
 
 CloudResult SqliteCloudService::checkWrite(const CloudPath& path) {
   std::optional<CloudUser> user = currentUser();
-  CloudResult r;
-  if (!user)
-    r = CloudResult::failure(CloudStatus::NotSignedIn, "write to \"" + path.text() + "\" refused: nobody is signed in");
-  else if (path.isRoot() || path.record() != user->userId)
-    r = CloudResult::failure(CloudStatus::PermissionDenied,
-                             "write to \"" + path.text() + "\" refused: not the signed-in user's record");
+  CloudResult r = writeAllowed(user ? std::optional<std::string>(user->userId) : std::nullopt, path);
   if (!r.ok()) logLine(LogLevel::Warning, "cloud: " + r.description);
   return r;
 }

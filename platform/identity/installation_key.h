@@ -17,7 +17,7 @@ class Log;
 using SigningKey = std::array<uint8_t, 32>;
 
 // What a derived key is for; each purpose gets its own key.
-enum class KeyPurpose : uint64_t { SocialNetworkToken = 1, PlatformAccountToken = 2, Session = 3 };
+enum class KeyPurpose : uint64_t { SocialNetworkToken = 1, PlatformAccountToken = 2, Session = 3, DeviceAccount = 4 };
 
 class InstallationKey {
  public:

@@ -63,4 +63,38 @@ class TokenSigner {
   WallClock clock_;
 };
 
+// Ed25519 key pairs for tokens that others verify with the public key alone
+// (the online service's ID tokens): same text form, the tag is a signature.
+using SigningSeed = std::array<uint8_t, 32>;  // the secret a key pair is made from
+using PublicSigningKey = std::array<uint8_t, 32>;
+
+class PublicKeyTokenSigner {
+ public:
+  PublicKeyTokenSigner(const SigningSeed& seed, std::string issuer, WallClock clock = systemWallClock());
+  PublicKeyTokenSigner(const PublicKeyTokenSigner&) = delete;  // holds a secret key
+  PublicKeyTokenSigner& operator=(const PublicKeyTokenSigner&) = delete;
+  ~PublicKeyTokenSigner();
+
+  std::string issue(TokenClaims claims, int64_t lifetime) const;
+  const PublicSigningKey& publicKey() const { return public_; }
+
+ private:
+  std::array<uint8_t, 64> secret_;
+  PublicSigningKey public_;
+  std::string issuer_;
+  WallClock clock_;
+};
+
+class PublicKeyTokenVerifier {
+ public:
+  PublicKeyTokenVerifier(const PublicSigningKey& key, std::string issuer, WallClock clock = systemWallClock())
+      : key_(key), issuer_(std::move(issuer)), clock_(std::move(clock)) {}
+  TokenCheck verify(std::string_view token) const;
+
+ private:
+  PublicSigningKey key_;
+  std::string issuer_;
+  WallClock clock_;
+};
+
 }  // namespace cc

@@ -32,7 +32,7 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
-  press("pad a");  // the start screen: the first press shows where the selection is
+  press("pad a");       // the start screen: the first press shows where the selection is
   press("pad a", 1.5);  // "Gioca"
   ASSERT_TRUE(g.until([&] { return g.logged("Domanda:"); }, 600));
   press("pad start");

@@ -25,7 +25,7 @@ click_until() {
   echo "no \"$3\" after clicking at $1,$2"; cat "$work/log"; exit 1
 }
 # Positions: canvas points of 1920x1080 (y down) drawn at 1280x720.
-click_until 213 260 "Vite:"      # the menu's "Quiz libero" (320, 390): the quiz scene shows its player
-click_until 640 540 "Domanda:"   # the start screen's "Gioca" (960, 810): a question comes
-click_until 373 437 "Risposta:"  # the first answer slot (560, 655): the answer is judged
+click_until 173 333 "Vite:"      # the menu's "Quiz libero" (260, 500): the quiz scene shows its player
+click_until 640 605 "Domanda:"   # the start screen's "Gioca" (960, 907): a question comes
+click_until 340 485 "Risposta:"  # the first answer slot (510, 727): the answer is judged
 cat "$work/log"

@@ -66,6 +66,26 @@ TEST(Quizfile, CheckPrintsCountsAndWhereEachFaultIs) {
   EXPECT_EQ(quizfile("check").status, 2);
 }
 
+// What an author sees of the faults that made levels misbehave in the game.
+TEST(Quizfile, CheckNamesRepeatedTextsAndCharactersXmlCannotHold) {
+  TempFolder dir;
+  const std::string repeated = dir.path + "/ripetute.xml";
+  std::ofstream(repeated) << "<d>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">a</Answer>"
+                             "</Answers></record>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">"
+                             "a</Answer></Answers></record>\n</d>\n";
+  const ToolRun warned = quizfile("check" + assets() + repeated);
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_NE(warned.out.find(repeated + ":3:1: warning: the question text repeats the one at line 2"), std::string::npos)
+      << warned.out;
+
+  const std::string cut = dir.path + "/nul.xml";
+  std::ofstream(cut) << "<d>\n<record><Question>Quanto fa&#0; 2+2?</Question></record>\n</d>\n";
+  const ToolRun refused = quizfile("check" + assets() + cut);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find(cut + ":2:28: error: the reference &#0; names a character"), std::string::npos)
+      << refused.out;
+}
+
 TEST(Quizfile, FormatPrintsWhatTheGameWrites) {
   // full.xml is already in the game's own layout, so formatting gives it back unchanged.
   std::ifstream in(quizFixture("full.xml"), std::ios::binary);

@@ -168,12 +168,18 @@ TEST(DrawList, TheSelectedControlHasAFocusRingAndTextFollowsTheTextSize) {
   const size_t plain = screen.buildDrawList(e).commands.size();
   events.setSelected(&b.node());
   auto list = screen.buildDrawList(e);
-  ASSERT_EQ(list.commands.size(), plain + 8) << "a bright band and a dark edge, four sides each";
+  ASSERT_EQ(list.commands.size(), plain + 2) << "a bright band and a dark edge";
   const ScreenRect button = list.commands[0].rect;
-  const ScreenRect top = list.commands[1].rect;
-  EXPECT_EQ(list.commands[1].color, screen.focusColor);
-  EXPECT_LT(top.x, button.x);
-  EXPECT_GT(top.width, button.width);
+  const DrawCommand& band = list.commands[1];
+  EXPECT_EQ(band.color, screen.focusColor);
+  EXPECT_EQ(list.commands[2].color, screen.focusEdgeColor);
+  EXPECT_LT(band.rect.x, button.x);
+  EXPECT_GT(band.rect.width, button.width);
+  EXPECT_GT(band.box.ring, 0.0f);  // only the band is drawn: the button shows through it
+  EXPECT_EQ(band.box.radius, 0.0f);
+  // A rounded button gets a ring that follows its corners.
+  b.node().get<Image>()->cornerRadius = 20;
+  EXPECT_GT(screen.buildDrawList(e).commands[1].box.radius, 20.0f);
 
   screen.textScale = 1.5f;
   list = screen.buildDrawList(e);

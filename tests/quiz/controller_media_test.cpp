@@ -14,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/web/web.h"
+#include "scenes/effect_sounds.h"
 
 namespace cc::testing {
 namespace {
@@ -68,6 +69,15 @@ SoundClip silence(double seconds, std::string name) {
 }
 
 NullAudioBackend& audio(QuizGame& g) { return dynamic_cast<NullAudioBackend&>(g.engine().service<Audio>().backend()); }
+
+// What the questions and answers played, without the screen's own effects (taps, right, wrong).
+std::vector<NullAudioBackend::Played> mediaPlayed(QuizGame& g) {
+  const EffectSounds& fx = effectSounds(g.engine());
+  std::vector<NullAudioBackend::Played> out;
+  for (auto& p : audio(g).played())
+    if (p.clip != fx.tap && p.clip != fx.right && p.clip != fx.wrong && p.clip != fx.tick) out.push_back(p);
+  return out;
+}
 
 Question& first(OrvGameController& c) { return *c.questions->front(); }
 
@@ -169,8 +179,8 @@ TEST(ControllerMedia, SoundsFromAddressesGoIntoTheirRecordsAndShowTheirButtons) 
   ASSERT_NE(first(g.c()).answers[1].sound, nullptr);
   EXPECT_TRUE(g.c().timerRunning);
   g.tap("Answers/Answer2/ButtonPlaySound");
-  ASSERT_EQ(audio(g).played().size(), 1u);
-  EXPECT_EQ(audio(g).played().back().clip, first(g.c()).answers[1].sound);
+  ASSERT_EQ(mediaPlayed(g).size(), 1u);
+  EXPECT_EQ(mediaPlayed(g).back().clip, first(g.c()).answers[1].sound);
 
   // The follow-up sound downloads after the answer and plays; the countdown stays stopped.
   g.game.seconds(1);  // past the answer sound
@@ -179,7 +189,7 @@ TEST(ControllerMedia, SoundsFromAddressesGoIntoTheirRecordsAndShowTheirButtons) 
   EXPECT_FALSE(panelButton.activeSelf());
   ASSERT_TRUE(settle(g, [&] { return panelButton.activeSelf(); }));
   EXPECT_NE(first(g.c()).followupSound, nullptr);
-  EXPECT_EQ(audio(g).played().size(), 2u);
+  EXPECT_EQ(mediaPlayed(g).size(), 2u);
   EXPECT_FALSE(g.c().timerRunning);
 }
 
@@ -191,23 +201,23 @@ TEST(ControllerMedia, QuestionAndAnswerSoundsNeverOverlap) {
     c.questionsPerGroup = 10;
   });
   ASSERT_TRUE(g.untilAsking());
-  ASSERT_EQ(audio(g).played().size(), 1u);  // the question's sound starts with it
+  ASSERT_EQ(mediaPlayed(g).size(), 1u);  // the question's sound starts with it
   g.tap("QuestionPanel/ButtonPlaySound");
   g.tap("Answers/Answer2/ButtonPlaySound");
-  EXPECT_EQ(audio(g).played().size(), 1u);  // nothing starts while it plays
+  EXPECT_EQ(mediaPlayed(g).size(), 1u);  // nothing starts while it plays
   g.game.seconds(3.1);
   g.tap("Answers/Answer2/ButtonPlaySound");
-  ASSERT_EQ(audio(g).played().size(), 2u);
-  EXPECT_EQ(audio(g).played().back().name, "un secondo");
+  ASSERT_EQ(mediaPlayed(g).size(), 2u);
+  EXPECT_EQ(mediaPlayed(g).back().name, "un secondo");
 
   // A sound that starts while another still sounds takes its place.
   g.game.seconds(1.1);
   g.tap("QuestionPanel/ButtonPlaySound");
   g.tapAnswer(0);
   ASSERT_TRUE(g.untilAsking());
-  ASSERT_EQ(audio(g).played().size(), 4u);
-  EXPECT_EQ(audio(g).played().back().name, "dieci secondi");
-  EXPECT_FALSE(audio(g).voice(audio(g).played()[2].voice));  // the three-second sound was cut
+  ASSERT_EQ(mediaPlayed(g).size(), 4u);
+  EXPECT_EQ(mediaPlayed(g).back().name, "dieci secondi");
+  EXPECT_FALSE(audio(g).voice(mediaPlayed(g)[2].voice));  // the three-second sound was cut
   EXPECT_EQ(audio(g).activeVoices(), 1u);
 }
 

@@ -29,22 +29,24 @@ TEST(ControllerServices, SlotsAndTheBonusPlayTheirClipsAndEffectsSoundOnTheSound
     c.sortQuestions = false;
   });
   ASSERT_TRUE(g.untilAsking());
-  Image* slot = g.node("Answers/Answer1")->get<Image>();
+  auto* slot = g.node("Answers/Answer1")->get<CanvasGroup>();
+  Image* card = g.node("Answers/Answer1/Card")->get<Image>();
   Node* bonus = g.node("BonusObject");
   EXPECT_EQ(g.text("BonusObject/Text"), "30");
-  EXPECT_LT(slot->color.a, 0.5f);  // the show clip fades the slot in
+  EXPECT_LT(slot->alpha, 0.5f);  // the show clip fades the slot in
   float biggest = 0;
   for (int i = 0; i < 24; ++i) {
     g.game.frames(1);
     biggest = std::max(biggest, bonus->transform.scale.x);
   }
-  EXPECT_EQ(slot->color.a, 1.0f);
+  EXPECT_EQ(slot->alpha, 1.0f);
   EXPECT_GT(biggest, 1.1f);
   EXPECT_EQ(bonus->transform.scale.x, 1.0f);
 
   g.tapAnswer(0);
   g.game.seconds(0.25);
-  EXPECT_GT(slot->color.g, slot->color.r);  // tinted as the right answer
+  EXPECT_GT(card->color.g, card->color.r);  // tinted as the right answer
+  EXPECT_GT(g.node("Answers/Answer1/Right/Badge/Text")->get<Text>()->color.a, 0.9f);  // with its ✓
   EXPECT_EQ(playedSounds(g.engine()), std::vector<std::string>{"Correct"});
   EXPECT_FALSE(g.game.log().contains(LogLevel::Warning, "no clip"));
 }

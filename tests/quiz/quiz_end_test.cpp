@@ -244,7 +244,7 @@ TEST(QuizEnd, VictoryStoresTheRunMarksTheCategoryAndShowsTheProgress) {
     g.game.frames(2);
     EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio: 60");
     EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextProgress"), "7/10");
-    EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 60 points!");
+    EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Giocatore 1 wins with 60 points!");
     EXPECT_TRUE(played(g.engine(), "Victory"));
   }
   TestGame again({.dataDir = dir.path()});
@@ -267,7 +267,7 @@ TEST(QuizEnd, AVictoryScreenWithoutTheHighScoreLabelShowsTheRankingButStoresNoth
   g.game.frames(2);
   settle(g.game);
   EXPECT_TRUE(g.c().victoryCanvas->activeSelf());
-  EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Player 1 wins with 30 points!");
+  EXPECT_EQ(g.text("CanvasVictory/TextResult"), "Giocatore 1 wins with 30 points!");
   EXPECT_EQ(g.text("CanvasVictory/ScoreTexts/TextScore"), "Punteggio:");
   EXPECT_EQ(storedTotal(g.engine()), 100.0f);
   EXPECT_EQ(g.c().highScore, 0);

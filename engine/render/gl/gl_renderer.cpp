@@ -19,29 +19,68 @@ namespace {
 
 constexpr float kTurn = 6.28318531f;
 
+// Every quad goes through one shader. A quad with a shape (a half size above 0)
+// is cut by the signed distance to its rounded rectangle: anti-aliased edge,
+// outline, ring band and soft shadow in the same pass; others are plain.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in vec4 shape;   // local x, y (pixels from the centre), half width, half height
+layout(location = 4) in vec4 edge;    // radius, outline, softness, ring
+layout(location = 5) in vec4 outline;
 uniform vec2 screen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
+out vec4 vEdge;
+out vec4 vOutline;
 void main() {
   gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0);
   vUv = uv;
   vColor = color;
+  vShape = shape;
+  vEdge = edge;
+  vOutline = outline;
 })";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShape;
+in vec4 vEdge;
+in vec4 vOutline;
 uniform sampler2D picture;
 out vec4 outColor;
-void main() { outColor = texture(picture, vUv) * vColor; })";
+float box(vec2 p, vec2 size, float r) {
+  vec2 q = abs(p) - size + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec4 fill = texture(picture, vUv) * vColor;
+  if (vShape.z <= 0.0) { outColor = fill; return; }
+  float r = min(vEdge.x, min(vShape.z, vShape.w));
+  float d = box(vShape.xy, vShape.zw, r);
+  if (vEdge.w > 0.0) d = abs(d + vEdge.w * 0.5) - vEdge.w * 0.5;
+  float soft = max(vEdge.z, 0.6);
+  float inside = 1.0 - smoothstep(-soft, soft, d);
+  if (vEdge.y > 0.0) {
+    float inner = 1.0 - smoothstep(-0.6, 0.6, d + vEdge.y);
+    fill = mix(vOutline, fill, inner);
+  }
+  outColor = vec4(fill.rgb, fill.a * inside);
+})";
 
 struct Vertex {
   float x, y, u, v, r, g, b, a;
+  float lx = 0, ly = 0, hw = 0, hh = 0;           // shape: local point, half size (0: plain)
+  float radius = 0, outline = 0, soft = 0, ring = 0;
+  float or_ = 0, og = 0, ob = 0, oa = 0;          // outline colour
 };
+
+Color lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 struct FontDeleter {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -86,8 +125,8 @@ GLuint makeTexture(int w, int h, const void* rgba) {
 struct GlRenderer::Impl {
   GLuint program = 0, vao = 0, vbo = 0, white = 0;
   GLint uScreen = -1;
-  std::string fontPath;
-  std::map<int, FontPtr> fonts;  // by pixel size
+  FontSet fontSet;
+  std::map<std::pair<int, int>, FontPtr> fonts;  // by face (FontSet order) and pixel size
 
   struct PictureEntry {
     std::weak_ptr<const PictureData> picture;
@@ -100,7 +139,7 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     uint64_t lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, int, int>, TextEntry> texts;  // text, size, wrap width, alignment
+  std::map<std::tuple<std::string, int, int, int, bool>, TextEntry> texts;  // text, size, wrap width, alignment, bold
   uint64_t frameNo = 0;
   std::unique_ptr<detail::WorldPass> world;
 
@@ -117,17 +156,41 @@ struct GlRenderer::Impl {
     if (program) glDeleteProgram(program);
   }
 
-  TTF_Font* font(int px) {
+  const std::string& facePath(int face) const {
+    const std::string* paths[] = {&fontSet.regular, &fontSet.bold, &fontSet.fallback, &fontSet.fallbackBold};
+    const std::string& p = *paths[face];
+    if (!p.empty() || face == 0) return p;
+    return facePath(face & 2 ? face - 2 : face - 1);  // a missing bold or fallback takes the face before it
+  }
+
+  TTF_Font* font(int face, int px) {
     px = std::clamp(px, 4, 400);
-    auto it = fonts.find(px);
+    auto it = fonts.find({face, px});
     if (it != fonts.end()) return it->second.get();
-    FontPtr f(TTF_OpenFont(fontPath.c_str(), px));
+    FontPtr f(TTF_OpenFont(facePath(face).c_str(), px));
     TTF_Font* raw = f.get();
     if (f) {
       TTF_SetFontWrappedAlign(raw, TTF_WRAPPED_ALIGN_CENTER);
-      fonts.emplace(px, std::move(f));
+      fonts.emplace(std::make_pair(face, px), std::move(f));
     }
     return raw;
+  }
+
+  // The face a text is drawn with: bold or regular, and the fallback family
+  // when the first lacks one of its letters (arrows, check marks).
+  int faceFor(const std::string& text, bool bold, int px) {
+    int face = bold ? 1 : 0;
+    TTF_Font* f = font(face, px);
+    if (!f || fontSet.fallback.empty()) return face;
+    for (size_t i = 0; i < text.size();) {
+      auto b = static_cast<unsigned char>(text[i]);
+      int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+      for (int k = 1; k < len && i + size_t(k) < text.size(); ++k) cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
+      i += size_t(len);
+      if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return face + 2;
+    }
+    return face;
   }
 
   void flush() {
@@ -139,10 +202,20 @@ struct GlRenderer::Impl {
     batch.clear();
   }
 
+  // What a shaped quad adds to a plain one: the box it is cut to (the quad may
+  // be larger, for a shadow), its edge, and a gradient.
+  struct Shape {
+    float hw = 0, hh = 0;
+    float radius = 0, outline = 0, soft = 0, ring = 0;
+    Color outlineColor;
+    bool gradient = false;
+    Color bottom;
+  };
+
   // A quad, turned by `angle` about its centre, optionally only the sector
   // wedgeFrom..wedgeTo of it (radial fills). Angles counter-clockwise on screen.
   void quad(GLuint texture, const ScreenRect& r, float u0, float v0, float u1, float v1, const Color& c,
-            float angle = 0, float wedgeFrom = 0, float wedgeTo = kTurn) {
+            float angle = 0, float wedgeFrom = 0, float wedgeTo = kTurn, const Shape* shape = nullptr) {
     if (texture != batchTexture) {
       flush();
       batchTexture = texture;
@@ -155,7 +228,24 @@ struct GlRenderer::Impl {
       float u = u0 + (hw > 0 ? x / (2 * hw) + 0.5f : 0.5f) * (u1 - u0);
       float v = v0 + (hh > 0 ? 0.5f - y / (2 * hh) : 0.5f) * (v1 - v0);
       float rx = x * ca - y * sa, ry = x * sa + y * ca;
-      return Vertex{cx + rx, cy - ry, u, v, c.r, c.g, c.b, c.a};
+      Color k = c;
+      if (shape && shape->gradient && hh > 0) k = lerp(c, shape->bottom, std::clamp(0.5f - y / (2 * hh), 0.0f, 1.0f));
+      Vertex out{cx + rx, cy - ry, u, v, k.r, k.g, k.b, k.a};
+      if (shape) {
+        out.lx = x;
+        out.ly = y;
+        out.hw = shape->hw;
+        out.hh = shape->hh;
+        out.radius = shape->radius;
+        out.outline = shape->outline;
+        out.soft = shape->soft;
+        out.ring = shape->ring;
+        out.or_ = shape->outlineColor.r;
+        out.og = shape->outlineColor.g;
+        out.ob = shape->outlineColor.b;
+        out.oa = shape->outlineColor.a;
+      }
+      return out;
     };
     if (wedgeTo - wedgeFrom >= kTurn - 1e-4f) {
       Vertex a = vertex(-hw, hh), b = vertex(hw, hh), d = vertex(-hw, -hh), e = vertex(hw, -hh);
@@ -178,6 +268,36 @@ struct GlRenderer::Impl {
     }
   }
 
+  // A picture or plain quad with its box style: the shadow first, then the box.
+  void box(const DrawCommand& c) {
+    GLuint texture = c.picture ? pictureTexture(c.picture) : white;
+    if (c.box.plain()) {
+      quad(texture, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle, c.wedgeFrom, c.wedgeTo);
+      return;
+    }
+    Shape s;
+    // Only a box with an edge of its own is cut by its distance; a plain
+    // gradient is a plain quad with a colour per corner.
+    const bool cut = c.box.radius > 0 || c.box.outline > 0 || c.box.ring > 0 || c.box.shadow > 0;
+    s.hw = cut ? c.rect.width / 2 : 0;
+    s.hh = cut ? c.rect.height / 2 : 0;
+    s.radius = c.box.radius;
+    if (c.box.shadow > 0 && c.box.shadowColor.a > 0) {
+      Shape shadow = s;
+      shadow.soft = c.box.shadow;
+      float grow = c.box.shadow;  // the soft edge fades out within one blur of the box
+      ScreenRect r{c.rect.x - grow, c.rect.y - grow + c.box.shadowOffsetY, c.rect.width + 2 * grow,
+                   c.rect.height + 2 * grow};
+      quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
+    }
+    s.outline = c.box.outline;
+    s.outlineColor = c.box.outlineColor;
+    s.ring = c.box.ring;
+    s.gradient = c.box.gradient;
+    s.bottom = c.box.bottomColor;
+    quad(texture, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle, c.wedgeFrom, c.wedgeTo, &s);
+  }
+
   GLuint pictureTexture(const Picture& p) {
     auto it = pictures.find(p.get());
     if (it != pictures.end() && !it->second.picture.expired()) return it->second.texture;
@@ -194,13 +314,13 @@ struct GlRenderer::Impl {
   const TextEntry* textTexture(const DrawCommand& c) {
     int px = int(c.fontSize + 0.5f);
     int wrap = std::max(1, int(c.rect.width));
-    auto key = std::make_tuple(c.text, px, wrap, int(c.align));
+    auto key = std::make_tuple(c.text, px, wrap, int(c.align), c.type.bold);
     auto it = texts.find(key);
     if (it != texts.end()) {
       it->second.lastUsed = frameNo;
       return &it->second;
     }
-    TTF_Font* f = font(px);
+    TTF_Font* f = font(faceFor(c.text, c.type.bold, px), px);
     if (!f) return nullptr;
     SDL_Color opaque{255, 255, 255, 255};
     SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), opaque, Uint32(wrap)));
@@ -230,8 +350,21 @@ struct GlRenderer::Impl {
     float dx = x + float(t->width) / 2 - cx, dy = y + float(t->height) / 2 - cy;
     float ca = std::cos(c.angle), sa = std::sin(c.angle);
     float ox = cx + dx * ca + dy * sa, oy = cy - dx * sa + dy * ca;
-    quad(t->texture, {ox - float(t->width) / 2, oy - float(t->height) / 2, float(t->width), float(t->height)}, 0, 0, 1,
-         1, c.color, c.angle);
+    ScreenRect at{ox - float(t->width) / 2, oy - float(t->height) / 2, float(t->width), float(t->height)};
+    if (c.angle == 0) {  // on whole pixels the letters stay as sharp as they were rendered
+      at.x = std::round(at.x);
+      at.y = std::round(at.y);
+    }
+    auto copy = [&](float x, float y, const Color& k) {
+      quad(t->texture, {at.x + x, at.y + y, at.width, at.height}, 0, 0, 1, 1, k, c.angle);
+    };
+    if (c.type.shadow > 0) copy(c.type.shadow, c.type.shadow, c.type.shadowColor);
+    if (c.type.outline > 0) {  // eight copies around the letters make their outline
+      const float o = c.type.outline, d = o * 0.7071f;
+      const float around[8][2] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+      for (auto& p : around) copy(p[0], p[1], c.type.outlineColor);
+    }
+    copy(0, 0, c.color);
   }
 
   void clip(const ScreenRect& r) {
@@ -268,13 +401,20 @@ struct GlRenderer::Impl {
 };
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const std::string& fontPath, std::string* error) {
+  FontSet fonts;
+  fonts.regular = fontPath;
+  return create(fonts, error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const FontSet& fonts, std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->fontPath = fontPath;
+  impl->fontSet = fonts;
+  const std::string& fontPath = fonts.regular;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     *error = std::string("font library: ") + TTF_GetError();
     return nullptr;
   }
-  if (fontPath.empty() || !impl->font(24)) {
+  if (fontPath.empty() || !impl->font(0, 24)) {
     *error = "no usable font at '" + fontPath + "'";
     return nullptr;
   }
@@ -304,6 +444,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::string& fontPath, std:
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  for (GLuint k = 3; k <= 5; ++k) {  // shape, edge and outline colour: four floats each after the colour
+    glEnableVertexAttribArray(k);
+    glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>((8 + 4 * (k - 3)) * sizeof(float)));
+  }
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   impl->white = makeTexture(1, 1, whitePixel);
   impl->world = detail::WorldPass::create([raw = impl.get()](const Picture& p) { return raw->pictureTexture(p); }, error);
@@ -326,7 +470,8 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   else m.world->skip();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colours blend by alpha; the alpha channel adds up, so a read-back screen is opaque where its backdrop is.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(m.program);
   glUniform2f(m.uScreen, float(std::max(1, frame.width)), float(std::max(1, frame.height)));
   glActiveTexture(GL_TEXTURE0);
@@ -343,8 +488,7 @@ void GlRenderer::draw(const FrameDrawList& frame) {
     if (c.kind == DrawCommand::Kind::Text)
       m.text(c);
     else
-      m.quad(c.picture ? m.pictureTexture(c.picture) : m.white, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle,
-             c.wedgeFrom, c.wedgeTo);
+      m.box(c);
   }
   m.flush();
   glDisable(GL_SCISSOR_TEST);
@@ -363,6 +507,27 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
   for (int y = 0; y < height; ++y)  // GL's first row is the bottom one
     std::memcpy(out.data() + size_t(y) * stride, rows.data() + size_t(height - 1 - y) * stride, stride);
   return out;
+}
+
+FontSet findFonts(const std::string& assetsDir) {
+  FontSet f;
+  auto first = [](std::initializer_list<std::string> paths) {
+    for (auto& p : paths)
+      if (std::filesystem::exists(p)) return p;
+    return std::string();
+  };
+  f.regular = first({assetsDir + "/fonts/Inter-Regular.otf", "/usr/share/fonts/opentype/inter/Inter-Regular.otf"});
+  f.bold = first({assetsDir + "/fonts/Inter-Bold.otf", "/usr/share/fonts/opentype/inter/Inter-Bold.otf"});
+  f.fallback = findDefaultFont(assetsDir);
+  f.fallbackBold = first({assetsDir + "/fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
+  if (f.regular.empty()) {  // no Inter: DejaVu Sans for everything
+    f.regular = f.fallback;
+    f.bold = f.fallbackBold;
+    f.fallback.clear();
+    f.fallbackBold.clear();
+  }
+  return f;
 }
 
 std::string findDefaultFont(const std::string& assetsDir) {

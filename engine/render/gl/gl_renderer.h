@@ -14,8 +14,16 @@
 
 namespace cc {
 
+// The font files texts are drawn with; a text whose letters the first family
+// lacks is drawn with the fallback family. Empty bold or fallback paths fall
+// back to the face before them.
+struct FontSet {
+  std::string regular, bold, fallback, fallbackBold;
+};
+
 class GlRenderer : public Renderer {
  public:
+  static std::unique_ptr<GlRenderer> create(const FontSet& fonts, std::string* error);
   // Null with the reason in *error when the shaders or the font cannot be made.
   static std::unique_ptr<GlRenderer> create(const std::string& fontPath, std::string* error);
   ~GlRenderer() override;
@@ -35,6 +43,8 @@ class GlRenderer : public Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
+// Inter when the system has it, with DejaVu Sans as the fallback; DejaVu Sans alone otherwise.
+FontSet findFonts(const std::string& assetsDir);
 // The first DejaVu Sans found among the system's fonts and assets/fonts/; empty when none.
 std::string findDefaultFont(const std::string& assetsDir);
 

@@ -1,0 +1,68 @@
+#include "effects/vista_mappa.h"
+
+#include "effects/click_to_move_rts.h"
+#include "effects/sc_tps_controller.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+
+namespace cc {
+
+void VistaMappa::describe(Describe<VistaMappa>& d) {
+  d.name("VistaMappa")
+      .field("Mappa", &VistaMappa::Mappa)
+      .field("Telecamera", &VistaMappa::Telecamera)
+      .field("Giocatore", &VistaMappa::Giocatore)
+      .field("Clic", &VistaMappa::Clic)
+      .field("TastoMappa", &VistaMappa::TastoMappa)
+      .field("TastoClic", &VistaMappa::TastoClic)
+      .field("Distanza", &VistaMappa::Distanza)
+      .method("CambiaVista", &VistaMappa::CambiaVista)
+      .method("CambiaComandi", &VistaMappa::CambiaComandi);
+}
+
+void VistaMappa::onFrame() {
+  Input& input = engine().service<Input>();
+  if (input.keyDown(TastoMappa)) CambiaVista();
+  if (input.keyDown(TastoClic)) CambiaComandi();
+}
+
+void VistaMappa::onDisable() {
+  if (mappa_) engine().service<RenderSettings>().fog = fog_;
+}
+
+void VistaMappa::CambiaVista() {
+  mappa_ = !mappa_;
+  if (Node* rig = Mappa.get()) {
+    if (SC_TPSController* g = Giocatore.get(); g && mappa_) rig->setWorldPosition(g->node().worldPosition() + Distanza);
+    rig->setActive(mappa_);
+  }
+  // From high above the fog would hide the map.
+  auto& look = engine().service<RenderSettings>();
+  if (mappa_)
+    fog_ = look.fog, look.fog = false;
+  else
+    look.fog = fog_;
+  if (Camera* own = Telecamera.get()) own->isMain = !mappa_;
+  lasciaMuovere();
+}
+
+void VistaMappa::CambiaComandi() {
+  clic_ = !clic_;
+  if (ClickToMoveRTS* c = Clic.get()) {
+    // Starts afresh where the character stands: no old target to walk back to.
+    c->smooth = 0;
+    c->targetPosition = c->targetPoint = c->node().worldPosition();
+    c->setEnabled(clic_);
+  }
+  // Back on its keys, the character keeps facing the way the clicks turned it.
+  if (SC_TPSController* g = Giocatore.get(); g && !clic_) g->rotation.y = SC_TPSController::yawOf(g->node());
+  lasciaMuovere();
+}
+
+void VistaMappa::lasciaMuovere() {
+  if (SC_TPSController* g = Giocatore.get()) g->canMove = !mappa_ && !clic_;
+  if (ClickToMoveRTS* c = Clic.get()) c->setEnabled(clic_ && !mappa_);
+}
+
+}  // namespace cc

@@ -1,0 +1,47 @@
+#pragma once
+// VistaMappa: two ways of looking at and walking the world besides the
+// character's own camera and keys. Its map key switches to a free camera high
+// above the map (`Mappa`, moved by its CameraMovement), placed `Distanza` from
+// the character, and back; while the map shows the character stands still and
+// the fog lifts. Its click key switches click-to-move on
+// the character: a primary click on the ground sends it there (its
+// ClickToMoveRTS) and its keys and pointer look rest until the key is pressed
+// again. Main thread only.
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace cc {
+
+class Camera;
+class ClickToMoveRTS;
+class SC_TPSController;
+
+class VistaMappa : public Component {
+ public:
+  Ref<Node> Mappa;                  // the map camera's rig, kept inactive
+  Ref<Camera> Telecamera;           // the character's camera
+  Ref<SC_TPSController> Giocatore;  // the character's walker
+  Ref<ClickToMoveRTS> Clic;         // on the character, disabled
+  std::string TastoMappa = "m";
+  std::string TastoClic = "c";
+  glm::vec3 Distanza{0, 70, 40};  // from the character to the map camera's rig: the road ahead shows
+
+  bool mappa() const { return mappa_; }
+  bool clic() const { return clic_; }
+  void CambiaVista();
+  void CambiaComandi();
+
+  void onFrame() override;
+  void onDisable() override;  // leaving the world from the map gives the fog back
+  static void describe(Describe<VistaMappa>& d);
+
+ private:
+  void lasciaMuovere();
+  bool mappa_ = false, clic_ = false;
+  bool fog_ = true;  // the fog setting before the map showed
+};
+
+}  // namespace cc

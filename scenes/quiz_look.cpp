@@ -1,0 +1,219 @@
+#include "scenes/quiz_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/orv_category_selector.h"
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "quiz/category.h"
+#include "quiz/ui_text.h"
+#include "scenes/style.h"
+
+namespace cc {
+
+namespace {
+
+void play(Node* n, const char* clip) {
+  if (auto* a = n ? n->get<Animation>() : nullptr)
+    if (a->hasClip(clip)) a->play(clip);
+}
+
+bool shown(const Ref<Node>& n) { return n && n->activeInHierarchy(); }
+
+}  // namespace
+
+void QuizLook::onFrame() {
+  OrvGameController* c = controller.get();
+  if (!c) return;
+  if (wasAsking_ && !c->askingQuestion) revealRightAnswers();
+  if (!wasAsking_ && c->askingQuestion) ++asked_;  // the controller counts only up to a set limit
+  wasAsking_ = c->askingQuestion;
+
+  if (Text* t = progressLabel.get()) {
+    int total = c->questionLimit > 0 ? c->questionLimit : int(c->questions ? c->questions->size() : 0);
+    int n = std::min(asked_, total);
+    if (n != progressShown_.first || total != progressShown_.second || (n == 0 && !t->text.empty())) {
+      t->text = n > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
+      progressShown_ = {n, total};
+    }
+  }
+  if (Node* next = continueButton.get()) {
+    Button* panel = c->questionObject ? c->questionObject->get<Button>() : nullptr;
+    bool waiting = !c->askingQuestion && !c->isGameOver && panel && panel->enabled() && panel->listenerCount() > 0;
+    if (next->activeSelf() != waiting) next->setActive(waiting);
+  }
+  // The controller paints the progress tabs pure green or red: the style's pair reads better.
+  if (c->progressObject)
+    for (size_t i = 0; i < c->progressObject->childCount(); ++i)
+      if (auto* img = c->progressObject->child(i).get<Image>()) {
+        if (img->color == Color{0, 1, 0, 1}) img->color = style::kRight;
+        if (img->color == Color{1, 0, 0, 1}) img->color = style::kWrong;
+      }
+  followScores();
+  followHearts();
+  followTimer();
+  followEndScreens();
+}
+
+// After a miss or a time-up the right answers turn green with their ✓ too.
+void QuizLook::revealRightAnswers() {
+  OrvGameController& c = *controller;
+  const Question* q = c.questionAt(c.currentQuestion);
+  if (!q) return;
+  for (size_t i = 0; i < c.answerObjects.size() && i < q->answers.size(); ++i) {
+    Node* slot = c.answerObjects[i].get();
+    auto* anim = slot ? slot->get<Animation>() : nullptr;
+    if (!anim || !q->answers[i].isCorrect || anim->isPlaying("AnswerCorrect")) continue;
+    play(slot, "AnswerReveal");
+  }
+}
+
+void QuizLook::followScores() {
+  auto& players = controller->players;
+  scoreTexts_.resize(players.size());
+  for (size_t i = 0; i < players.size(); ++i) {
+    Text* t = quiz::textOn(players[i].scoreText.get());
+    if (!t || t->text == scoreTexts_[i]) continue;
+    bool counting = !scoreTexts_[i].empty() && t->text != "0";
+    scoreTexts_[i] = t->text;
+    if (counting && !style::reducedMotion(engine())) play(players[i].scoreText.get(), "ScorePop");
+  }
+}
+
+void QuizLook::followHearts() {
+  auto& players = controller->players;
+  heartsShown_.resize(hearts.size(), -1);
+  for (size_t i = 0; i < hearts.size() && i < players.size(); ++i) {
+    Node* row = hearts[i].get();
+    if (!row) continue;
+    int lives = std::max(0, int(std::ceil(players[i].lives - 1e-4f)));
+    if (lives == heartsShown_[i]) continue;
+    for (size_t k = 0; k < row->childCount(); ++k) {
+      Node* heart = &row->child(k);
+      bool keep = int(k) < lives;
+      if (keep) {
+        heart->setActive(true);
+        play(heart, "HeartFull");
+      } else if (heart->activeSelf() && heartsShown_[i] > int(k)) {
+        play(heart, "HeartBreak");  // it ends invisible
+      } else if (heartsShown_[i] < 0) {
+        heart->setActive(false);
+      }
+    }
+    heartsShown_[i] = lives;
+  }
+}
+
+void QuizLook::followTimer() {
+  OrvGameController& c = *controller;
+  const bool hurry = c.timerRunning && c.timeLeft > 0 && c.timeLeft <= style::kTickFrom;
+  if (auto* ring = timerRing ? timerRing->get<Image>() : nullptr) ring->color = hurry ? style::kCoral : style::kAmber;
+  int second = hurry ? int(std::ceil(c.timeLeft)) : -1;
+  if (second != lastTick_ && second > 0 && tick)
+    if (Node* sound = c.soundSource.get())
+      if (auto* source = sound->get<AudioSource>()) source->playOneShot(tick, 0.7f);
+  lastTick_ = second;
+}
+
+void QuizLook::followEndScreens() {
+  OrvGameController& c = *controller;
+  auto record = [&](Node* screen) {
+    if (Node* high = screen ? screen->find("ScoreTexts/TextHighScore") : nullptr)
+      if (Text* t = quiz::textOn(high)) t->text = "Record: " + quiz::numberText(c.highScore);
+  };
+  auto rightAnswers = [&](const Ref<Text>& label) {
+    if (Text* t = label.get()) t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(asked_);
+  };
+  bool over = shown(c.gameOverCanvas);
+  if (over && !overShown_) {
+    record(c.gameOverCanvas.get());
+    rightAnswers(gameOverAnswers);
+  }
+  overShown_ = over;
+  Node* victoryScreen = c.victoryCanvas ? c.victoryCanvas.get() : nullptr;
+  if (!victoryScreen) victoryScreen = engine().find("CanvasVictory");
+  bool won = victoryScreen && victoryScreen->activeInHierarchy();
+  if (won && !victoryShown_) {
+    record(victoryScreen);
+    rightAnswers(victoryAnswers);
+    if (Node* pieces = confetti.get()) {
+      pieces->setActive(!style::reducedMotion(engine()));
+      for (size_t i = 0; i < pieces->childCount(); ++i) play(&pieces->child(i), "Fall");
+    }
+  }
+  victoryShown_ = won;
+}
+
+void QuizLook::describe(Describe<QuizLook>& d) {
+  d.name("QuizLook")
+      .field("controller", &QuizLook::controller)
+      .field("progressLabel", &QuizLook::progressLabel)
+      .field("continueButton", &QuizLook::continueButton)
+      .field("timerRing", &QuizLook::timerRing)
+      .field("gameOverAnswers", &QuizLook::gameOverAnswers)
+      .field("victoryAnswers", &QuizLook::victoryAnswers)
+      .field("confetti", &QuizLook::confetti);
+}
+
+// ---- the wheel ----
+
+namespace {
+float zAngle(const glm::quat& q) { return glm::degrees(2 * std::atan2(q.z, q.w)); }
+glm::quat aboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
+}  // namespace
+
+void WheelLook::onLateFrame() {
+  OrvCategorySelector* s = selector.get();
+  if (!s || !holder || !wheel) return;
+  // Slices of categories already played stay on the wheel, greyed and ticked.
+  for (auto& ref : s->categories) {
+    Category* cat = ref.get();
+    Node* slice = cat ? cat->categoryObject.get() : nullptr;
+    if (!slice || !cat->alreadyUsed) continue;
+    if (!slice->activeSelf()) slice->setActive(true);
+    if (Node* fill = slice->child("Slice"))
+      if (auto* img = fill->get<Image>()) img->color = style::kLocked;
+    if (Node* name = slice->child("Text"))
+      if (auto* t = name->get<Text>(); t && t->text.rfind("✓", 0) != 0) t->text = "✓ " + t->text;
+  }
+  // A new turn of the wheel plays as a spin that eases out onto it.
+  float angle = zAngle(wheel->transform.rotation);
+  if (std::abs(angle - lastAngle_) > 0.01f) {
+    if (lastAngle_ < 1e8f && !style::reducedMotion(engine())) {
+      from_ = -360.0f * spinTurns - std::fmod(angle - lastAngle_ + 720.0f, 360.0f);
+      spun_ = 0;
+    }
+    lastAngle_ = angle;
+  }
+  float offset = 0;
+  if (from_ != 0) {
+    spun_ += float(engine().time().realDelta());
+    float t = std::clamp(spun_ / style::kWheelSpin, 0.0f, 1.0f);
+    float eased = 1 - std::pow(1 - t, 3.0f);
+    offset = from_ * (1 - eased);
+    if (t >= 1) from_ = 0;
+  }
+  holder->transform.rotation = aboutZ(offset);
+  // Labels stay upright however the wheel stands.
+  for (auto& ref : s->categories)
+    if (Category* cat = ref.get())
+      if (Node* slice = cat->categoryObject.get())
+        if (Node* name = slice->child("Text")) {
+          float parents = offset + angle + zAngle(slice->transform.rotation);
+          name->transform.rotation = aboutZ(-parents);
+        }
+}
+
+void WheelLook::describe(Describe<WheelLook>& d) {
+  d.name("WheelLook")
+      .field("selector", &WheelLook::selector)
+      .field("holder", &WheelLook::holder)
+      .field("wheel", &WheelLook::wheel)
+      .field("spinTurns", &WheelLook::spinTurns);
+}
+
+}  // namespace cc

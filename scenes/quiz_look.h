@@ -1,0 +1,69 @@
+#pragma once
+// What the quiz screen shows beyond what its controller writes: the right
+// answer revealed after a miss, the score popping as it counts up, hearts that
+// break as lives go, the tick of the last five seconds, "Domanda 3 di 12", the
+// "Avanti ▸" button while a follow-up waits, the record and the right answers
+// on the end screens, and the victory's confetti. It only watches the
+// controller and plays clips and sounds; the quiz runs the same without it.
+// Also the category wheel's look: it spins to the category it lands on,
+// completed slices stay on the disc, marked, and labels stay upright.
+// Main thread only.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/media/media.h"
+#include "quiz/orv_game_controller.h"
+
+namespace cc {
+
+class Text;
+class OrvCategorySelector;
+
+class QuizLook : public Component {
+ public:
+  Ref<OrvGameController> controller;
+  Ref<Text> progressLabel;          // "Domanda 3 di 12"
+  Ref<Node> continueButton;         // shown only while a follow-up waits for the player
+  std::vector<Ref<Node>> hearts;    // per player slot: a row of heart texts
+  Ref<Node> timerRing;              // turns coral in the last seconds
+  Ref<Text> gameOverAnswers;        // "Risposte giuste: 3 su 5"
+  Ref<Text> victoryAnswers;
+  Ref<Node> confetti;               // pieces that fall on the victory screen
+  SoundClip tick;
+
+  void onFrame() override;
+  static void describe(Describe<QuizLook>& d);
+
+ private:
+  void revealRightAnswers();
+  void followScores();
+  void followHearts();
+  void followTimer();
+  void followEndScreens();
+  bool wasAsking_ = false;
+  std::vector<std::string> scoreTexts_;
+  std::vector<int> heartsShown_;
+  int lastTick_ = -1;
+  int asked_ = 0;  // questions shown so far
+  std::pair<int, int> progressShown_{-1, -1};
+  bool overShown_ = false, victoryShown_ = false;
+};
+
+class WheelLook : public Component {
+ public:
+  Ref<OrvCategorySelector> selector;
+  Ref<Node> holder;  // "WheelHolder": turned by the spin, over the wheel's own turn
+  Ref<Node> wheel;   // "WheelHolder/Wheel": the selector turns it to the category
+  float spinTurns = 2;
+
+  void onLateFrame() override;
+  static void describe(Describe<WheelLook>& d);
+
+ private:
+  float from_ = 0, spun_ = 0, lastAngle_ = 1e9f;
+};
+
+}  // namespace cc

@@ -1,0 +1,104 @@
+#include "scenes/world_effects.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+
+#include "effects/camera_movement.h"
+#include "effects/click_to_move_rts.h"
+#include "effects/cursor_texture.h"
+#include "effects/hover_change_material.h"
+#include "effects/mouse_click_animation.h"
+#include "effects/sc_tps_controller.h"
+#include "effects/scoppio_di_cubi.h"
+#include "effects/vista_mappa.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/state_machine.h"
+#include "scenes/effect_pieces.h"
+#include "scenes/ui_build.h"
+#include "scenes/world_scene.h"
+#include "world/block_world.h"
+
+namespace cc {
+
+using namespace build;
+
+namespace {
+
+// A block's colour, lighter: how it looks under the pointer.
+Material lighter(const Material& m) {
+  auto lit = std::make_shared<MaterialData>(*m);
+  const Color c = m->baseColor;
+  lit->baseColor = {c.r + (1 - c.r) * 0.45f, c.g + (1 - c.g) * 0.45f, c.b + (1 - c.b) * 0.45f, c.a};
+  return lit;
+}
+
+void pointerEffects(Engine& e, Node& holder) {
+  if (Node* ground = e.find(kWorldGround)) ground->tag = "Ground";
+  auto& clicks = holder.add<MouseClickAnimation>();
+  clicks.animationLeftMouseButtonArray = {clickFlipbook(e, &holder)};
+  clicks.moveRightMouseButton = holdMarker(e, &holder);
+  const PointerPictures pictures = pointerPictures();
+  auto& cursor = holder.add<CursorTexture>();
+  cursor.cursorTexture = pictures.plain;
+  cursor.selectTexture = pictures.select;
+  cursor.attackTexture = pictures.attack;
+  cursor.hotSpot = pictures.hotSpot;
+}
+
+// Each block lights up under the pointer, takes aim, and bursts when taken.
+void blockEffects(Engine& e, Node& holder) {
+  auto& burst = holder.add<ScoppioDiCubi>();
+  burst.Cubi = launchedCube(e, "Cubetto", 0.32f, makeMaterial({1.0f, 0.80f, 0.22f, 1}), &holder);
+  Node* all = e.find(kBlocksRoot);
+  if (!all) return;
+  std::map<MaterialData*, Material> lit;  // one lighter material per colour
+  for (size_t i = 0; i < all->childCount(); ++i) {
+    Node& block = all->child(i);
+    auto* shape = block.getInChildren<MeshRenderer>(true);
+    if (!shape || !shape->material) continue;
+    Material& hover = lit[shape->material.get()];
+    if (!hover) hover = lighter(shape->material);
+    block.add<HoverChangeMaterial>().hoverMaterial = hover;
+    block.tag = "OutlineHover";
+    if (auto* machine = block.get<StateMachine>())
+      for (StateTransition& t : machine->transitions)
+        if (t.event == "QuizWon") t.actions.push_back(StateAction::send(holder, "Scoppia", block.worldPosition()));
+  }
+}
+
+void views(Engine& e, Node& holder) {
+  Node& rig = e.createNode(kMapCamera);
+  auto& free = rig.add<CameraMovement>();
+  free.keyboardSpeed = 0.8f;
+  Node& lens = e.createNode("Obiettivo", &rig);
+  lens.transform.rotation = glm::angleAxis(glm::radians(-70.0f), glm::vec3(1, 0, 0));
+  lens.add<Camera>().farClip = 400;
+  rig.setActive(false);
+
+  auto& switcher = holder.add<VistaMappa>();
+  switcher.Mappa = rig;
+  if (Node* own = e.find("Telecamera")) switcher.Telecamera = own->get<Camera>();
+  if (auto* walker = e.findComponent<SC_TPSController>()) {
+    switcher.Giocatore = walker;
+    auto& clicks = walker->node().add<ClickToMoveRTS>();
+    clicks.setEnabled(false);
+    switcher.Clic = clicks;
+  }
+  if (Node* canvas = e.find(kWorldCanvas)) {
+    Node& hint = uiNode(e, "Tasti", canvas, {{1, 0}, {-30, 30}, {620, 60}, {1, 0}});
+    panel(hint, kDim, false);
+    label(e, &hint, "Testo", kStretch, "M: mappa   C: cammina con il clic", 30, kPaper);
+  }
+}
+
+}  // namespace
+
+void addWorldEffects(Engine& e) {
+  Node& holder = e.createNode(kWorldEffects);
+  pointerEffects(e, holder);
+  blockEffects(e, holder);
+  views(e, holder);
+}
+
+}  // namespace cc

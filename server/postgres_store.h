@@ -1,0 +1,47 @@
+#pragma once
+// The online service's store on PostgreSQL (through libpq), for several
+// servers on one database: the tree in rows as the embedded cloud keeps it,
+// with an index on (rest of path, number, record) that serves the top records
+// from its end. Writes to one record are serialised by a transaction-scoped
+// advisory lock on the record; a key applied once is a primary key, so of two
+// racing retries only one commits.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "server/pool.h"
+#include "server/store.h"
+
+namespace cc::server {
+
+class PostgresStore final : public Store {
+ public:
+  // `url`: a libpq connection string or "postgresql://" URL. Makes the schema when missing.
+  PostgresStore(const std::string& url, size_t connections, std::chrono::milliseconds deadline);
+  ~PostgresStore() override;
+
+  std::string secret(std::string_view name, size_t bytes) override;
+  CloudUser accountFor(const std::string& provider, const TokenClaims& identity) override;
+  DeviceAccount deviceAccount(const std::string& secretHash, const std::string& name) override;
+  CloudResult set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) override;
+  Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) override;
+  Snapshot read(const CloudPath& path) override;
+  Snapshot top(const CloudPath& child, size_t n) override;
+  int64_t placeOf(const CloudPath& child, const std::string& record) override;
+  Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit) override;
+
+  class Connection;
+
+ private:
+  template <class Fn>
+  auto with(Fn fn);
+  Snapshot records(const char* statement, const std::vector<std::optional<std::string>>& params);
+  std::string url_;
+  std::chrono::milliseconds deadline_;
+  Pool<Connection> pool_;
+};
+
+}  // namespace cc::server

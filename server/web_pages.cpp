@@ -1,0 +1,178 @@
+#include "server/web_pages.h"
+
+#include <cctype>
+#include <set>
+
+namespace cc::server {
+
+namespace {
+
+// The game's colours: night blue, paper, gold, the frame blue. Every text on
+// its background keeps a contrast of 4.5:1 or more.
+constexpr const char* kStyle = R"css(
+*{box-sizing:border-box}
+html{-webkit-text-size-adjust:100%}
+body{margin:0;background:#121C3D;color:#F5F2E6;font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
+a{color:#FFC733}
+a:focus-visible,input:focus-visible,button:focus-visible{outline:3px solid #FFC733;outline-offset:2px}
+header,main{max-width:46rem;margin:0 auto;padding:0 1rem}
+header{padding-top:1.25rem}
+h1{margin:0;font-size:1.9rem;color:#FFC733}
+h1 a{color:inherit;text-decoration:none}
+header p{margin:.2rem 0 1rem;color:#D9E6FF}
+h2{font-size:1.25rem;margin:1.5rem 0 .5rem}
+form{margin:0 0 1.25rem}
+label{display:block;margin-bottom:.35rem;font-weight:600}
+.cerca{display:flex;gap:.5rem}
+input{flex:1;min-width:0;font:inherit;padding:.55rem .7rem;border:2px solid #D9E6FF;border-radius:.4rem;background:#F5F2E6;color:#1A1A24}
+button{font:inherit;font-weight:700;padding:.55rem 1rem;border:0;border-radius:.4rem;background:#FFC733;color:#1A1A24;cursor:pointer}
+table{width:100%;border-collapse:collapse;table-layout:fixed;margin-bottom:1.5rem}
+caption{text-align:left;font-weight:700;font-size:1.15rem;padding:.25rem 0 .5rem}
+th,td{padding:.5rem .45rem;text-align:left;vertical-align:top}
+thead th{background:#333D61;color:#FFC733;font-size:.85rem;text-transform:uppercase;letter-spacing:.03em}
+tbody tr:nth-child(even){background:#1B2650}
+tbody th{font-weight:500;overflow-wrap:anywhere}
+tr.trovato{outline:2px solid #FFC733;outline-offset:-2px}
+.posto{width:4.2rem}
+.num{width:6.5rem;text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+.quiz{width:4.6rem}
+.avviso{background:#333D61;padding:.6rem .8rem;border-radius:.4rem}
+dl{display:grid;grid-template-columns:max-content 1fr;gap:.4rem 1.2rem;font-size:1.1rem}
+dt{color:#D9E6FF}dd{margin:0;font-weight:700;font-variant-numeric:tabular-nums}
+.nome{overflow-wrap:anywhere}
+@media (max-width:30rem){body{font-size:15px}th,td{padding:.45rem .3rem}.posto{width:3.9rem}.num{width:5.2rem}.quiz{width:3.4rem}thead th{font-size:.75rem}}
+)css";
+
+std::string head(std::string_view title) {
+  return "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         escapeHtml(title) + "</title>\n<style>" + kStyle +
+         "</style>\n</head>\n<body>\n<header><h1><a href=\"/classifica\">Cento Cubi</a></h1>"
+         "<p>La classifica dei giocatori</p></header>\n<main>\n";
+}
+constexpr const char* kFoot = "</main>\n</body>\n</html>\n";
+
+std::string playerLink(const RankedPlayer& p) {
+  std::string name = p.name.empty() ? "(senza nome)" : p.name;
+  return "<a href=\"/giocatore/" + escapeHtml(percentEncoded(p.id)) + "\">" + escapeHtml(name) + "</a>";
+}
+
+std::string placeText(const RankedPlayer& p) { return p.place > 0 ? groupedNumber(p.place) : "&mdash;"; }
+
+// A table of players with real header cells; `marked` rows get a frame.
+std::string table(const std::string& caption, const std::vector<RankedPlayer>& rows,
+                  const std::set<std::string>& marked = {}) {
+  std::string out = "<table>\n<caption>" + escapeHtml(caption) +
+                    "</caption>\n<thead><tr><th scope=\"col\" class=\"posto\">Posto</th><th scope=\"col\">Nome</th>"
+                    "<th scope=\"col\" class=\"num\">Punti</th><th scope=\"col\" class=\"num quiz\">Quiz</th></tr>"
+                    "</thead>\n<tbody>\n";
+  for (auto& p : rows) {
+    out += marked.count(p.id) ? "<tr class=\"trovato\">" : "<tr>";
+    out += "<td class=\"posto\">" + placeText(p) + "</td><th scope=\"row\">" + playerLink(p) + "</th><td class=\"num\">" +
+           groupedNumber(p.points) + "</td><td class=\"num quiz\">" + groupedNumber(p.quizzes) + "</td></tr>\n";
+  }
+  return out + "</tbody>\n</table>\n";
+}
+
+CloudValue playerJson(const RankedPlayer& p) {
+  return {{"posto", p.place}, {"id", p.id}, {"nome", p.name}, {"punteggio", p.points}, {"cubi", p.quizzes}};
+}
+
+}  // namespace
+
+std::string escapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  return out;
+}
+
+std::string groupedNumber(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -(n + 1) + uint64_t(1) : uint64_t(n));
+  std::string out;
+  for (size_t i = 0; i < digits.size(); i++) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+std::string percentEncoded(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+      out += char(c);
+    else
+      out += {'%', kHex[c >> 4], kHex[c & 15]};
+  }
+  return out;
+}
+
+std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search) {
+  std::string out = head(search ? "Cerca \u00ab" + search->name + "\u00bb \u2013 Classifica di Cento Cubi"
+                                : "Classifica di Cento Cubi");
+  out += "<form role=\"search\" action=\"/classifica\" method=\"get\">\n"
+         "<label for=\"nome\">Cerca un giocatore per nome</label>\n<div class=\"cerca\">"
+         "<input id=\"nome\" name=\"nome\" type=\"search\" maxlength=\"64\" autocomplete=\"off\" value=\"" +
+         escapeHtml(search ? search->name : "") + "\"><button type=\"submit\">Cerca</button></div>\n</form>\n";
+  std::set<std::string> marked;
+  if (search) {
+    out += "<section aria-labelledby=\"ricerca\">\n<h2 id=\"ricerca\">Ricerca: \u00ab" + escapeHtml(search->name) +
+           "\u00bb</h2>\n";
+    if (!search->problem.empty())
+      out += "<p class=\"avviso\" role=\"status\">" + escapeHtml(search->problem) + "</p>\n";
+    else if (search->found.empty())
+      out += "<p class=\"avviso\" role=\"status\">Nessun giocatore si chiama \u00ab" + escapeHtml(search->name) +
+             "\u00bb.</p>\n";
+    else
+      out += table(search->found.size() == 1 ? "Un giocatore trovato"
+                                              : std::to_string(search->found.size()) + " giocatori trovati",
+                   search->found);
+    out += "</section>\n";
+    for (auto& p : search->found) marked.insert(p.id);
+  }
+  if (best.empty())
+    out += "<p class=\"avviso\">La classifica \u00e8 ancora vuota.</p>\n";
+  else
+    out += table(best.size() == 100 ? "I cento migliori" : "I migliori " + std::to_string(best.size()), best,
+                 marked);
+  return out + kFoot;
+}
+
+std::string playerHtml(const RankedPlayer& p) {
+  std::string name = p.name.empty() ? "(senza nome)" : p.name;
+  std::string out = head(name + " \u2013 Classifica di Cento Cubi");
+  out += "<h2 class=\"nome\">" + escapeHtml(name) + "</h2>\n<dl>\n<dt>Posto</dt><dd>" +
+         (p.place > 0 ? groupedNumber(p.place) : std::string("non in classifica")) + "</dd>\n<dt>Punti</dt><dd>" +
+         groupedNumber(p.points) + "</dd>\n<dt>Quiz finiti</dt><dd>" + groupedNumber(p.quizzes) + "</dd>\n</dl>\n";
+  out += "<p><a href=\"/classifica?nome=" + escapeHtml(percentEncoded(p.name)) +
+         "\">Vedi in classifica</a></p>\n";
+  return out + kFoot;
+}
+
+std::string noticeHtml(std::string_view message) {
+  return head("Avviso \u2013 Classifica di Cento Cubi") + "<p class=\"avviso\" role=\"status\">" +
+         escapeHtml(message) + "</p>\n<p><a href=\"/classifica\">Torna alla classifica</a></p>\n" + kFoot;
+}
+
+CloudValue leaderboardJson(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search) {
+  CloudValue out = {{"classifica", CloudValue::array()}};
+  for (auto& p : best) out["classifica"].push_back(playerJson(p));
+  if (search) {
+    CloudValue found = CloudValue::array();
+    for (auto& p : search->found) found.push_back(playerJson(p));
+    out["ricerca"] = {{"nome", search->name}, {"giocatori", found}};
+    if (!search->problem.empty()) out["ricerca"]["errore"] = search->problem;
+  }
+  return out;
+}
+
+}  // namespace cc::server

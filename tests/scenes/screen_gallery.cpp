@@ -1,0 +1,175 @@
+#include "tests/scenes/screen_gallery.h"
+
+#include "app/centocubi/game.h"
+#include "engine/ui/ui.h"
+#include "platform/ads/ad_overlay.h"
+#include "quiz/orv_game_controller.h"
+#include "scenes/list_demo.h"
+#include "scenes/menu_scene.h"
+#include "scenes/quiz_scene.h"
+#include "scenes/settings_screen.h"
+
+namespace cc::gallery {
+
+namespace {
+
+bool visible(Engine& e, const std::string& path) {
+  Node* n = e.find(path);
+  return n && n->activeInHierarchy();
+}
+
+OrvGameController* controller(Engine& e) { return e.findComponent<OrvGameController>(); }
+
+bool menu(testing::TestGame& g) {
+  bool ok = g.until([&] { return visible(g.engine(), std::string(kMenuCanvas) + "/ButtonPlay"); }, 600);
+  g.seconds(0.5);  // the fade
+  return ok;
+}
+
+bool wheel(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuFreeQuiz)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kStartButton); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+bool question(testing::TestGame& g) {
+  if (!wheel(g) || !tapPath(g.engine(), kStartButton)) return false;
+  bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 600);
+  g.seconds(0.6);  // the answers slide in
+  return ok;
+}
+
+// Taps an open answer slot: a right one or a wrong one.
+bool answer(testing::TestGame& g, bool right) {
+  OrvGameController* c = controller(g.engine());
+  const Question* q = c ? c->questionAt(c->currentQuestion) : nullptr;
+  if (!q || !c->askingQuestion) return false;
+  for (size_t i = 0; i < q->answers.size() && i < c->answerObjects.size(); ++i) {
+    Button* b = c->answerObjects[i] ? c->answerObjects[i]->get<Button>() : nullptr;
+    if (q->answers[i].isCorrect == right && b && b->isInteractable()) return tapPath(g.engine(), answerSlotPath(int(i)));
+  }
+  return false;
+}
+
+bool missed(testing::TestGame& g) {
+  if (!question(g)) return false;
+  // Every wrong answer in turn, until the question ends (a frame between taps lets each be judged).
+  for (int k = 0; k < 8 && controller(g.engine())->askingQuestion; ++k) {
+    if (!answer(g, false)) return false;
+    g.frames(2);
+  }
+  g.seconds(0.4);
+  return !controller(g.engine())->askingQuestion;
+}
+
+bool followup(testing::TestGame& g) {
+  if (!question(g)) return false;
+  std::string next = std::string(kQuizCanvas) + "/QuestionPanel/ButtonContinue";
+  for (int asked = 0; asked < 40; ++asked) {
+    if (!answer(g, true)) return false;
+    g.seconds(0.6);
+    if (visible(g.engine(), next)) return true;
+    if (!g.until([&] { return controller(g.engine())->askingQuestion || visible(g.engine(), next); }, 600)) return false;
+    if (visible(g.engine(), next)) return true;
+    g.seconds(0.6);
+  }
+  return false;
+}
+
+bool paused(testing::TestGame& g) {
+  if (!question(g) || !tapPath(g.engine(), kPauseButton)) return false;
+  g.frames(30);
+  return visible(g.engine(), kPauseCanvas);
+}
+
+// Taps "Avanti ▸" when a follow-up waits for it.
+void moveOn(testing::TestGame& g) {
+  std::string next = std::string(kQuizCanvas) + "/QuestionPanel/ButtonContinue";
+  if (visible(g.engine(), next)) tapPath(g.engine(), next);
+}
+
+bool settings(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonSettings")) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kSettingsCanvas);
+}
+
+bool confirmExit(testing::TestGame& g) {
+  if (!paused(g) || !tapPath(g.engine(), std::string(kPauseCanvas) + "/ButtonMenu")) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kConfirmExitCanvas);
+}
+
+bool gameOver(testing::TestGame& g) {
+  if (!question(g)) return false;
+  for (int k = 0; k < 400 && !visible(g.engine(), kGameOverCanvas); ++k) {
+    if (controller(g.engine())->askingQuestion) answer(g, false);
+    else moveOn(g);
+    g.frames(6);
+  }
+  g.seconds(1);
+  return visible(g.engine(), kGameOverCanvas);
+}
+
+// A root object, shown or hidden.
+Node* root(Engine& e, std::string_view name) {
+  for (auto& n : e.roots())
+    if (n->name() == name) return n.get();
+  return nullptr;
+}
+
+bool victory(testing::TestGame& g) {
+  if (!question(g) || !answer(g, true)) return false;
+  g.seconds(1);
+  OrvGameController* c = controller(g.engine());
+  c->victoryCanvas = root(g.engine(), kVictoryCanvas);  // as if the last category were won
+  c->isGameOver = false;
+  c->startRoutine(c->Victory(0));
+  g.seconds(1.2);
+  return visible(g.engine(), kVictoryCanvas);
+}
+
+bool interstitial(testing::TestGame& g) {
+  if (!menu(g)) return false;
+  AdOverlay::open(g.engine(), 5, true, {});
+  g.seconds(0.5);
+  return visible(g.engine(), "AdOverlay");
+}
+
+bool listDemo(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonList")) return false;
+  bool ok = g.until([&] { return g.engine().findComponent<ListDemoList>() != nullptr; }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+}  // namespace
+
+void startGame(testing::TestGame& g, int width, int height) {
+  g->service<UIScreen>().size = {width, height};
+  GameOptions o;
+  o.assetsDir = CENTOCUBI_ASSETS;
+  setupGame(g.engine(), o);
+}
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = {
+      {"avvio", [](testing::TestGame& g) { return g.engine().find("AvvioCanvas") != nullptr; }},
+      {"menu", menu},
+      {"ruota", wheel},
+      {"domanda", question},
+      {"risposta_sbagliata", missed},
+      {"seguito", followup},
+      {"pausa", paused},
+      {"conferma_uscita", confirmExit},
+      {"impostazioni", settings},
+      {"fine_partita", gameOver},
+      {"vittoria", victory},
+      {"pubblicita", interstitial},
+      {"elenco", listDemo},
+  };
+  return all;
+}
+
+}  // namespace cc::gallery

@@ -1,0 +1,126 @@
+// The world's pointer and cube effects, on the built world scene.
+#include "scenes/world_effects.h"
+
+#include <gtest/gtest.h>
+
+#include "effects/click_to_move_rts.h"
+#include "effects/cube_spawner.h"
+#include "effects/hover_change_material.h"
+#include "effects/mouse_click_animation.h"
+#include "effects/sc_tps_controller.h"
+#include "effects/vista_mappa.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/state_machine.h"
+#include "engine/store/save_store.h"
+#include "engine/testing/test_game.h"
+#include "scenes/world_scene.h"
+#include "world/journey_state.h"
+#include "world/level_passage.h"
+
+namespace cc {
+namespace {
+
+struct World {
+  testing::TestGame game;
+  Engine& e = game.engine();
+  explicit World(LevelPassage::Outcome backFrom = LevelPassage::Outcome::None) {
+    auto& store = e.service<SaveStore>();
+    for (SaveRoot& r : newJourneyRoots(store)) store.commit(r);
+    if (backFrom != LevelPassage::Outcome::None) {
+      auto& p = e.service<LevelPassage>();
+      p.block = 1;
+      p.standing = blockPosition(1) + glm::vec3(0, 0, 3);
+      p.outcome = backFrom;
+    }
+    game.loadScene("Mondo", buildWorldScene);
+    game.frames(2, 0.02);
+  }
+  Node* burst() { return e.find(std::string(kWorldEffects) + "/Scoppio"); }
+};
+
+TEST(WorldEffects, TheGroundTakesClicksAndBlocksLightUp) {
+  World w;
+  ASSERT_TRUE(w.e.find(kWorldGround));
+  EXPECT_EQ(w.e.find(kWorldGround)->tag, "Ground");
+  Node& blocks = *w.e.find(kBlocksRoot);
+  ASSERT_EQ(blocks.childCount(), 100u);
+  int won = 0;
+  for (size_t i = 0; i < blocks.childCount(); ++i) {
+    Node& b = blocks.child(i);
+    EXPECT_EQ(b.tag, "OutlineHover");
+    ASSERT_TRUE(b.get<HoverChangeMaterial>());
+    EXPECT_TRUE(b.get<HoverChangeMaterial>()->hoverMaterial);
+    for (auto& t : b.get<StateMachine>()->transitions)
+      if (t.event == "QuizWon") won += t.actions.back().name == "Scoppia";
+  }
+  EXPECT_EQ(won, 100);
+  EXPECT_TRUE(w.e.findComponent<MouseClickAnimation>()->containerRMB);
+  EXPECT_FALSE(w.burst());
+  EXPECT_FALSE(w.game.log().contains(LogLevel::Error, ""));
+}
+
+TEST(WorldEffects, TakingABlockBurstsCubesForAWhile) {
+  World w(LevelPassage::Outcome::Won);
+  Node* burst = w.burst();
+  ASSERT_TRUE(burst);
+  auto* spawner = burst->get<CubeSpawner>();
+  ASSERT_TRUE(spawner);
+  EXPECT_EQ(spawner->cubeArray.size(), 24u);
+  // They fly up out of the block's place.
+  float highest = 0;
+  w.game.frames(20, 0.02);
+  for (auto& c : spawner->cubeArray) highest = std::max(highest, c->worldPosition().y);
+  EXPECT_GT(highest, 2.0f);
+  EXPECT_NEAR(burst->worldPosition().x, blockPosition(1).x, 1e-4f);
+  Ref<Node> gone = burst;
+  w.game.seconds(4, 0.02);
+  EXPECT_FALSE(gone);
+}
+
+TEST(WorldEffects, ALostLevelBurstsNothing) {
+  World w(LevelPassage::Outcome::Lost);
+  EXPECT_FALSE(w.burst());
+}
+
+TEST(WorldEffects, TheMapAndClickKeysSwitchViewAndControls) {
+  World w;
+  auto* walker = w.e.findComponent<SC_TPSController>();
+  auto* clicks = walker->get<ClickToMoveRTS>();
+  ASSERT_TRUE(clicks);
+  const Camera* own = Camera::main(w.e);
+  auto& input = w.e.service<Input>().script();
+  input.tapKey("m");
+  w.game.frames(2, 0.02);
+  EXPECT_NE(Camera::main(w.e), own);
+  Node& rig = *Camera::main(w.e)->node().parent();
+  EXPECT_EQ(rig.name(), kMapCamera);
+  const glm::vec3 above = rig.worldPosition() - walker->node().worldPosition();
+  EXPECT_NEAR(above.y, 70.0f, 1e-3f);  // over the character, looking down on it
+  EXPECT_FALSE(walker->canMove);
+  EXPECT_FALSE(w.e.service<RenderSettings>().fog);
+  input.tapKey("m");
+  w.game.frames(2, 0.02);
+  EXPECT_EQ(Camera::main(w.e), own);
+  EXPECT_TRUE(walker->canMove);
+  EXPECT_TRUE(w.e.service<RenderSettings>().fog);
+  EXPECT_FALSE(clicks->enabled());
+  input.tapKey("c");
+  w.game.frames(2, 0.02);
+  EXPECT_TRUE(clicks->enabled());
+  EXPECT_FALSE(walker->canMove);
+  EXPECT_EQ(clicks->smooth, 0);  // waits for the first click where it stands
+}
+
+TEST(WorldEffects, LeavingTheWorldFromTheMapGivesTheFogBack) {
+  World w;
+  w.e.service<Input>().script().tapKey("m");
+  w.game.frames(2, 0.02);
+  ASSERT_FALSE(w.e.service<RenderSettings>().fog);
+  w.game.loadScene("Altrove", [](Engine&) {});
+  EXPECT_TRUE(w.e.service<RenderSettings>().fog);
+}
+
+}  // namespace
+}  // namespace cc
