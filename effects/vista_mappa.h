@@ -27,7 +27,7 @@ class VistaMappa : public Component {
   Ref<ClickToMoveRTS> Clic;         // on the character, disabled
   std::string TastoMappa = "m";
   std::string TastoClic = "c";
-  glm::vec3 Distanza{0, 70, 40};  // from the character to the map camera's rig: the road ahead shows
+  glm::vec3 Distanza{0, 70, 5};  // from the character to the map camera's rig: it shows low, the road ahead above
 
   bool mappa() const { return mappa_; }
   bool clic() const { return clic_; }

@@ -15,7 +15,10 @@ void WorldLabel::describe(Describe<WorldLabel>& d) {
       .field("offset", &WorldLabel::offset)
       .field("maxDistance", &WorldLabel::maxDistance)
       .field("scaleWithDistance", &WorldLabel::scaleWithDistance)
-      .field("hideBehindSolids", &WorldLabel::hideBehindSolids);
+      .field("minScale", &WorldLabel::minScale)
+      .field("maxScale", &WorldLabel::maxScale)
+      .field("hideBehindSolids", &WorldLabel::hideBehindSolids)
+      .field("wholeOnScreen", &WorldLabel::wholeOnScreen);
 }
 
 void WorldLabel::show(bool on) {
@@ -49,12 +52,17 @@ void WorldLabel::onLateFrame() {
   const glm::vec3 screen = camera->worldToScreenPoint(t->worldPosition() + offset);
   if (screen.z <= camera->nearClip || screen.z > maxDistance) return show(false);
   if (hideBehindSolids && hidden(camera->node().worldPosition(), t->worldPosition() + offset, *t)) return show(false);
-  rect->anchorMin = rect->anchorMax = {0, 0};
-  rect->anchoredPosition = canvas->screenToCanvas({screen.x, screen.y});
-  if (scaleWithDistance) {
-    const float s = std::clamp(10.0f / screen.z, 0.35f, 1.6f);
-    node().transform.scale = {s, s, 1};
+  const glm::vec2 at = canvas->screenToCanvas({screen.x, screen.y});
+  const float s = scaleWithDistance ? std::clamp(10.0f / screen.z, minScale, std::max(minScale, maxScale))
+                                    : node().transform.scale.x;
+  if (wholeOnScreen) {
+    const glm::vec2 size = rect->sizeDelta * s;
+    const glm::vec2 low = at - size * rect->pivot, high = low + size, screenSize = canvas->size();
+    if (low.x < 0 || low.y < 0 || high.x > screenSize.x || high.y > screenSize.y) return show(false);
   }
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = at;
+  if (scaleWithDistance) node().transform.scale = {s, s, 1};
   show(true);
 }
 

@@ -3,8 +3,9 @@
 // its node (a child of a canvas, anchored at the canvas's lower-left corner)
 // where the main camera sees `target` plus `offset`, and hides its children
 // (what it shows) while the target is inactive, behind the camera, farther than
-// `maxDistance` or, with `hideBehindSolids`, behind a solid collider that is not
-// the target's own. Main thread only.
+// `maxDistance`, with `wholeOnScreen` not wholly on the screen (a label cut by
+// the screen's edge), or, with `hideBehindSolids`, behind a solid collider that
+// is not the target's own. Main thread only.
 
 #include <glm/glm.hpp>
 
@@ -17,9 +18,12 @@ class WorldLabel : public Component {
   Ref<Node> target;
   glm::vec3 offset{0.0f};
   float maxDistance = 45.0f;
-  // Grows the element as the camera comes near: the scale at 10 units, inversely with the distance.
+  // Grows the element as the camera comes near: the scale at 10 units, inversely with the distance,
+  // kept between minScale and maxScale.
   bool scaleWithDistance = true;
+  float minScale = 0.35f, maxScale = 1.6f;
   bool hideBehindSolids = true;
+  bool wholeOnScreen = true;
 
   void onLateFrame() override;
   static void describe(Describe<WorldLabel>& d);

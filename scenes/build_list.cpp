@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/resources/resources.h"
+#include "online/firebase_log.h"
 #include "scenes/cubi_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
@@ -11,6 +12,9 @@
 #include "world/build_list.h"
 
 namespace cc {
+
+// The sign-in components load scenes by the same indices.
+static_assert(kSignInScene == scenes::kSignIn && kMainMenuScene == scenes::kMenu && kRankingScene == scenes::kRanking);
 
 namespace {
 void expectIndex(int got, int wanted, const char* name) {
@@ -23,8 +27,9 @@ void expectIndex(int got, int wanted, const char* name) {
 void registerBuildList(Engine& e, const BuildListOptions& o) {
   Scenes& s = e.scenes();
   if (s.count() != 0) throw std::logic_error("the build list is registered once, on an empty list");
-  expectIndex(s.add(scenes::kFirstName, [](Engine& en) { buildBootScene(en, scenes::kSignIn); }), scenes::kFirst,
-              scenes::kFirstName);
+  expectIndex(s.add(scenes::kFirstName,
+                    o.first ? o.first : SceneBuilder([](Engine& en) { buildBootScene(en, scenes::kSignIn); })),
+              scenes::kFirst, scenes::kFirstName);
   expectIndex(s.add(scenes::kSignInName, o.signIn ? o.signIn : SceneBuilder(buildSignInPlaceholder)), scenes::kSignIn,
               scenes::kSignInName);
   expectIndex(s.add(scenes::kMenuName,

@@ -13,6 +13,7 @@ namespace cc {
 
 struct BuildListOptions {
   std::filesystem::path assetsDir;  // holds questions/, Sounds/, ...
+  SceneBuilder first;               // empty: the first start, then on to the sign-in
   SceneBuilder signIn;              // empty: a stand-in that moves on to the menu
   SceneBuilder ranking;             // empty: a stand-in with a way back
   SceneBuilder freeQuiz;            // empty: none

@@ -10,6 +10,7 @@
 #include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
 #include "scenes/settings_screen.h"
+#include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
 #include "world/end_of_journey.h"
 #include "world/journey_state.h"
@@ -81,11 +82,15 @@ void confirmNewJourney(Engine& e, Node& opener) {
 
 }  // namespace
 
-void buildBootScene(Engine& e, int nextIndex) {
-  // The one frame it is on screen shows the backdrop and the name, as the menu will.
+void buildBootScreen(Engine& e) {
+  // The moment it is on screen shows the backdrop and the name, as the menu will.
   Node& canvas = screenCanvas(e, "AvvioCanvas");
   canvas.get<FadeIn>()->duration = 0;
   label(e, &canvas, "Title", {{0.5f, 0.5f}, {0, 0}, {1400, 190}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
+}
+
+void buildBootScene(Engine& e, int nextIndex) {
+  buildBootScreen(e);
   e.createNode("PrimoLogin").add<PrimoLogin>();  // a new journey on the first start of this device
   e.createNode("Avvio").add<GoToScene>().sceneIndex = nextIndex;
 }
@@ -133,6 +138,10 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store =
       menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
   settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
+
+  // The quick ranking under the free quiz; who is playing and the account button in the top corners.
+  addAccountButtons(e, canvas, {{0.5f, 0.5f}, {-kColumn, kRows[3]}, {kSideWidth, 110}},
+                    {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -25}, {760, 135}, {0, 1}});
 
   // The running total, on a chip at the bottom.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});

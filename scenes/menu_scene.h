@@ -2,7 +2,8 @@
 // The game's scenes around the quiz: the first scene (the first start, then on
 // to the sign-in), the main menu (play the journey, ranking, a new journey
 // behind a confirmation, the music switch, credits, the store page, quit, the
-// running total, the free quiz and the list demo) and the small scenes of the
+// running total, the free quiz and the list demo, the quick ranking, the
+// account button and who is playing) and the small scenes of the
 // journey's flow. Main thread only.
 
 #include <string>
@@ -32,6 +33,8 @@ struct MenuSceneOptions {
 // The first scene: writes a new journey on a device's first start and loads
 // the scene at `nextIndex` at the end of its first frame.
 void buildBootScene(Engine& e, int nextIndex);
+// What the first scene shows: the backdrop and the game's name.
+void buildBootScreen(Engine& e);
 void buildMenuScene(Engine& e, const MenuSceneOptions& options);
 // A new journey: the reset with the 101 blocks it writes, then the menu.
 void buildResetScene(Engine& e);

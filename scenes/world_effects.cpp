@@ -86,9 +86,9 @@ void views(Engine& e, Node& holder) {
     switcher.Clic = clicks;
   }
   if (Node* canvas = e.find(kWorldCanvas)) {
-    Node& hint = uiNode(e, "Tasti", canvas, {{1, 0}, {-30, 30}, {620, 60}, {1, 0}});
+    Node& hint = uiNode(e, "Tasti", canvas, {{1, 0}, {-30, 30}, {820, 76}, {1, 0}});
     panel(hint, kDim, false);
-    label(e, &hint, "Testo", kStretch, "M: mappa   C: cammina con il clic", 30, kPaper);
+    label(e, &hint, "Testo", kStretch, "M: mappa   C: cammina con il clic", style::kTextCaption, kPaper);
   }
 }
 

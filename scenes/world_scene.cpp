@@ -37,6 +37,9 @@ constexpr float kAcross = 12.0f;  // between rows
 constexpr float kFirstZ = -10.0f;
 constexpr float kBlockSize = 1.4f;
 constexpr float kTriggerSize = 2.6f;
+// A block's number plate: its text, and the smallest scale it takes far off.
+constexpr float kPlateText = 60.0f;
+constexpr float kPlateMinScale = style::kTextCaption / kPlateText;
 
 // Ten colours, one for each ten blocks: the way through the journey shows.
 const Color kTens[] = {{0.91f, 0.30f, 0.24f, 1}, {0.95f, 0.61f, 0.07f, 1}, {0.96f, 0.82f, 0.25f, 1},
@@ -182,13 +185,14 @@ Hud hud(Engine& e, bool welcome) {
   h.canvas = &canvas;
   h.labels = &uiNode(e, "Numeri", &canvas, kStretch);
 
-  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {40, -40}, {380, 150}, {0, 1}});
+  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {40, -40}, {380, 180}, {0, 1}});
   panel(counter, kDim, false);
-  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -38}, {360, 50}}, "Cubi rimasti", 36, kPaper);
-  Node& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 50}, {360, 80}}, "100", 72, kGold).node();
+  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -40}, {360, 56}}, "Cubi rimasti", style::kTextCaption, kPaper);
+  Node& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 58}, {360, 90}}, "100", 72, kGold).node();
   number.add<CubiConteggio>();
 
-  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 90}, {1200, 190}, {0.5f, 0}});
+  // Above the keys' hint at the bottom right.
+  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 124}, {1200, 190}, {0.5f, 0}});
   panel(prompt, kDim);
   auto& ask = prompt.add<RichiestaBlocco>();
   ask.testo = &label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1160, 80}}, promptText(1), 50, kPaper);
@@ -198,10 +202,11 @@ Hud hud(Engine& e, bool welcome) {
   h.prompt = &prompt;
 
   // Beside the counter, not over it.
-  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 120}, {0.5f, 1}});
+  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 136}, {0.5f, 1}});
   panel(hello, kDim, false);
-  label(e, &hello, "Testo", kStretch, "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1! Esc torna al menu.", 38,
-        kPaper);
+  label(e, &hello, "Testo", kStretch,
+        "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1! Esc torna al menu.",
+        style::kTextCaption, kPaper);
   hello.setActive(welcome);
   h.welcome = &hello;
   return h;
@@ -257,14 +262,15 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
 
     all.add<CaricamentoBlocchi>().Blocco = block;
 
-    Node& tag = uiNode(e, ("Numero" + std::to_string(n)).c_str(), hud.labels, {{0, 0}, {0, 0}, {120, 64}});
+    Node& tag = uiNode(e, ("Numero" + std::to_string(n)).c_str(), hud.labels, {{0, 0}, {0, 0}, {150, 84}});
     auto& follow = tag.add<WorldLabel>();
     follow.target = block;
     follow.offset = {0, kBlockSize + 0.55f, 0};
-    follow.maxDistance = 28;  // the nearer blocks: the rows beyond stay uncluttered
+    follow.maxDistance = 28;           // the nearer blocks: the rows beyond stay uncluttered
+    follow.minScale = kPlateMinScale;  // far off, still no smaller than the smallest text
     Node& plate = uiNode(e, "Targa", &tag, kStretch);
     panel(plate, {0.10f, 0.10f, 0.14f, 0.8f}, false);
-    label(e, &plate, "Testo", kStretch, std::to_string(n), 44, kPaper);
+    label(e, &plate, "Testo", kStretch, std::to_string(n), kPlateText, kPaper);
   }
 }
 

@@ -100,6 +100,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     return -1;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
+  SDL_StartTextInput();  // typed text (layouts, accents) for the text fields
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
@@ -192,8 +193,10 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
         case SDL_KEYUP:
           input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
           break;
+        case SDL_TEXTINPUT: input.push(InputEvent::text(ev.text.text)); break;
         case SDL_KEYDOWN:
-          if (ev.key.repeat == 0) input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
+          // Repeats too: a held backspace deletes on; Input counts only the first as a press.
+          input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           break;
         default: controllers.handle(ev, input); break;
       }

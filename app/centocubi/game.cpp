@@ -15,7 +15,10 @@
 #include "scenes/build_list.h"
 #include "scenes/level_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/ranking_scene.h"
+#include "scenes/signin_scene.h"
 #include "scenes/style.h"
+#include "world/journey_state.h"
 
 namespace cc {
 
@@ -75,6 +78,14 @@ void setupGame(Engine& engine, const GameOptions& options) {
   engine.log().info("Impostazioni: " + settings.summary());
   BuildListOptions list;
   list.assetsDir = options.assetsDir;
+  // Scene 0 starts the cloud and routes by the remembered account: the menu, or the sign-in.
+  list.first = [](Engine& e) {
+    buildBootScreen(e);
+    e.createNode("PrimoLogin").add<PrimoLogin>();
+    addBootRouting(e);
+  };
+  list.signIn = buildSignInScene;
+  list.ranking = buildRankingScene;
   list.freeQuiz = [file](Engine& e) {
     QuizSceneOptions o;
     o.playerSlots = 1;
@@ -87,6 +98,7 @@ void setupGame(Engine& engine, const GameOptions& options) {
     buildQuizScene(e, o);
   };
   registerBuildList(engine, list);
+  engine.scenes().add(kQuickRankingScene, buildQuickRankingScene);
   engine.scenes().loadNow(0);
 }
 

@@ -6,6 +6,7 @@
 #include "quiz/orv_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/signin_scene.h"
 
 namespace cc {
 
@@ -21,8 +22,15 @@ bool HeadlessPlayer::visible(const std::string& path) const {
 Routine HeadlessPlayer::play() {
   Engine& e = engine();
   const std::string menuPlay = kMenuFreeQuiz;
-  // The menu first: "Quiz libero" leads to the quiz.
+  const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";
+  // The sign-in scene plays without an account; the menu's "Quiz libero" leads to the quiz.
   while (!controller()) {
+    if (visible(guest)) {
+      co_await Seconds{thinkSeconds};
+      e.log().info("Accesso: Gioca senza accedere");
+      tapPath(e, guest);
+      co_await Seconds{1};
+    }
     if (visible(menuPlay)) {
       co_await Seconds{thinkSeconds};
       e.log().info("Menu: Quiz libero");

@@ -11,6 +11,7 @@
 #include "quiz/orv_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/signin_scene.h"
 #include "scenes/world_scene.h"
 #include "world/block_prompt.h"
 #include "world/block_world.h"
@@ -112,7 +113,15 @@ Routine JourneyPlayer::journey() {
   Engine& e = engine();
   bool playing = false;  // the journey began: the menu after it means its end
   int entered = 0;       // the block whose level was entered last
+  const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";
   for (;;) {
+    if (inScene(e, scenes::kSignIn) && visible(guest)) {  // no account remembered: plays as a guest
+      co_await Seconds{thinkSeconds};
+      e.log().info("Accesso: Gioca senza accedere");
+      tapPath(e, guest);
+      co_await Until([&e] { return !inScene(e, scenes::kSignIn); });
+      continue;
+    }
     if (inScene(e, scenes::kMenu) && visible(kMenuPlay)) {
       if (playing) {
         e.log().info("Viaggio finito: " + std::to_string(taken_) + " blocchi presi");

@@ -18,6 +18,7 @@
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 #include "engine/store/data_folder_lock.h"
+#include "platform/cloud/cloud.h"
 #include "scenes/menu_scene.h"
 #include "world/build_list.h"
 
@@ -182,6 +183,9 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
     clock->advance(1.0 / 60.0);
     engine.frame();
+    // The first scene asks the cloud, which opens on its worker, whether an account is
+    // remembered: a scripted run waits for the answer, so it comes at the same frame every time.
+    if (frame == 0) engine.service<cc::CloudService>().waitUntilIdle();
   }
   if (!engine.quitRequested()) {
     std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);

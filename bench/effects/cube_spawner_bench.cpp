@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "effects/cube_draw.h"
 #include "effects/cube_spawner.h"
@@ -34,10 +35,10 @@ struct CubeBox {
       n.add<Collider>(Collider::box(size));
     };
     wall("Fondo", {0, -0.5f, 0}, {14, 1, 14});
-    wall("Est", {7.5f, 5, 0}, {1, 12, 16});
-    wall("Ovest", {-7.5f, 5, 0}, {1, 12, 16});
-    wall("Nord", {0, 5, -7.5f}, {16, 12, 1});
-    wall("Sud", {0, 5, 7.5f}, {16, 12, 1});
+    wall("Est", {7.5f, 9, 0}, {1, 20, 16});
+    wall("Ovest", {-7.5f, 9, 0}, {1, 20, 16});
+    wall("Nord", {0, 9, -7.5f}, {16, 20, 1});
+    wall("Sud", {0, 9, 7.5f}, {16, 20, 1});
     Node& templ = e.createNode("Cubo");
     templ.add<Collider>(Collider::box({0.5f, 0.5f, 0.5f}));
     templ.add<RigidBody>();
@@ -66,6 +67,17 @@ struct CubeBox {
     return e.time().physicsStepCount() - before;
   }
   void bulletStep() { e.service<Physics>().bulletWorld().stepSimulation(btScalar(kStep), 0); }
+
+  // Live cubes between the walls, above the floor: all of them, if none got out.
+  double cubesInBox() const {
+    int n = 0;
+    for (const auto& c : spawner->cubeArray) {
+      if (!c) continue;
+      const glm::vec3 p = c->worldPosition();
+      n += std::abs(p.x) < 7 && std::abs(p.z) < 7 && p.y > -0.1f;
+    }
+    return double(n);
+  }
 };
 
 void EnginePhysicsStep(benchmark::State& state) {
@@ -73,6 +85,7 @@ void EnginePhysicsStep(benchmark::State& state) {
   uint64_t steps = 0;
   for (auto _ : state) steps += box.engineStep();
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
+  state.counters["in_box"] = box.cubesInBox();
   state.counters["steps_per_iteration"] = double(steps) / double(state.iterations());
 }
 BENCHMARK(EnginePhysicsStep)->Unit(benchmark::kMicrosecond);
@@ -81,6 +94,7 @@ void BulletStepAlone(benchmark::State& state) {
   CubeBox box;
   for (auto _ : state) box.bulletStep();
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
+  state.counters["in_box"] = box.cubesInBox();
 }
 BENCHMARK(BulletStepAlone)->Unit(benchmark::kMicrosecond);
 
@@ -113,6 +127,7 @@ void StepRatio(benchmark::State& state) {
   state.counters["bullet_step_us"] = bulletPer * 1e6;
   state.counters["ratio"] = enginePer / bulletPer;
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
+  state.counters["in_box"] = box.cubesInBox();
 }
 BENCHMARK(StepRatio)->Unit(benchmark::kMicrosecond);
 

@@ -133,6 +133,7 @@ void Input::setMultiTouch(bool on) {
 void Input::update() {
   down_.clear();
   up_.clear();
+  typed_.clear();
   pointerDelta_ = wheel_ = glm::vec2(0.0f);
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
@@ -172,6 +173,7 @@ void Input::apply(InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
     case Kind::KeyDown:
+      if (!e.key.starts_with("mouse ")) typed_.push_back({{}, e.key});
       if (held_.insert(e.key).second) down_.insert(std::move(e.key));  // a held key's repeats are not presses
       break;
     case Kind::KeyUp:
@@ -202,6 +204,9 @@ void Input::apply(InputEvent& e) {
       sticks_.clear();
       break;
     }
+    case Kind::Text:
+      if (!e.key.empty()) typed_.push_back({std::move(e.key), {}});
+      break;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_source.h"
@@ -91,6 +92,17 @@ class Input {
   float stick(std::string_view name) const;
   bool anyKeyDown() const { return !down_.empty(); }
 
+  // What was typed this frame, in order: texts, and keys pressed (a held
+  // key's repeats included), for text entry. One of the two is set.
+  struct Typed {
+    std::string text;
+    std::string key;
+  };
+  const std::vector<Typed>& typed() const { return typed_; }
+  // Hands the frame's typed input to one taker (the focused text field), so a
+  // field that Tab or Enter focused in this frame does not read it again.
+  std::vector<Typed> takeTyped() { return std::exchange(typed_, {}); }
+
   // The pointer (mouse) in screen pixels; button 0 is the primary one.
   glm::vec2 pointerPosition() const { return pointer_; }
   glm::vec2 pointerDelta() const { return pointerDelta_; }
@@ -134,6 +146,7 @@ class Input {
   glm::vec2 pointer_{0.0f}, pointerDelta_{0.0f}, wheel_{0.0f};
   std::map<std::string, float, std::less<>> sticks_;
   std::vector<Touch> touches_;
+  std::vector<Typed> typed_;
   std::vector<int> ignoredTouches_;  // fingers beyond the first while multi-touch is off
   std::vector<int> endNextFrame_;    // fingers that began and lifted in one frame
   bool multiTouch_ = true;

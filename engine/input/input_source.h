@@ -23,9 +23,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 // named "pad left x", "pad left y", "pad right x", "pad right y" (-1 … 1, y up)
 // and "pad left trigger", "pad right trigger" (0 … 1).
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, Wheel, Touch, Stick, PadRemoved };
+  enum class Kind { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, Wheel, Touch, Stick, PadRemoved, Text };
   Kind kind = Kind::KeyDown;
-  std::string key;          // KeyDown, KeyUp
+  std::string key;          // KeyDown, KeyUp; Text: the text typed, UTF-8
   int button = 0;           // ButtonDown, ButtonUp
   glm::vec2 position{0.0f}; // pointer or touch, screen pixels, origin top-left, y down
   glm::vec2 delta{0.0f};    // PointerMove: motion in pixels (also in relative mode); Wheel: scroll
@@ -34,6 +34,8 @@ struct InputEvent {
 
   static InputEvent keyDown(std::string key) { return {Kind::KeyDown, std::move(key)}; }
   static InputEvent keyUp(std::string key) { return {Kind::KeyUp, std::move(key)}; }
+  // Text the keyboard typed (after layout, dead keys and input methods), UTF-8.
+  static InputEvent text(std::string utf8) { return {Kind::Text, std::move(utf8)}; }
   static InputEvent pointerMove(glm::vec2 position, glm::vec2 delta) {
     return {Kind::PointerMove, {}, 0, position, delta};
   }
@@ -81,6 +83,8 @@ class ScriptedInput : public InputSource {
   ScriptedInput& keyUp(std::string key) { return add(InputEvent::keyUp(std::move(key))); }
   // A press and a release in the next two frames.
   ScriptedInput& tapKey(std::string key) { return keyDown(key).wait().keyUp(key); }
+  // Text typed in the next frame, as a keyboard with a layout delivers it.
+  ScriptedInput& typeText(std::string utf8) { return add(InputEvent::text(std::move(utf8))); }
   // Moves the pointer to `position`; the motion is the step from the last scripted position.
   ScriptedInput& movePointer(glm::vec2 position);
   ScriptedInput& buttonDown(int button = 0) { return add(InputEvent::buttonDown(button, pointer_)); }

@@ -219,8 +219,8 @@ class Selectable : public Component, public PointerHandler {
   // itself (a slider along its axis) returns true.
   virtual void onSubmit() {}
   virtual bool onMove(glm::ivec2) { return false; }
-  // A control that takes typed text while selected keeps the arrows, Space
-  // and Return for itself: keyboard navigation leaves them alone.
+  // A control that takes typed text while selected keeps the arrows, Space,
+  // Return and Tab for itself: keyboard navigation leaves them alone.
   virtual bool takesTextKeys() const { return false; }
   void onLateFrame() override;  // tints the target graphic
   void onDisable() override;

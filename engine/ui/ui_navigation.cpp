@@ -67,10 +67,11 @@ void UINavigation::update() {
   EventSystem* es = EventSystem::current(engine_);
   Node* cur = es ? es->selected() : nullptr;
   const Selectable* typing = cur && cur->activeInHierarchy() ? cur->get<Selectable>() : nullptr;
-  // A control that takes typed text keeps the arrows, Space and Return for itself.
+  // A control that takes typed text keeps the arrows, Space, Return and Tab for
+  // itself (a text field moves on in the order of the form).
   const bool textKeys = typing && typing->takesTextKeys();
 
-  if (in.keyDown("tab")) move({in.key("left shift") || in.key("right shift") ? -1 : 1, 0});
+  if (!textKeys && in.keyDown("tab")) move({in.key("left shift") || in.key("right shift") ? -1 : 1, 0});
 
   // Arrows, the d-pad or the left stick: one move when pressed, repeated while held.
   // Down this frame counts too: a tap quicker than a frame is never seen held.

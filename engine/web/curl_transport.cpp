@@ -147,6 +147,7 @@ class CurlTransport final : public WebTransport {
     const WebSettings& s = t->request.settings;
     for (const auto& entry : s.resolve) t->resolve.reset(curl_slist_append(t->resolve.release(), entry.c_str()));
     curl_easy_setopt(e, CURLOPT_URL, t->request.address.c_str());
+    if (t->request.method != "GET") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->request.method.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

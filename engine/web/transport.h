@@ -14,6 +14,7 @@ namespace cc {
 struct FetchRequest {
   std::string address;
   WebSettings settings;
+  std::string method = "GET";  // "GET", or "DELETE" for Web::deleteRequest
 };
 
 struct FetchResult {

@@ -150,16 +150,21 @@ Download Web::soundClip(std::string address, DownloadCallback onDone) {
 }
 
 Download Web::download(std::string address, DownloadKind kind, DownloadCallback onDone) {
-  return start(std::move(address), kind, settings_, std::move(onDone));
+  return start(std::move(address), kind, settings_, "GET", std::move(onDone));
 }
 
 Download Web::download(std::string address, DownloadKind kind, double deadline, DownloadCallback onDone) {
   WebSettings settings = settings_;
   settings.deadline = deadline;
-  return start(std::move(address), kind, settings, std::move(onDone));
+  return start(std::move(address), kind, settings, "GET", std::move(onDone));
 }
 
-Download Web::start(std::string address, DownloadKind kind, const WebSettings& settings, DownloadCallback onDone) {
+Download Web::deleteRequest(std::string address, DownloadCallback onDone) {
+  return start(std::move(address), DownloadKind::Text, settings_, "DELETE", std::move(onDone));
+}
+
+Download Web::start(std::string address, DownloadKind kind, const WebSettings& settings, std::string method,
+                    DownloadCallback onDone) {
   auto state = std::make_shared<detail::DownloadState>();
   state->address = address;
   state->kind = kind;
@@ -182,11 +187,13 @@ Download Web::start(std::string address, DownloadKind kind, const WebSettings& s
   };
 
   if (hasScheme(address, "http://") || hasScheme(address, "https://")) {
-    transport_->fetch({address, settings}, std::move(done));
-  } else if (address.empty() || otherScheme(address)) {
+    transport_->fetch({address, settings, std::move(method)}, std::move(done));
+  } else if (address.empty() || otherScheme(address) || method != "GET") {
     FetchResult r;
     r.error = kFailed;
-    r.detail = address.empty() ? "no address" : "only http, https and file addresses are read";
+    r.detail = address.empty()       ? "no address"
+               : method != "GET" ? "only http and https addresses take a " + method + " request"
+                                 : "only http, https and file addresses are read";
     // Handed over like any other completion: never inside the call that started it.
     engine_.dispatcher().post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
   } else {

@@ -106,6 +106,9 @@ class Web {
   Download download(std::string address, DownloadKind kind, DownloadCallback onDone = {});
   // The same with its own overall deadline in seconds, in place of the settings' one.
   Download download(std::string address, DownloadKind kind, double deadline, DownloadCallback onDone = {});
+  // An HTTP DELETE request to an http or https address; the answer's body
+  // comes as text. Other addresses fail at once ("Failed").
+  Download deleteRequest(std::string address, DownloadCallback onDone = {});
 
   WebSettings& settings() { return settings_; }
   WebTransport& transport() { return *transport_; }
@@ -113,7 +116,8 @@ class Web {
 
  private:
   Engine& engine_;
-  Download start(std::string address, DownloadKind kind, const WebSettings& settings, DownloadCallback onDone);
+  Download start(std::string address, DownloadKind kind, const WebSettings& settings, std::string method,
+                 DownloadCallback onDone);
 
   WebSettings settings_;
   std::shared_ptr<detail::WebCore> core_;

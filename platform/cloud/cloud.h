@@ -142,6 +142,9 @@ class CloudService {
   // Blocks until every operation issued before the call has run and posted its
   // completion (for shutdown and tests; never from a completion).
   virtual void waitUntilIdle() = 0;
+  // Runs `fn` on the main thread once everything asked before it is done, the
+  // opening of the cloud's file first (it opens on the cloud's worker).
+  void afterPending(std::function<void()> fn) { deliver(std::move(fn)); }
 
  protected:
   friend class Reference;

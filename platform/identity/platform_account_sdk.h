@@ -1,19 +1,15 @@
 #pragma once
 // The phone platform's account SDK as the game calls it: a configuration, an
-// asynchronous sign-in that yields the account (display name, e-mail, ID token),
-// sign-out and disconnect. This is the local stand-in: it signs in the device's
-// configured account and issues ID tokens signed with the installation's
-// platform-account key, which the cloud sign-in service verifies. Tests script
-// it with setDeviceAccount(), failNextSignIn() and cancelNextSignIn().
+// asynchronous sign-in that yields the account (display name, e-mail, ID
+// token), sign-out and disconnect. Game code holds a PlatformAccountSdk&
+// (engine.service<PlatformAccountSdk>()); a real SDK implements this
+// interface. The default is the local stand-in (local_platform_account_sdk.h).
 // Threading: main thread only; completions run on the main thread, posted
-// through the engine's dispatcher.
+// through the engine's dispatcher, never inside the call.
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
-
-#include "engine/dispatcher.h"
-#include "platform/identity/token.h"
 
 namespace cc {
 
@@ -45,29 +41,15 @@ class PlatformAccountSdk {
   static constexpr int64_t kIdTokenLifetime = 3600;
   static constexpr int kDeveloperError = 10;  // status code of a missing client id
 
+  // The local stand-in, with the installation's platform-account key.
   static std::unique_ptr<PlatformAccountSdk> createDefault(Engine& engine);
-  PlatformAccountSdk(Poster poster, TokenSigner signer);
+  virtual ~PlatformAccountSdk() = default;
 
-  void setConfiguration(PlatformSignInConfig config) { config_ = std::move(config); }
-  const PlatformSignInConfig& configuration() const { return config_; }
-  void signIn(std::function<void(const PlatformSignInResult&)> done);
-  void signOut() { signedIn_ = false; }
-  void disconnect() { signedIn_ = false; disconnects_++; }
-  bool signedIn() const { return signedIn_; }
-  int disconnects() const { return disconnects_; }
-
-  // The account on the device; none: the player dismisses the account picker.
-  void setDeviceAccount(std::optional<PlatformAccount> account) { account_ = std::move(account); }
-  void failNextSignIn(int statusCode, std::string message) { nextFailure_ = {statusCode, std::move(message)}; }
-
- private:
-  Poster poster_;
-  TokenSigner signer_;
-  PlatformSignInConfig config_;
-  std::optional<PlatformAccount> account_;
-  std::optional<std::pair<int, std::string>> nextFailure_;
-  bool signedIn_ = false;
-  int disconnects_ = 0;
+  virtual void setConfiguration(PlatformSignInConfig config) = 0;
+  virtual const PlatformSignInConfig& configuration() const = 0;
+  virtual void signIn(std::function<void(const PlatformSignInResult&)> done) = 0;
+  virtual void signOut() = 0;
+  virtual void disconnect() = 0;
 };
 
 }  // namespace cc

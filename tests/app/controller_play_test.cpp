@@ -1,5 +1,5 @@
-// The whole game from a game controller alone, headless: A starts the free
-// quiz from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
+// The whole game from a game controller alone, headless: the d-pad and A play
+// without signing in, A starts the free quiz from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
 // and A answer until the level ends.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui_navigation.h"
+#include "platform/cloud/cloud.h"
 
 namespace cc {
 namespace {
@@ -27,7 +28,15 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
     g.seconds(after);
   };
 
+  g.frames(1);
+  g->service<CloudService>().waitUntilIdle();  // the first scene routes once the cloud has opened
   g.seconds(1);
+  // The sign-in scene: the first press selects the social login, two down is "Gioca senza accedere".
+  press("pad down");
+  press("pad down");
+  press("pad down");
+  press("pad a", 1);
+  ASSERT_TRUE(g.logged("Menu: gioco senza accesso"));
   press("pad a");     // selects "Gioca" (the journey)
   press("pad left");  // "Quiz libero", the quiz on its own
   press("pad a", 1.5);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the game in a 1280x720 window on a virtual display and plays it with
-# the mouse: "Quiz libero" in the menu, "Gioca" on the quiz's start screen, then the
+# the mouse: "Gioca senza accedere" on the sign-in scene, "Quiz libero" in the menu, "Gioca" on the quiz's start screen, then the
 # first answer slot; the quiz must judge that answer.
 set -u
 game="$1"
@@ -25,6 +25,7 @@ click_until() {
   echo "no \"$3\" after clicking at $1,$2"; cat "$work/log"; exit 1
 }
 # Positions: canvas points of 1920x1080 (y down) drawn at 1280x720.
+click_until 640 500 "Menu: gioco senza accesso"  # the sign-in scene's "Gioca senza accedere" (960, 750)
 click_until 173 333 "Vite:"      # the menu's "Quiz libero" (260, 500): the quiz scene shows its player
 click_until 640 605 "Domanda:"   # the start screen's "Gioca" (960, 907): a question comes
 click_until 340 485 "Risposta:"  # the first answer slot (510, 727): the answer is judged

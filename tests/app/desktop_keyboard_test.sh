@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a real window under a virtual display, played with X key events
-# only (no mouse): a setting changed in "Impostazioni" is kept after a
+# only (no mouse), without signing in: a setting changed in "Impostazioni" is kept after a
 # restart; then a quiz level is played to its end with the digits, and the
 # pause opens and closes with Esc.
 set -u
@@ -28,10 +28,17 @@ wait_for() {
   echo "no \"$1\" in the log"; cat "$work/log"; [ -n "${KEEP_SHOT:-}" ] && DISPLAY=$display import -window root "$KEEP_SHOT"; exit 1
 }
 
+# The sign-in scene: the first key selects the social login, two down is "Gioca senza accedere".
+guest() {
+  wait_for "Facebook is not Logged in!"
+  keys Down Down Down Return
+  wait_for "Menu: gioco senza accesso"
+}
 # The menu: the first key selects "Gioca"; "Impostazioni" is last in the right-hand column.
 start
 wait_for "Impostazioni: musica 80%"
-sleep 1.5                   # the menu comes a few scenes after the settings are read
+guest
+sleep 1.5                   # the menu's first frames
 keys Down Right Down Down Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
@@ -41,6 +48,7 @@ kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; 
 
 start
 wait_for "Impostazioni: musica 70%"  # kept after the restart
+guest
 sleep 1.5
 keys Return Left Return     # select "Gioca", left to "Quiz libero", press it
 wait_for "Vite:"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The world in a real window under a virtual display, walked with real key
-# events: "w" held walks the character from the start into block 1, its prompt
+# events: as a guest from the sign-in scene, "w" held walks the character from the start into block 1, its prompt
 # comes, Return enters the block's level and its first question is logged.
 set -u
 game="$1"
@@ -22,6 +22,13 @@ wait_for() {  # text, seconds
   for _ in $(seq $(($2 * 10))); do grep -q "$1" "$work/log" && return 0; sleep 0.1; done
   echo "no \"$1\" in the log"; cat "$work/log"; exit 1
 }
+# No account is remembered: "Gioca senza accedere" on the sign-in scene, canvas (960, 750) of 1920x1080.
+for _ in $(seq 60); do
+  grep -q "Menu: gioco senza accesso" "$work/log" && break
+  DISPLAY=$display xdotool mousemove 640 500 click 1
+  sleep 0.5
+done
+wait_for "Menu: gioco senza accesso" 5
 shot() { [ -n "$shots" ] && command -v import >/dev/null && DISPLAY=$display import -window root "$shots/$1.png"; }
 sleep 4  # the menu, then the world
 shot world

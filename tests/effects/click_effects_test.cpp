@@ -91,6 +91,45 @@ TEST(ArrowAnimation, ALoopingFlipbookStaysAndShowsFramesAgain) {
   EXPECT_GT(f.arrow->timeLoop, 0.0f);
 }
 
+// A looping flipbook of 5 frames at 10 rendered frames each: past its end
+// (pacing 6) it takes the frame count itself as its new origin, so the next
+// round shows frame 0 some (start - 9) frames after that, or in the next
+// frame when the start was early; truncation towards zero holds frame 0 for
+// up to 19 frames. It never goes away.
+TEST(ArrowAnimation, ALoopingFlipbookComesBackAsTheFormulaSays) {
+  struct Span {
+    int from, to, frame;
+  };
+  struct Row {
+    uint64_t start;  // the rendered-frame count when it starts
+    std::vector<Span> spans;
+  } rows[] = {
+      {5,
+       {{0, 9, 0}, {10, 49, -2}, {50, 60, -1}, {61, 74, 0}, {75, 84, 1}, {85, 94, 2}, {95, 104, 3}, {105, 114, 4},
+        {115, 125, -1}, {126, 139, 0}, {140, 149, 1}}},
+      {100,
+       {{0, 9, 0}, {40, 49, 4}, {50, 150, -1}, {151, 169, 0}, {170, 179, 1}, {180, 189, 2}, {190, 199, 3},
+        {200, 209, 4}, {210, 310, -1}, {311, 329, 0}}},
+  };
+  for (const Row& r : rows) {
+    TestGame game;
+    while (game->service<Display>().renderedFrameCount() + 1 < r.start) game.frames(1);
+    Flipbook f = flipbook(game.engine(), 5, true);
+    Ref<Node> root = f.root;
+    game.frames(1);
+    ASSERT_EQ(uint64_t(f.arrow->startFrame), r.start);
+    int elapsed = 0;
+    for (const Span& s : r.spans)
+      for (; elapsed <= s.to; ++elapsed) {
+        if (elapsed > 0) game.frames(1);
+        ASSERT_TRUE(root) << "start " << r.start << ", gone at " << elapsed;
+        if (elapsed < s.from || s.frame == -2) continue;  // a stretch the row leaves out
+        EXPECT_EQ(shown(f), s.frame) << "start " << r.start << ", at " << elapsed;
+        if (s.frame >= 0) EXPECT_EQ(f.ring->activeSelf(), s.frame < 3) << "start " << r.start << ", at " << elapsed;
+      }
+  }
+}
+
 TEST(ArrowAnimation, AnOffsetWaitsBeforeTheFirstFrame) {
   TestGame game;
   Flipbook f = flipbook(game.engine(), 3, false);
@@ -188,6 +227,22 @@ TEST(MouseClickAnimation, OneEffectAtATimeAndOnlyOnTheGround) {
   s.game.frames(2);
   EXPECT_FALSE(effect);
   ASSERT_TRUE(s.clicks->containerLMB);
+  EXPECT_EQ(s.effects("EffettoA").size(), 1u);
+}
+
+TEST(MouseClickAnimation, AClickThatMeetsNothingKeepsTheEffect) {
+  ClickScene s;
+  s.input.movePointer(s.onGround()).buttonDown(0).wait().buttonUp(0);
+  s.game.frames(2);
+  Ref<Node> effect = s.clicks->containerLMB;
+  ASSERT_TRUE(effect);
+  s.e.find("Terreno")->setActive(false);  // the same click now goes through to nothing
+  for (int button : {0, 1, 2}) {
+    s.input.movePointer(s.onGround()).buttonDown(button).wait().buttonUp(button);
+    s.game.frames(2);
+    EXPECT_EQ(s.clicks->containerLMB.get(), effect.get()) << "button " << button;
+    EXPECT_TRUE(effect) << "button " << button;
+  }
   EXPECT_EQ(s.effects("EffettoA").size(), 1u);
 }
 

@@ -126,6 +126,29 @@ TEST(ClickToMoveRTS, TurnsAndWalksToTheClickWithoutOvershooting) {
   EXPECT_NEAR(glm::length(w.unit.worldPosition()), 0.0f, 1e-4f);
 }
 
+TEST(ClickToMoveRTS, EveryStepStaysOnTheWayAndTheLastStopsOnTheClick) {
+  // The way is sqrt(13) = 3.61 long, to the origin (within rounding); steps
+  // are 6 a second times the frame time.
+  for (double dt : {1.0, 0.3, 0.1, 0.016}) {
+    Walker w;
+    const glm::vec3 start = w.unit.worldPosition();
+    w.e.service<Input>().script().movePointer(testing::screenMiddle(w.e)).buttonDown(0).wait().buttonUp(0);
+    int frames = 0;
+    do {
+      const glm::vec3 before = w.unit.worldPosition();
+      w.game.frames(1, dt);
+      ++frames;
+      const glm::vec3 now = w.unit.worldPosition(), target = w.mover.targetPosition;
+      ASSERT_LT(glm::length(target), 1e-4f) << dt;
+      EXPECT_LE(glm::length(now - before), 6 * dt + 1e-4) << dt;
+      EXPECT_GE(glm::dot(now - target, start - target), -1e-6f) << "past the click, frame time " << dt;
+      EXPECT_NEAR(glm::length(glm::cross(now - target, start - target)), 0.0f, 1e-3f) << "off the way, " << dt;
+    } while (w.unit.worldPosition() != w.mover.targetPosition && frames < 1000);
+    EXPECT_EQ(w.unit.worldPosition(), w.mover.targetPosition) << dt;
+    EXPECT_LE(frames, int(std::ceil(std::sqrt(13.0) / (6 * dt))) + 1) << dt;
+  }
+}
+
 struct Pointer {
   TestGame game;
   Engine& e = game.engine();

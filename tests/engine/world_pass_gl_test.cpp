@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
@@ -115,6 +116,36 @@ TEST_F(ShadowScene, FacesAreShadedByTheLightAndTheBoxThrowsAShadow) {
   EXPECT_GT(inLight.sum(), inShadow.sum() + 120) << "the ground right of the box is in its shadow";
   // Where nothing is drawn: the camera's clear colour.
   expectColour(atPixel(window->width() / 2, 2), {0.1f, 0.2f, 0.3f, 1});
+}
+
+// A frame drawn into a framebuffer of the caller's own (a picture rather than
+// the window) lands there whole, shadow pass and all: the same pixels as in the window.
+TEST_F(ShadowScene, AFrameGoesToTheFramebufferItWasGiven) {
+  GLuint fbo = 0, colour = 0, depth = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  draw();  // the first frame also makes the shadow map
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), fbo);
+  const std::vector<uint8_t> inPicture = pixels;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  draw();
+  size_t differ = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differ += std::abs(int(pixels[i]) - int(inPicture[i])) > 2;
+  EXPECT_EQ(differ, 0u) << "of " << pixels.size() << " channels";
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteFramebuffers(1, &fbo);
 }
 
 TEST_F(ShadowScene, WithoutShadowsTheGroundIsLitAlike) {

@@ -8,7 +8,8 @@
 
 #include "engine/testing/test_game.h"
 #include "platform/cloud/cloud.h"
-#include "platform/identity/social_network_sdk.h"
+#include "platform/identity/local_platform_account_sdk.h"
+#include "platform/identity/local_social_network_sdk.h"
 
 namespace cc::testing {
 
@@ -18,8 +19,16 @@ inline void settle(TestGame& game) {
   game.frames(1);
 }
 
+// The engine's identity SDKs as the local stand-ins they are by default, to script them.
+inline LocalSocialNetworkSdk& localSocialNetwork(TestGame& game) {
+  return dynamic_cast<LocalSocialNetworkSdk&>(game->service<SocialNetworkSdk>());
+}
+inline LocalPlatformAccountSdk& localPlatformAccount(TestGame& game) {
+  return dynamic_cast<LocalPlatformAccountSdk&>(game->service<PlatformAccountSdk>());
+}
+
 inline std::string socialToken(TestGame& game, const std::string& id, const std::string& name) {
-  auto& sdk = game->service<SocialNetworkSdk>();
+  auto& sdk = localSocialNetwork(game);
   sdk.init({});
   sdk.setDeviceAccount(SocialNetworkAccount{id, name, name, id + "@example.org"});
   sdk.logInWithReadPermissions({"public_profile", "email"}, {});

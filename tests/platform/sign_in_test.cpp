@@ -95,7 +95,7 @@ TEST(SignIn, EachProviderAccountKeepsItsOwnUserId) {
   EXPECT_EQ(signInAs(game, "same-id", "Anna B.").userId, first.userId);  // same account, name refreshed
   EXPECT_EQ(game->service<CloudService>().currentUser()->displayName, "Anna B.");
 
-  auto& platform = game->service<PlatformAccountSdk>();
+  auto& platform = localPlatformAccount(game);
   platform.setDeviceAccount(PlatformAccount{"same-id", "Anna", "anna@example.org"});
   platform.setConfiguration({.webClientId = "client", .useGamesAccount = false, .requestIdToken = true, .requestEmail = true});
   std::optional<PlatformSignInResult> result;

@@ -1,13 +1,17 @@
 #include "tests/scenes/screen_gallery.h"
 
 #include "app/centocubi/game.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/cloud/cloud.h"
 #include "quiz/orv_game_controller.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/settings_screen.h"
+#include "scenes/signin_scene.h"
+#include "scenes/world_scene.h"
 
 namespace cc::gallery {
 
@@ -20,7 +24,17 @@ bool visible(Engine& e, const std::string& path) {
 
 OrvGameController* controller(Engine& e) { return e.findComponent<OrvGameController>(); }
 
+// A fresh game asks the player to sign in first.
+bool signIn(testing::TestGame& g) {
+  g.frames(2);  // the first scene asks the cloud, which opens on its worker, whether an account is remembered
+  g->service<CloudService>().waitUntilIdle();
+  bool ok = g.until([&] { return visible(g.engine(), std::string(kSignInCanvas) + "/GiocaSenzaAccedere"); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
 bool menu(testing::TestGame& g) {
+  if (!signIn(g) || !tapPath(g.engine(), std::string(kSignInCanvas) + "/GiocaSenzaAccedere")) return false;
   bool ok = g.until([&] { return visible(g.engine(), std::string(kMenuCanvas) + "/ButtonPlay"); }, 600);
   g.seconds(0.5);  // the fade
   return ok;
@@ -144,6 +158,33 @@ bool listDemo(testing::TestGame& g) {
   return ok;
 }
 
+// The block world, entered with "Gioca".
+bool world(testing::TestGame& g) {
+ if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
+ bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
+ g.seconds(0.5);
+ return ok;
+}
+
+// Block 1's prompt: "w" held walks the character up the road into it.
+bool blockPrompt(testing::TestGame& g) {
+ if (!world(g)) return false;
+ Input& input = g.engine().service<Input>();
+ input.queue().push(InputEvent::keyDown("w"));
+ bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 600);
+ input.queue().push(InputEvent::keyUp("w"));
+ g.seconds(0.4);  // comes to a stop
+ return ok && visible(g.engine(), kPromptPath);
+}
+
+// Block 1's quiz level, entered from its prompt.
+bool blockLevel(testing::TestGame& g) {
+ if (!blockPrompt(g) || !tapPath(g.engine(), std::string(kPromptPath) + "/Gioca")) return false;
+ bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 600);
+ g.seconds(0.6);
+ return ok;
+}
+
 }  // namespace
 
 void startGame(testing::TestGame& g, int width, int height) {
@@ -156,6 +197,7 @@ void startGame(testing::TestGame& g, int width, int height) {
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
       {"avvio", [](testing::TestGame& g) { return g.engine().find("AvvioCanvas") != nullptr; }},
+      {"accesso", signIn},
       {"menu", menu},
       {"ruota", wheel},
       {"domanda", question},
@@ -168,6 +210,9 @@ const std::vector<Screen>& screens() {
       {"vittoria", victory},
       {"pubblicita", interstitial},
       {"elenco", listDemo},
+      {"mondo", world},
+      {"richiesta_blocco", blockPrompt},
+      {"livello_blocco", blockLevel},
   };
   return all;
 }

@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    // The 3D world needs a depth buffer of its own here, as the window has.
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     for (const auto& screen : cc::gallery::screens()) {
       if (!only.empty() && screen.name != only) continue;
       cc::testing::TestGame g;
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
     glDeleteFramebuffers(1, &fbo);
   }
   renderer.reset();

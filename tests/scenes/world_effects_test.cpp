@@ -15,6 +15,7 @@
 #include "engine/state_machine.h"
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
+#include "engine/ui/ui.h"
 #include "scenes/world_scene.h"
 #include "world/journey_state.h"
 #include "world/level_passage.h"
@@ -111,6 +112,24 @@ TEST(WorldEffects, TheMapAndClickKeysSwitchViewAndControls) {
   EXPECT_TRUE(clicks->enabled());
   EXPECT_FALSE(walker->canMove);
   EXPECT_EQ(clicks->smooth, 0);  // waits for the first click where it stands
+}
+
+TEST(WorldEffects, TheMapShowsTheCharacterLowAndTheRoadAheadAboveIt) {
+  World w;
+  w.e.service<Input>().script().tapKey("m");
+  w.game.frames(2, 0.02);
+  const Camera& map = *Camera::main(w.e);
+  const glm::vec2 screen = w.e.service<UIScreen>().size;
+  const glm::vec3 me = map.worldToScreenPoint(w.e.findComponent<SC_TPSController>()->node().worldPosition());
+  ASSERT_GT(me.z, 0);
+  EXPECT_GT(me.y, screen.y * 0.55f) << "the character stands in the lower part, not at " << me.y << " of " << screen.y;
+  EXPECT_LT(me.y, screen.y * 0.9f);
+  for (int block : {1, 5, 10, 15}) {
+    const glm::vec3 at = map.worldToScreenPoint(blockPosition(block));
+    EXPECT_GT(at.z, 0) << block;
+    EXPECT_TRUE(at.x >= 0 && at.x < screen.x && at.y >= 0 && at.y < me.y) << "block " << block << " at " << at.x
+                                                                            << ", " << at.y;
+  }
 }
 
 TEST(WorldEffects, LeavingTheWorldFromTheMapGivesTheFogBack) {

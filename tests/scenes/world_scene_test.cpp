@@ -1,7 +1,8 @@
 // The block world as the build list makes it: walking into block 1 with the
 // keys shows its prompt, Return enters its level, and coming back takes the
 // block after a victory or leaves it (asking again) after a game over, the
-// character standing where it stood either way.
+// character standing where it stood either way; taking the last block ends the
+// journey in the frame the world comes back.
 #include "scenes/world_scene.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,39 @@ TEST(WorldScene, AGameOverLeavesTheBlockAskingAgain) {
   EXPECT_TRUE(w.block(1).get<StateMachine>()->inState("Presente"));
   input.queue().push(InputEvent::keyDown("w"));
   EXPECT_TRUE(w.game.until([&] { return w.prompt(); }, 600));
+}
+
+TEST(WorldScene, TakingTheLastBlockEndsTheJourneyInTheFrameTheWorldComesBack) {
+  WorldRoad w;
+  // Every block but the first taken already.
+  SaveStore& store = w.e.service<SaveStore>();
+  for (int n = 2; n <= keys::lastBlock; ++n) {
+    SaveRoot r = store.openForWriting(keys::blockRoot(n));
+    r.writeInt(keys::presenza, keys::blockTaken);
+    store.commit(r);
+  }
+  w.e.service<Preferences>().setInt(keys::avvio.name, keys::avvioProgressSaved);
+  w.e.scenes().load(scenes::kWorld);
+  w.game.frames(2);
+  ASSERT_EQ(w.counter(), "1");
+  w.walkIntoBlockOneAndPlay();
+
+  std::vector<std::pair<int, int>> loads;  // build index, frames after the way back
+  int frame = 0;
+  Connection hook = w.e.scenes().loaded.connect([&](int i) { loads.emplace_back(i, frame); });
+  w.game.frames(5);
+  w.e.service<LevelPassage>().outcome = LevelPassage::Outcome::Won;
+  w.e.scenes().load(scenes::kWorldName);
+  for (; frame < 4; ++frame) w.game.frames(1);
+  // The world, then at the end of its first frame the end of the journey, and the menu after it.
+  ASSERT_GE(loads.size(), 2u);
+  EXPECT_EQ(loads[0], std::make_pair(int(scenes::kWorld), 0));
+  EXPECT_EQ(loads[1], std::make_pair(int(scenes::kEndOfJourney), 1));
+  ASSERT_EQ(loads.size(), 3u);
+  EXPECT_EQ(loads[2].first, scenes::kMenu);
+  // A new journey: the block just taken is back with all the others.
+  EXPECT_EQ(w.presence(1), keys::blockPresent);
+  EXPECT_EQ(w.presence(100), keys::blockPresent);
 }
 
 TEST(WorldScene, TheKeysWalkRatherThanMoveTheSelectionAndEscapeGoesToTheMenu) {

@@ -161,6 +161,30 @@ class NoPositionDisk : public SystemDisk {
 };
 }  // namespace
 
+namespace {
+// Records the files that commits put in place, in order.
+class RecordingDisk : public SystemDisk {
+ public:
+  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    placed.push_back(to.stem().string());
+    return SystemDisk::rename(from, to);
+  }
+  std::vector<std::string> placed;
+};
+}  // namespace
+
+TEST(BlockWorld, TheBlocksRootIsCommittedBeforeThePositionRoots) {
+  WorldGame g;
+  g.writeBlocks(1);
+  zeroPosition(g);
+  auto disk = std::make_shared<RecordingDisk>();
+  g->provide(std::make_unique<SaveStore>(SaveStore::folderIn(g.dataDir()), disk));
+  World w(g);
+  disk->placed.clear();
+  g->find("Blocchi/Blocco7")->get<SalvataggioBlocco>()->setEnabled(true);
+  EXPECT_EQ(disk->placed, (std::vector<std::string>{"Blocco7", "PosizioneX", "PosizioneY", "PosizioneZ"}));
+}
+
 TEST(BlockWorld, AFailureWhileStoringThePositionLeavesTheBlockTaken) {
   WorldGame g;
   g.writeBlocks(1);

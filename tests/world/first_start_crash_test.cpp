@@ -99,10 +99,10 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
   // when a kill still finds every root old, back when the child ends first.
   long reach = micros + micros / 4;
 
-  // As many attempts as it takes for thirty kills (a busy disk only makes them
-  // slower); a child that ends before its kill is an attempt without one.
+  // Counted in tries, not in seconds: a loaded or sanitized machine takes longer,
+  // not fewer kills; a child that ends before its kill is a try without one.
   int kills = 0, mixed = 0, markerSeen = 0;
-  for (int attempt = 0; kills < 30 && attempt < 300; ++attempt) {
+  for (int tries = 0; kills < 30 && tries < 300; ++tries) {
     writeOldJourney(setUp);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);

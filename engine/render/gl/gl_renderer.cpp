@@ -323,6 +323,10 @@ struct GlRenderer::Impl {
     TTF_Font* f = font(faceFor(c.text, c.type.bold, px), px);
     if (!f) return nullptr;
     SDL_Color opaque{255, 255, 255, 255};
+    // The lines of a wrapped text line up by the text's own alignment (the
+    // surface may be as wide as the wrap width, so the offset below cannot).
+    const int kLineAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(f, kLineAlign[int(c.align) % 3]);
     SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), opaque, Uint32(wrap)));
     if (!s) return nullptr;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));

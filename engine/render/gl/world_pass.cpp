@@ -185,8 +185,11 @@ struct WorldPass::Impl {
                             reinterpret_cast<void*>(start * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
   }
 
+  // Leaves bound the framebuffer that was bound before.
   void makeShadowMap(int size) {
     if (shadowSize == size) return;
+    GLint given = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &given);
     if (!shadowMap) glGenTextures(1, &shadowMap);
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
@@ -201,7 +204,7 @@ struct WorldPass::Impl {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(given));
     shadowSize = size;
   }
 
@@ -286,6 +289,9 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
+  // The frame goes where the caller bound it (the window, or a picture of its own).
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   bool shadows = world.hasLight && world.shadows && world.settings.shadowMapSize > 0;
   glm::mat4 lightMatrix(1.0f);
   if (shadows) {
@@ -309,7 +315,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
     }
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
   }
 
   glViewport(0, 0, width, height);

@@ -1,0 +1,140 @@
+#include "online/equipment_list_example.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/store/save_store.h"
+#include "online/culture.h"
+#include "online/firebase_log.h"
+#include "platform/cloud/cloud.h"
+#include "world/keys.h"
+
+namespace cc {
+
+namespace {
+
+void storeText(Engine& e, const keys::SaveKey<std::string>& key, const std::string& value) {
+  auto& store = e.service<SaveStore>();
+  SaveRoot root = store.openForWriting(key.root);
+  root.writeText(key.key, value);
+  store.commit(root);
+}
+
+int32_t scoreOf(const RankingRow& row) {
+  auto v = parseWhole32(row[1]);
+  if (!v) throw std::invalid_argument("the score \"" + row[1] + "\" of " + row[0] + " is not a whole number");
+  return *v;
+}
+
+}  // namespace
+
+std::vector<RankingRow> rankingRows(const Snapshot& answer) {
+  std::vector<RankingRow> rows;
+  for (const Snapshot& record : answer.children())
+    rows.push_back({record.child("nome").text(), record.child("punteggio").text(), record.child("cubi").text()});
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+void EquipmentListExample::onStart() { startRoutine(Ranking()); }
+
+Routine EquipmentListExample::Ranking() {
+  Engine& e = engine();
+  auto& cloud = e.service<CloudService>();
+  Ref<EquipmentListExample> self(this);
+  Log* log = &e.log();
+  cloud.root().orderByChild("punteggio").keepLast(kRankingSize).readOnce([self, log](const Outcome<Snapshot>& r) {
+    if (!r.ok()) {
+      log->info("Fail To Load");
+      return;
+    }
+    std::vector<RankingRow> rows = rankingRows(r.value);  // made apart, handed over whole
+    if (auto* me = self.get()) me->leaderBoardfirebase = std::move(rows);
+  });
+
+  co_await Seconds{e.random().floatBetween(0.5f, 1.0f)};
+
+  const std::vector<RankingRow> rows = leaderBoardfirebase;
+  log->info("QUI " + std::to_string(rows.size()));
+  std::optional<CloudUser> user = cloud.currentUser();
+  int found = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    log->info("LISTA NOMI " + rows[i][0]);
+    if (found < 0 && user && rows[i][0] == user->displayName) found = int(i);
+  }
+  log->info("Result " + std::to_string(found));
+
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const RankingRow& row = rows[i];
+    if (EquipmentListController* l = list.get())
+      l->AddItem(Equipment(row[0], "CUBES: " + row[2], float(i + 1), AvatarSimpatico, scoreOf(row)));
+    else
+      scoreOf(row);  // a bad score stops here all the same
+    if (found >= 0 && row[0] == user->displayName) {
+      log->info("QUESTO E' UN INDICE " + std::to_string(i));
+      storeText(e, keys::posizioneGiocatore, std::to_string(i + 1));
+      storeText(e, keys::punteggioGiocatore, row[1]);
+    }
+  }
+  bool waitsForOwnScore = false;
+  if (found < 0 && !rows.empty()) {
+    storeText(e, keys::posizioneGiocatore, std::string(keys::outRanking));
+    if (user) {
+      storeOwnScore(user->userId);
+      waitsForOwnScore = true;
+    }
+  }
+  if (!waitsForOwnScore) rankingStored.raise();
+  if (EquipmentListSelectionManager* s = selectionManager.get())
+    selectionListener_ = s->SelectionChangedEvent().addListener([self] {
+      if (auto* me = self.get()) me->updateSelection();
+    });
+}
+
+void EquipmentListExample::storeOwnScore(const std::string& userId) {
+  Engine* e = &engine();
+  Ref<EquipmentListExample> self(this);
+  e->service<CloudService>().root().child(userId).readOnce([e, self](const Outcome<Snapshot>& r) {
+    if (r.ok()) storeText(*e, keys::punteggioGiocatore, r.value.child("punteggio").text());  // else nothing stored
+    if (auto* me = self.get()) me->rankingStored.raise();
+  });
+}
+
+void EquipmentListExample::CaricaScena() { engine().scenes().load(kRankingScene); }
+
+void EquipmentListExample::SetMaxSelectionSize(float value) {
+  int size = int(value);  // towards zero
+  if (auto* s = selectionManager.get()) s->SetMaxSelectedItems(size);
+  if (Text* t = maxSelectionSizeText.get()) t->text = std::to_string(size);
+  updateSelection();
+}
+
+void EquipmentListExample::updateSelection() {
+  auto* s = selectionManager.get();
+  if (!s) return;
+  std::string names;
+  double sum = 0;
+  for (const Equipment& m : s->SelectedItems()) {
+    names += (names.empty() ? "" : ", ") + m.name;
+    sum += m.price;
+  }
+  if (Text* t = selectedEquipmentText.get())
+    t->text =
+        "(" + std::to_string(s->SelectedItems().size()) + "/" + std::to_string(s->MaxSelectedItems()) + ")\n" + names;
+  if (Text* t = selectedEquipmentValueText.get()) t->text = engine().service<Culture>().currency(sum, 2);
+}
+
+void EquipmentListExample::describe(Describe<EquipmentListExample>& d) {
+  d.name("EquipmentListExample")
+      .field("AvatarSimpatico", &EquipmentListExample::AvatarSimpatico)
+      .field("list", &EquipmentListExample::list)
+      .field("selectionManager", &EquipmentListExample::selectionManager)
+      .field("selectedEquipmentText", &EquipmentListExample::selectedEquipmentText)
+      .field("selectedEquipmentValueText", &EquipmentListExample::selectedEquipmentValueText)
+      .field("maxSelectionSizeText", &EquipmentListExample::maxSelectionSizeText)
+      .method("CaricaScena", &EquipmentListExample::CaricaScena)
+      .method("SetMaxSelectionSize", &EquipmentListExample::SetMaxSelectionSize)
+      .method("updateSelection", &EquipmentListExample::updateSelection);
+}
+
+}  // namespace cc

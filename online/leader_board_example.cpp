@@ -1,0 +1,156 @@
+#include "online/leader_board_example.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/cloud/cloud.h"
+
+namespace cc {
+
+namespace {
+
+// A UTF-8 text as keys of the comparison: the base letter (lower case) of each
+// character, then accents, then case, as a culture orders "a" < "à" < "A" < "b".
+struct NameKey {
+  std::u32string letters, accents, cases;
+};
+
+char32_t decode(const std::string& s, size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
+  char32_t c = n == 0 ? b : n == 1 ? (b & 0x1f) : n == 2 ? (b & 0x0f) : (b & 0x07);
+  ++i;
+  for (int k = 0; k < n && i < s.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3f);
+  return c;
+}
+
+NameKey keyOf(const std::string& s) {
+  // Latin-1 letters with marks, by base letter: À..ÿ.
+  static const char kBase[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  NameKey k;
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = decode(s, i);
+    char32_t base = c, accent = 0;
+    if (c >= 0xC0 && c <= 0xFF) {
+      base = char32_t(static_cast<unsigned char>(kBase[c - 0xC0]));
+      accent = c;
+    }
+    bool upper = base >= 'A' && base <= 'Z';
+    k.letters += upper ? base + 32 : base;
+    k.accents += accent;
+    k.cases += upper ? 1 : 0;
+  }
+  return k;
+}
+
+}  // namespace
+
+int compareNames(const std::string& a, const std::string& b) {
+  NameKey x = keyOf(a), y = keyOf(b);
+  if (int c = x.letters.compare(y.letters)) return c;
+  if (int c = x.accents.compare(y.accents)) return c;
+  return x.cases.compare(y.cases);
+}
+
+void LeaderBoardExample::onStart() {
+  ListView* list = List.get();
+  if (list) {
+    list->SetBinding(Collection);
+    Ref<LeaderBoardExample> self(this);
+    selectedListener_ = list->ItemSelected.addListener([self](ModelRef m) {
+      if (auto* me = self.get()) me->ListOnItemSelected(std::move(m));
+    });
+  }
+  LunghezzaClassifica = 0;
+  Ref<LeaderBoardExample> self(this);
+  Log* log = &engine().log();
+  engine()
+      .service<CloudService>()
+      .root()
+      .orderByChild("punteggio")
+      .keepLast(kRankingSize)
+      .readOnce([self, log](const Outcome<Snapshot>& r) {
+        if (!r.ok()) {
+          log->info("Fail To Load");
+          return;
+        }
+        std::vector<std::array<std::string, 2>> rows;
+        for (const Snapshot& record : r.value.children())
+          rows.push_back({record.child("nome").text(), record.child("punteggio").text()});
+        std::reverse(rows.begin(), rows.end());
+        if (auto* me = self.get()) {  // handed over whole, with its count
+          me->LunghezzaClassifica = int32_t(rows.size());
+          me->leaderBoardfirebase = std::move(rows);
+        }
+      });
+  startRoutine(AddEntries());
+}
+
+void LeaderBoardExample::onDestroy() {
+  if (ListView* list = List.get()) list->ItemSelected.removeListener(selectedListener_);
+}
+
+Routine LeaderBoardExample::AddEntries() {
+  Random& random = engine().random();
+  co_await Seconds{random.floatBetween(1, 3)};
+  const auto rows = leaderBoardfirebase;
+  for (const auto& row : rows) {
+    int tag = random.intBetween(1, 998);
+    int kills = random.intBetween(1, 99);
+    int rounds = random.intBetween(1, 49);
+    auto score = parseWhole32(row[1]);
+    if (!score) throw std::invalid_argument("the score \"" + row[1] + "\" of " + row[0] + " is not a whole number");
+    Collection->add(std::make_shared<Entry>(row[0] + std::to_string(tag), kills, rounds, *score));
+  }
+}
+
+void LeaderBoardExample::ListOnItemSelected(ModelRef model) {
+  Text* label = SelectedLabel.get();
+  if (!label) return;
+  if (auto* entry = dynamic_cast<Entry*>(model.get()))
+    label->text = "Selected Item: " + entry->name + "'s Entry";
+  else
+    label->text = "Nothing Selected";
+}
+
+void LeaderBoardExample::OrderList(std::string by) {
+  using Less = bool (*)(const Entry&, const Entry&);
+  Less less = nullptr;
+  if (by == "name") less = [](const Entry& a, const Entry& b) { return compareNames(a.name, b.name) > 0; };
+  if (by == "kills") less = [](const Entry& a, const Entry& b) { return a.kills > b.kills; };
+  if (by == "rounds") less = [](const Entry& a, const Entry& b) { return a.rounds > b.rounds; };
+  if (by == "score") less = [](const Entry& a, const Entry& b) { return a.score > b.score; };
+  if (less) {
+    std::vector<ModelRef> items = Collection->items();
+    std::stable_sort(items.begin(), items.end(), [less](const ModelRef& a, const ModelRef& b) {
+      auto* x = dynamic_cast<const Entry*>(a.get());
+      auto* y = dynamic_cast<const Entry*>(b.get());
+      if (!x || !y) return false;  // other models keep their place
+      return less(*x, *y);
+    });
+    Collection = std::make_shared<ModelCollection>(std::move(items));
+  }
+  if (ListView* list = List.get()) list->SetBinding(Collection);
+}
+
+void LeaderBoardExample::AddNewUserData() {
+  User user(1, 3, 1, 0, 0);
+  Log* log = &engine().log();
+  engine().service<CloudService>().root().child("users").child("email").set(user.toJson(), [log](const CloudResult& r) {
+    if (!r.ok())
+      log->warning("AddNewUserData: the cloud did not store users/email (" + std::string(cloudStatusName(r.status)) +
+                   "): " + r.description);
+  });
+}
+
+void LeaderBoardExample::describe(Describe<LeaderBoardExample>& d) {
+  d.name("LeaderBoardExample")
+      .field("List", &LeaderBoardExample::List)
+      .field("SelectedLabel", &LeaderBoardExample::SelectedLabel)
+      .field("LunghezzaClassifica", &LeaderBoardExample::LunghezzaClassifica)
+      .method("OrderList", &LeaderBoardExample::OrderList)
+      .method("AddNewUserData", &LeaderBoardExample::AddNewUserData)
+      .method("ListOnItemSelected", &LeaderBoardExample::ListOnItemSelected);
+}
+
+}  // namespace cc

@@ -1,0 +1,217 @@
+#include "scenes/ranking_scene.h"
+
+#include <cmath>
+
+#include "online/equipment_list_example.h"
+#include "online/firebase_log.h"
+#include "online/leader_board_example.h"
+#include "online/personal_ranking.h"
+#include "platform/cloud/cloud.h"
+#include "scenes/signin_scene.h"
+#include "scenes/ui_build.h"
+
+namespace cc {
+
+using namespace build;
+
+namespace {
+
+constexpr float kRowWidth = 1500, kRowHeight = 84;
+const Color kRow{0.16f, 0.21f, 0.38f, 1};
+const Color kRowSelected{0.33f, 0.46f, 0.80f, 1};  // the gold texts stay readable on it
+
+// A scroll view under `parent` whose content grows downwards with its children.
+Node& scrolledColumn(Engine& e, Node& parent, const char* name, const Place& p, float spacing) {
+  Node& scroll = uiNode(e, name, &parent, p);
+  panel(scroll, Color{0, 0, 0, 0.25f});
+  auto& view = scroll.add<ScrollView>();
+  view.horizontal = false;
+  Node& content = e.createNode("Content", &scroll);
+  auto& r = content.add<UIRect>();
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.sizeDelta = {0, 0};
+  auto& layout = content.add<LinearLayout>();
+  layout.spacing = spacing;
+  layout.padding = {0, 0, 10, 10};
+  layout.resizeToFit = true;
+  view.content = content;
+  return content;
+}
+
+Node& backButton(Engine& e, Node& canvas) {
+  Node& back = button(e, &canvas, "Indietro", {{0, 1}, {40, -40}, {300, 100}, {0, 1}}, "Indietro", kSlot).node();
+  back.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
+  back.get<Button>()->bindings.push_back(call(back, "Apri"));
+  return back;
+}
+
+}  // namespace
+
+Picture avatarPicture() {
+  constexpr int kSize = 128;
+  auto p = std::make_shared<PictureData>();
+  p->name = "AvatarSimpatico";
+  p->width = p->height = kSize;
+  p->rgba.resize(size_t(kSize) * kSize * 4);
+  const float r = kSize / 2.0f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float fx = float(x) + 0.5f - r, fy = float(y) + 0.5f - r;  // y down
+      float d = std::hypot(fx, fy);
+      uint8_t* px = &p->rgba[(size_t(y) * kSize + size_t(x)) * 4];
+      float face = std::clamp(r - 2 - d, 0.0f, 1.0f);
+      bool eye = std::hypot(std::fabs(fx) - 20, fy + 14) < 9;
+      float mouthR = std::hypot(fx, fy + 4);
+      bool mouth = fy > 8 && mouthR > 30 && mouthR < 38;
+      bool ink = eye || mouth || (d > r - 6 && d < r - 2);
+      px[0] = ink ? 60 : 255;
+      px[1] = ink ? 40 : 205;
+      px[2] = ink ? 30 : 60;
+      px[3] = uint8_t(255 * face);
+    }
+  return p;
+}
+
+EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
+  Node& row = uiNode(e, "Riga", &parent, {{0.5f, 1}, {0, 0}, {kRowWidth, kRowHeight}, {0.5f, 1}});
+  Image& background = panel(row, kRow);
+  Button& button = row.add<Button>();
+  button.targetGraphic = &background;
+  button.bindings.push_back(call(row, "Click"));
+  Text& place =
+      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", 40, kGold, TextAlign::MiddleLeft);
+  Node& avatar = uiNode(e, "Avatar", &row, {{0, 0.5f}, {170, 0}, {70, 70}, {0, 0.5f}});
+  Image& icon = avatar.add<Image>();
+  icon.raycastTarget = false;
+  icon.preserveAspect = true;
+  Text& name =
+      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", 40, kPaper, TextAlign::MiddleLeft);
+  Text& cubes =
+      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", 32, kSlot, TextAlign::MiddleRight);
+  Text& points =
+      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", 40, kGold, TextAlign::MiddleRight);
+  auto& view = row.add<EquipmentListItemView>();
+  view.icon = &icon;
+  view.nameText = &name;
+  view.categoryText = &cubes;
+  view.priceText = &place;
+  view.inStockText = &points;
+  view.selectedColor = kRowSelected;
+  row.setActive(false);
+  return view;
+}
+
+void buildRankingScene(Engine& e) {
+  e.createNode("EventSystem").add<EventSystem>();
+  Node& canvas = uiNode(e, kRankingCanvas, nullptr, kStretch);
+  canvas.add<Canvas>();
+  panel(canvas, kNight, false);
+  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -80}, {1200, 110}}, "Classifica", 90, kGold);
+  Node& avatar = uiNode(e, "AvatarSimpatico", &canvas, {{1, 1}, {-60, -30}, {130, 130}, {1, 1}});
+  Picture face = avatarPicture();
+  avatar.add<Image>().picture = face;
+  backButton(e, canvas);
+
+  Node& refresh = button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 100}, {1, 1}}, "Aggiorna", kSlot).node();
+
+  Node& content = scrolledColumn(e, canvas, "Elenco", {{0.5f, 0.5f}, {0, 25}, {kRowWidth + 40, 690}}, 8);
+  auto& rowView = rankingRowTemplate(e, content);
+  auto& list = content.add<EquipmentListController>();
+  list.itemViewTemplate = &rowView;
+  list.maxPoolSize = -1;
+  auto& selection = content.add<EquipmentListSelectionManager>();
+  selection.maxSelectedItems = 3;
+  selection.selectionFullBehaviour = SelectionFullBehavior::DeselectOldest;
+
+  // The player's own place and points, shown once the ranking has stored them.
+  Node& own = uiNode(e, "TuaPosizione", &canvas, {{0.5f, 0}, {-380, 60}, {700, 130}, {0.5f, 0}});
+  panel(own, Color{1, 1, 1, 0.08f}, false);
+  label(e, &own, "Etichetta", {{0, 0.5f}, {30, 30}, {320, 50}, {0, 0.5f}}, "La tua posizione", 32, kSlot,
+        TextAlign::MiddleLeft);
+  textOn(uiNode(e, "Posizione", &own, {{1, 0.5f}, {-30, 30}, {320, 50}, {1, 0.5f}}), "", 40, kGold,
+         TextAlign::MiddleRight)
+      .node()
+      .add<PosizionePersonale>();
+  label(e, &own, "EtichettaPunti", {{0, 0.5f}, {30, -30}, {320, 50}, {0, 0.5f}}, "I tuoi punti", 32, kSlot,
+        TextAlign::MiddleLeft);
+  textOn(uiNode(e, "Punti", &own, {{1, 0.5f}, {-30, -30}, {320, 50}, {1, 0.5f}}), "", 40, kGold, TextAlign::MiddleRight)
+      .node()
+      .add<PunteggioPersonale>();
+  own.setActive(false);
+
+  Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 60}, {700, 130}, {0.5f, 0}});
+  Text& chosen =
+      label(e, &summary, "Scelti", {{0, 0.5f}, {20, 10}, {480, 110}, {0, 0.5f}}, "", 28, kPaper, TextAlign::MiddleLeft);
+  Text& sum =
+      label(e, &summary, "Somma", {{1, 0.5f}, {-20, 10}, {200, 60}, {1, 0.5f}}, "", 34, kGold, TextAlign::MiddleRight);
+  Text& most =
+      label(e, &summary, "Massimo", {{1, 0}, {-20, 0}, {200, 40}, {1, 0}}, "", 24, kSlot, TextAlign::LowerRight);
+
+  Node& screen = e.createNode("Classifica");
+  auto& ranking = screen.add<EquipmentListExample>();
+  ranking.AvatarSimpatico = face;
+  ranking.list = &list;
+  ranking.selectionManager = &selection;
+  ranking.selectedEquipmentText = &chosen;
+  ranking.selectedEquipmentValueText = &sum;
+  ranking.maxSelectionSizeText = &most;
+  // Only a signed-in player has a place of their own; a guest's would be an older account's.
+  Ref<Node> ownPanel(&own);
+  Engine* engine = &e;
+  ranking.rankingStored.addListener([ownPanel, engine] {
+    Node* n = ownPanel.get();
+    if (n && engine->service<CloudService>().currentUser()) n->setActive(true);
+  });
+  refresh.get<Button>()->bindings.push_back(call(screen, "CaricaScena"));
+}
+
+void buildQuickRankingScene(Engine& e) {
+  e.createNode("EventSystem").add<EventSystem>();
+  Node& canvas = uiNode(e, kQuickRankingCanvas, nullptr, kStretch);
+  canvas.add<Canvas>();
+  panel(canvas, kNight, false);
+  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -80}, {1200, 110}}, "Classifica veloce", 80, kGold);
+  backButton(e, canvas);
+
+  // Column heads, also the buttons that order by that column.
+  const char* columns[][2] = {{"name", "Nome"}, {"kills", "Colpi"}, {"rounds", "Turni"}, {"score", "Punti"}};
+  const float columnX[] = {-390, 50, 300, 550};
+  const float columnW[] = {560, 220, 220, 260};
+  Node& screen = e.createNode("ClassificaVeloce");
+  auto& board = screen.add<LeaderBoardExample>();
+  for (int i = 0; i < 4; ++i) {
+    Node& head =
+        button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 80}}, columns[i][1], kSlot)
+            .node();
+    head.get<Button>()->bindings.push_back({Ref<Node>(&screen), "OrderList", std::string(columns[i][0])});
+  }
+
+  Node& rows = uiNode(e, "Righe", &canvas, {{0.5f, 0.5f}, {0, 240}, {1400, 400}, {0.5f, 1}});
+  auto& layout = rows.add<LinearLayout>();
+  layout.spacing = 10;
+  Node& row = uiNode(e, "Riga", &canvas, {{0.5f, 1}, {0, 0}, {1400, 90}, {0.5f, 1}});
+  Image& background = panel(row, Color{0.16f, 0.21f, 0.38f, 1});
+  auto& rowButton = row.add<Button>();
+  rowButton.targetGraphic = &background;
+  const char* fields[] = {"name", "kills", "rounds", "score"};
+  for (int i = 0; i < 4; ++i)
+    textOn(uiNode(e, fields[i], &row, {{0.5f, 0.5f}, {columnX[i], 0}, {columnW[i], 70}}), "", 40,
+           i == 0 ? kPaper : kGold, i == 0 ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
+  auto& rowTemplate = row.add<ListTemplate>();
+  rowTemplate.Button = &rowButton;
+  row.setActive(false);
+
+  auto& list = rows.add<ListView>();
+  list.Template = &rowTemplate;
+  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", 36, kPaper);
+  board.List = &list;
+  board.SelectedLabel = &selected;
+
+  Node& add =
+      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {760, 110}}, "Aggiungi utente di prova", kSlot).node();
+  add.get<Button>()->bindings.push_back(call(screen, "AddNewUserData"));
+}
+
+}  // namespace cc
