@@ -180,4 +180,34 @@ void BM_Write(benchmark::State& state) {
 }
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
 
+// Checking a file whose every answer draws a warning (no slot for it): the
+// answers on one 5 MB line against the same answers one per line. A column is
+// found from an index, so the long line costs about what the short ones do;
+// counting each column from the start of its line made the first quadratic.
+std::string manyAnswers(bool oneLine) {
+  constexpr int kAnswers = 160'000;
+  std::string text = "<d><record><Question>Q</Question><Answers>";
+  text.reserve(size_t(kAnswers) * 40);
+  for (int i = 0; i < kAnswers; ++i) {
+    text += "<Answer correct=\"forse\">x</Answer>";
+    if (!oneLine) text += '\n';
+  }
+  return text + "</Answers></record></d>\n";
+}
+
+void checkAnswers(benchmark::State& state, bool oneLine) {
+  const std::string text = manyAnswers(oneLine);
+  const cc::QuestionFileSettings settings;
+  for (auto _ : state) {
+    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4, .collectProblems = true});
+    if (r.problems.size() < 160'000) state.SkipWithError("the warnings are missing");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+void BM_CheckAnswersOnOneLine(benchmark::State& state) { checkAnswers(state, true); }
+void BM_CheckAnswersOnePerLine(benchmark::State& state) { checkAnswers(state, false); }
+BENCHMARK(BM_CheckAnswersOnOneLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckAnswersOnePerLine)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/cloud/cloud_rules.h"
 
@@ -34,9 +35,15 @@ namespace tree_rows {
 
 std::string belowLow(const std::string& rest) { return rest + "/"; }
 std::string belowHigh(const std::string& rest) { return rest + "0"; }
-void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
+// A row deeper than `maxDepth` levels (only a damaged or foreign file holds one:
+// the game's writes are refused past kMaxCloudNesting) throws rather than build
+// a value that the JSON library would copy, compare and print by recursion.
+void place(CloudValue& into, std::string_view rest, CloudValue leaf, int maxDepth) {
   CloudValue* at = &into;
-  while (!rest.empty()) {
+  for (int depth = 1; !rest.empty(); ++depth) {
+    if (depth > maxDepth)
+      throw std::runtime_error("a stored value nests deeper than " + std::to_string(kMaxCloudNesting) +
+                               " levels and is not read");
     auto slash = rest.find('/');
     std::string key(rest.substr(0, slash));
     if (!at->is_object()) *at = CloudValue::object();
@@ -126,7 +133,7 @@ std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {
   if (onceKey.empty()) return std::nullopt;
   auto s = db_.prepare("SELECT result FROM applied WHERE key = ?1");
   if (!s.bind(1, onceKey).step()) return std::nullopt;
-  return CloudValue::parse(s.text(0), nullptr, false);
+  return parseCloudJson(s.text(0));
 }
 
 void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) {
@@ -135,9 +142,7 @@ void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) 
 }
 
 CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
-  if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty())
-    return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (auto problem = cloudSetProblem(path, value); !problem.ok()) return problem;
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
   if (appliedBefore(onceKey)) return {};
   removeAt(path);
@@ -190,7 +195,7 @@ Snapshot CloudTree::read(const CloudPath& path) {
     while (s.step()) {
       std::string at = s.text(0);
       if (std::string rest = s.text(1); !rest.empty()) at += "/" + rest;
-      place(out, at, rowValue(s, 2));
+      place(out, at, rowValue(s, 2), kMaxCloudNesting + 1);  // the record's key is one level more
     }
   } else if (std::string rest = path.rest(); rest.empty()) {
     out = recordValue(path.record());

@@ -1,17 +1,25 @@
 #include "tests/scenes/screen_gallery.h"
 
 #include "app/centocubi/game.h"
+#include "app/centocubi/journey_player.h"
+#include "engine/store/save_store.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/cloud/cloud.h"
+#include "platform/cloud/cloud_tree.h"
+#include "platform/cloud/sqlite.h"
 #include "quiz/orv_game_controller.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
+#include "scenes/name_dialog.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/ranking_scene.h"
 #include "scenes/settings_screen.h"
-#include "scenes/signin_scene.h"
 #include "scenes/world_scene.h"
+#include "world/build_list.h"
+#include "world/keys.h"
+#include "scenes/signin_scene.h"
 
 namespace cc::gallery {
 
@@ -158,31 +166,115 @@ bool listDemo(testing::TestGame& g) {
   return ok;
 }
 
-// The block world, entered with "Gioca".
+bool credits(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCredits")) return false;
+  g.seconds(0.3);
+  return visible(g.engine(), std::string(kMenuCanvas) + "/Crediti");
+}
+
+bool confirmNewJourney(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuNewJourney)) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kMenuConfirmNo);
+}
+
+// The name dialog of the social login, a name with an accent half typed.
+bool nameDialog(testing::TestGame& g) {
+  if (!signIn(g) || !tapPath(g.engine(), std::string(kSignInCanvas) + "/AccediSocial")) return false;
+  if (!g.until([&] { return visible(g.engine(), kNameDialog); }, 600)) return false;
+  g->service<Input>().script().typeText("Nicolò");
+  g.seconds(0.5);
+  return visible(g.engine(), kNameDialog);
+}
+
+// Other players' records in the cloud's file, as other devices wrote them.
+void seedPlayers(testing::TestGame& g, int count) {
+  sql::Database db(g.dataDir() / "cloud.sqlite3", 10000);
+  CloudTree tree(db);  // makes the schema when the game has not yet
+  sql::Transaction t(db, sql::Transaction::Kind::Write);
+  const char* names[] = {"Giulia", "Marco", "Sofia", "Luca", "Chiara", "Matteo", "Aurora", "Davide"};
+  for (int i = 0; i < count; ++i) {
+    std::string id = "p" + std::to_string(i);
+    auto leaf = [&](const char* rest, int kind, std::optional<int64_t> num, const std::string& txt) {
+      auto st = db.prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, ?2, ?3, ?4, ?5)");
+      st.bind(1, id).bind(2, rest).bind(3, int64_t(kind));
+      num ? st.bind(4, *num) : st.bindNull(4);
+      txt.empty() ? st.bindNull(5) : st.bind(5, txt);
+      st.run();
+    };
+    leaf("nome", 3, std::nullopt, std::string(names[i % 8]) + " " + std::to_string(i + 1));
+    leaf("punteggio", 1, 5000 - 37 * i, "");
+    leaf("cubi", 1, (i * 7) % 100, "");
+  }
+  t.commit();
+}
+
+// A screen the menu opens, once its rows have come.
+bool fromMenu(testing::TestGame& g, const char* button, const char* canvas) {
+  seedPlayers(g, 30);
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/" + button)) return false;
+  // Steps of a tenth of a second with the cloud's worker caught up between them, so the
+  // query answers within the screen's wait, as on a device whose network keeps up.
+  for (int i = 0; i < 45; ++i) {
+    g->service<CloudService>().waitUntilIdle();
+    g.seconds(0.1);
+  }
+  return visible(g.engine(), canvas);
+}
+
+bool ranking(testing::TestGame& g) { return fromMenu(g, "ButtonRanking", kRankingCanvas); }
+bool quickRanking(testing::TestGame& g) { return fromMenu(g, "ButtonClassificaVeloce", kQuickRankingCanvas); }
+
+// The world of a new journey, its welcome showing.
 bool world(testing::TestGame& g) {
- if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
- bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
- g.seconds(0.5);
- return ok;
+  if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
+  g.seconds(0.5);
+  return ok;
 }
 
-// Block 1's prompt: "w" held walks the character up the road into it.
+// Walked up the road into block 1: its prompt shows.
 bool blockPrompt(testing::TestGame& g) {
- if (!world(g)) return false;
- Input& input = g.engine().service<Input>();
- input.queue().push(InputEvent::keyDown("w"));
- bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 600);
- input.queue().push(InputEvent::keyUp("w"));
- g.seconds(0.4);  // comes to a stop
- return ok && visible(g.engine(), kPromptPath);
+  if (!world(g)) return false;
+  Input& input = g->service<Input>();
+  input.queue().push(InputEvent::keyDown("w"));
+  bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 900);
+  input.queue().push(InputEvent::keyUp("w"));
+  g.frames(20);
+  return ok && visible(g.engine(), kPromptPath);
 }
 
-// Block 1's quiz level, entered from its prompt.
-bool blockLevel(testing::TestGame& g) {
- if (!blockPrompt(g) || !tapPath(g.engine(), std::string(kPromptPath) + "/Gioca")) return false;
- bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 600);
- g.seconds(0.6);
- return ok;
+// Block 1's level, at its first question.
+bool level(testing::TestGame& g) {
+  if (!blockPrompt(g) || !tapPath(g.engine(), kPromptButtonPath)) return false;
+  bool ok = g.until(
+      [&] { return g.engine().scenes().activeIndex() == scenes::levelIndex(1) && controller(g.engine()) &&
+                   controller(g.engine())->askingQuestion; },
+      900);
+  g.seconds(0.6);
+  return ok;
+}
+
+// The cube playground, from the menu's left column.
+bool playground(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCubi")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), "CubiCanvas/ButtonMenu"); }, 600);
+  g.seconds(1);  // the fountain's cubes in the air
+  return ok;
+}
+
+// Every block taken: entering the world ends the journey.
+bool endOfJourney(testing::TestGame& g) {
+  if (!menu(g)) return false;
+  seedShortJourney(g.engine(), 0);
+  SaveStore& store = g->service<SaveStore>();
+  SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+  total.writeInt(keys::punteggioSalvato.key, 4850);
+  store.commit(total);
+  if (!tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kEndOfJourneyButton); }, 600);
+  g.seconds(1.2);  // the confetti fall
+  return ok;
 }
 
 }  // namespace
@@ -198,6 +290,7 @@ const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
       {"avvio", [](testing::TestGame& g) { return g.engine().find("AvvioCanvas") != nullptr; }},
       {"accesso", signIn},
+      {"nome", nameDialog},
       {"menu", menu},
       {"ruota", wheel},
       {"domanda", question},
@@ -210,9 +303,15 @@ const std::vector<Screen>& screens() {
       {"vittoria", victory},
       {"pubblicita", interstitial},
       {"elenco", listDemo},
+      {"crediti", credits},
+      {"conferma_nuovo_viaggio", confirmNewJourney},
+      {"classifica", ranking},
+      {"classifica_veloce", quickRanking},
       {"mondo", world},
       {"richiesta_blocco", blockPrompt},
-      {"livello_blocco", blockLevel},
+      {"livello", level},
+      {"fine_viaggio", endOfJourney},
+      {"cubi", playground},
   };
   return all;
 }
