@@ -132,12 +132,17 @@ void hud(Engine& e) {
   canvas.add<Canvas>();
   canvas.add<UIRaycaster>();
   canvas.add<NewBehaviourScript>();  // logs what a click meets on the screen
-  Node& top = uiNode(e, "Titolo", &canvas, {{0, 1}, {40, -40}, {1180, 150}, {0, 1}});
-  panel(top, kDim, false);
-  label(e, &top, "Nome", {{0.5f, 1}, {0, -45}, {1140, 70}}, "Cubi", 60, kGold);
-  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 35}, {1140, 50}},
-        "Clic sul pavimento: la sfera ci va. Tasto destro e frecce: la vista.", 28, kPaper);
-  Button& back = button(e, &canvas, "ButtonMenu", {{1, 1}, {-40, -40}, {300, 100}, {1, 1}}, "Menu", kSlot);
+  // The game's violet chip over the yard, as in the world.
+  UIScreen& screen = e.service<UIScreen>();
+  screen.focusColor = style::kFocus;
+  screen.focusWidth = style::kFocusOutline;
+  const float m = style::kMargin;
+  Node& top = uiNode(e, "Titolo", &canvas, {{0, 1}, {m, -m}, {1000, 220}, {0, 1}});
+  card(top, style::kSurface, style::kRadius, false);
+  label(e, &top, "Nome", {{0.5f, 1}, {0, -55}, {940, 80}}, "Cubi", style::kTextTitle * 0.66f, kGold).bold = true;
+  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 70}, {940, 120}},
+        "Clic sul pavimento: la sfera ci va.\nTasto destro e frecce: la vista.", style::kTextCaption, kPaper);
+  Button& back = button(e, &canvas, "ButtonMenu", {{1, 1}, {-m, -m}, {300, 110}, {1, 1}}, "Menu", style::kSurface);
   auto& load = back.node().add<OrvLoadLevel>();
   load.levelName = scenes::kMenuName;
   load.loadDelay = 0.2f;

@@ -103,10 +103,10 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
         if (Node* t = b->child("Text"))
           if (auto* text = t->get<Text>()) text->text = "Al mondo";
   if (Node* canvas = e.find(kQuizCanvas))
-    // Top right, beside the pause button and under the question count ("Domanda 3 di 12"):
-    // the countdown holds the top left.
-    label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 140}, {520, 70}, {1, 0.5f}},
-          "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight);
+    // Top right, under the question count beside the pause button: the countdown holds the top left.
+    label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 125}, {420, 70}, {1, 0.5f}},
+          "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight)
+        .bold = true;
 
   auto& outcome = e.createNode("Esito").add<EsitoLivello>();
   outcome.controller = &c;

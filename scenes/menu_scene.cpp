@@ -3,6 +3,7 @@
 #include "ads/advertiser.h"
 #include "content/continua_con_video.h"
 #include "content/orv_load_level.h"
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/key_shortcut.h"
@@ -26,13 +27,16 @@ namespace {
 
 // The menu's three columns: the journey in the middle, the free quiz and the
 // list demo on the left, the settings, music, credits and store on the right.
-constexpr float kColumn = 700;
+constexpr float kColumn = 660;
 constexpr float kMiddleWidth = 600;
-constexpr float kSideWidth = 500;
+constexpr float kSideWidth = 460;
 constexpr float kRows[] = {40, -85, -210, -335};
 
 Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, float width, const char* caption, Color c) {
-  return button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
+  Button& b = button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
+  if (width < kMiddleWidth)  // the side columns' longer captions, a step smaller
+    if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = style::kTextBody;
+  return b;
 }
 
 // A button that loads a scene by name after its click sound.
@@ -60,10 +64,10 @@ void cubes(Engine& e, Node& canvas) {
 void confirmNewJourney(Engine& e, Node& opener) {
   Node& layer = overlay(e, "ConfermaCanvas", 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
-  Node& window = dialog(e, layer, "Finestra", {1100, 480});
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -110}, {1000, 130}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
+  Node& window = dialog(e, layer, "Finestra", {1100, 560});
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
       .bold = true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -225}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
+  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
         style::kTextCaption, style::kInkSoft);
   // Staying is the safe choice: it is the amber one, and Escape takes it.
   Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
@@ -138,10 +142,13 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store =
       menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
   settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
+  if (Node* t = e.find(std::string(kMenuCanvas) + "/ButtonSettings/Text")) t->get<Text>()->fontSize = style::kTextBody;
 
   // The quick ranking under the free quiz; who is playing and the account button in the top corners.
   addAccountButtons(e, canvas, {{0.5f, 0.5f}, {-kColumn, kRows[3]}, {kSideWidth, 110}},
                     {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -25}, {760, 135}, {0, 1}});
+  for (const char* side : {"ButtonClassificaVeloce", "ButtonEsciAccount"})  // side-column captions, a step smaller
+    if (Node* t = e.find(std::string(kMenuCanvas) + "/" + side + "/Text")) t->get<Text>()->fontSize = style::kTextBody;
 
   // The running total, on a chip at the bottom.
   Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});
@@ -154,13 +161,13 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   points.get<Text>()->bold = true;
   points.add<Punteggi>().Punteggio = points.get<Text>();
 
-  // The credits card that "Crediti" shows and hides, over the middle column.
-  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {1000, 440}});
+  // The credits card that "Crediti" shows and hides, over the middle column, clear of the side ones.
+  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {2 * kColumn - kSideWidth - 40, 440}});
   card(panelNode, style::kCard, style::kRadiusLarge, false);
-  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {900, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
+  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {760, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
       true;
-  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 160}, {900, 220}},
-        "Un viaggio di cento domande.\nMusica, quiz e mondo fatti con il nostro motore.", style::kTextBody, kInk);
+  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 150}, {760, 230}},
+        "Un viaggio di cento domande.\nMusica, quiz e mondo\nfatti con il nostro motore.", style::kTextCaption, kInk);
   panelNode.setActive(false);
 
   Node& menuObject = e.createNode("MenuTessarol");
@@ -185,6 +192,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
 }
 
 void buildResetScene(Engine& e) {
+  // The one frame it is on screen shows the backdrop, as the menu that follows will.
+  screenCanvas(e, "ResetCanvas").get<FadeIn>()->duration = 0;
   auto& reset = e.createNode("Reset").add<ResetSalvataggi>();
   Node& blocks = e.createNode("Blocchi");
   for (int n = keys::firstBlock; n <= keys::lastBlock; ++n)
@@ -193,7 +202,40 @@ void buildResetScene(Engine& e) {
 
 void buildEndOfJourneyScene(Engine& e) {
   e.log().info("Fine del viaggio: tutti i cubi sono stati presi");
-  e.createNode("FineGioco").add<FineGioco>();
+  e.createNode("EventSystem").add<EventSystem>();
+  Node& canvas = screenCanvas(e, kEndOfJourneyCanvas);
+  // The celebration: confetti falling behind the card, left out for reduced motion.
+  Node& pieces = confetti(e, canvas);
+  pieces.setActive(!style::reducedMotion(e));
+  for (size_t i = 0; i < pieces.childCount(); ++i)
+    if (auto* fall = pieces.child(i).get<Animation>()) fall->playOnStart = true;
+  cubes(e, canvas);
+
+  Node& panelCard = dialog(e, canvas, "Pannello", {1200, 640});
+  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, -100}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk).bold =
+      true;
+  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, -205}, {1100, 70}}, "Hai conquistato tutti i cento cubi.", style::kTextBody,
+        style::kInkSoft);
+  // The journey's total, read before the new journey sets it back to 0.
+  Node& total = uiNode(e, "Totale", &panelCard, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
+  card(total, style::kSurface, 50, false);
+  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
+        TextAlign::MiddleRight);
+  Text& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
+                       TextAlign::MiddleLeft);
+  points.bold = true;
+  points.node().add<Punteggi>().Punteggio = &points;
+
+  // The new journey starts when the player asks for it: FineGioco acts as its object comes on.
+  Node& fresh = e.createNode("FineGioco");
+  fresh.add<FineGioco>();
+  fresh.setActive(false);
+  Button& again = button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
+  again.node().add<KeyShortcut>().keys = {"return", "pad a"};
+  Ref<Node> freshRef(&fresh);
+  again.addListener([freshRef] {
+    if (freshRef) freshRef->setActive(true);
+  });
 }
 
 void buildSignInPlaceholder(Engine& e) { e.createNode("Accesso").add<GoToScene>().sceneIndex = scenes::kMenu; }

@@ -22,6 +22,8 @@ inline constexpr const char* kMenuFreeQuiz = "MenuCanvas/ButtonQuiz";
 inline constexpr const char* kMenuNewJourney = "MenuCanvas/ButtonNewJourney";
 inline constexpr const char* kMenuConfirmYes = "ConfermaCanvas/Finestra/ButtonYes";
 inline constexpr const char* kMenuConfirmNo = "ConfermaCanvas/Finestra/ButtonNo";
+inline constexpr const char* kEndOfJourneyCanvas = "FineViaggioCanvas";
+inline constexpr const char* kEndOfJourneyButton = "FineViaggioCanvas/Pannello/ButtonNuovoViaggio";
 inline constexpr const char* kNewJourneyQuestion = "Vuoi davvero ricominciare il viaggio?";
 
 struct MenuSceneOptions {
@@ -38,7 +40,8 @@ void buildBootScreen(Engine& e);
 void buildMenuScene(Engine& e, const MenuSceneOptions& options);
 // A new journey: the reset with the 101 blocks it writes, then the menu.
 void buildResetScene(Engine& e);
-// The end of the journey: a new journey, then the menu.
+// The end of the journey: a celebration with the journey's total; its
+// "Nuovo viaggio" starts a new journey, then the menu.
 void buildEndOfJourneyScene(Engine& e);
 // Stand-ins until the real scenes join the build list: the sign-in moves on to
 // the menu at once, the ranking shows a title and a way back.

@@ -1,6 +1,7 @@
 #include "scenes/name_dialog.h"
 
 #include "engine/ui/key_shortcut.h"
+#include "platform/cloud/service_platform_account_sdk.h"
 #include "platform/identity/local_platform_account_sdk.h"
 #include "platform/identity/local_social_network_sdk.h"
 #include "scenes/ui_build.h"
@@ -95,6 +96,8 @@ void useNameDialogForSignIn(Engine& e) {
     social->setAccountPrompt(prompt);
   if (auto* platform = dynamic_cast<LocalPlatformAccountSdk*>(&e.service<PlatformAccountSdk>()))
     platform->setAccountPrompt(prompt);
+  else if (auto* online = dynamic_cast<ServicePlatformAccountSdk*>(&e.service<PlatformAccountSdk>()))
+    online->setAccountPrompt(prompt);
 }
 
 }  // namespace cc

@@ -17,8 +17,8 @@ using namespace build;
 namespace {
 
 constexpr float kRowWidth = 1500, kRowHeight = 84;
-const Color kRow{0.16f, 0.21f, 0.38f, 1};
-const Color kRowSelected{0.33f, 0.46f, 0.80f, 1};  // the gold texts stay readable on it
+const Color kRow = style::kSurface;
+const Color kRowSelected = style::kSurfaceHigh;  // the gold texts stay readable on it
 
 // A scroll view under `parent` whose content grows downwards with its children.
 Node& scrolledColumn(Engine& e, Node& parent, const char* name, const Place& p, float spacing) {
@@ -41,7 +41,7 @@ Node& scrolledColumn(Engine& e, Node& parent, const char* name, const Place& p, 
 }
 
 Node& backButton(Engine& e, Node& canvas) {
-  Node& back = button(e, &canvas, "Indietro", {{0, 1}, {40, -40}, {300, 100}, {0, 1}}, "Indietro", kSlot).node();
+  Node& back = button(e, &canvas, "Indietro", {{0, 1}, {40, -40}, {300, 110}, {0, 1}}, "Indietro", style::kSurface).node();
   back.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
   back.get<Button>()->bindings.push_back(call(back, "Apri"));
   return back;
@@ -81,17 +81,18 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
   button.targetGraphic = &background;
   button.bindings.push_back(call(row, "Click"));
   Text& place =
-      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", 40, kGold, TextAlign::MiddleLeft);
+      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleLeft);
   Node& avatar = uiNode(e, "Avatar", &row, {{0, 0.5f}, {170, 0}, {70, 70}, {0, 0.5f}});
   Image& icon = avatar.add<Image>();
   icon.raycastTarget = false;
   icon.preserveAspect = true;
   Text& name =
-      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", 40, kPaper, TextAlign::MiddleLeft);
+      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
   Text& cubes =
-      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", 32, kSlot, TextAlign::MiddleRight);
+      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", style::kTextCaption, style::kOnDarkSoft,
+            TextAlign::MiddleRight);
   Text& points =
-      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", 40, kGold, TextAlign::MiddleRight);
+      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleRight);
   auto& view = row.add<EquipmentListItemView>();
   view.icon = &icon;
   view.nameText = &name;
@@ -105,16 +106,14 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
 
 void buildRankingScene(Engine& e) {
   e.createNode("EventSystem").add<EventSystem>();
-  Node& canvas = uiNode(e, kRankingCanvas, nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
-  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -80}, {1200, 110}}, "Classifica", 90, kGold);
+  Node& canvas = screenCanvas(e, kRankingCanvas);
+  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -95}, {1000, 120}}, "Classifica", style::kTextTitle, kGold).bold = true;
   Node& avatar = uiNode(e, "AvatarSimpatico", &canvas, {{1, 1}, {-60, -30}, {130, 130}, {1, 1}});
   Picture face = avatarPicture();
   avatar.add<Image>().picture = face;
   backButton(e, canvas);
 
-  Node& refresh = button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 100}, {1, 1}}, "Aggiorna", kSlot).node();
+  Node& refresh = button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 110}, {1, 1}}, "Aggiorna", style::kSurface).node();
 
   Node& content = scrolledColumn(e, canvas, "Elenco", {{0.5f, 0.5f}, {0, 25}, {kRowWidth + 40, 690}}, 8);
   auto& rowView = rankingRowTemplate(e, content);
@@ -126,31 +125,38 @@ void buildRankingScene(Engine& e) {
   selection.selectionFullBehaviour = SelectionFullBehavior::DeselectOldest;
 
   // The player's own place and points, shown once the ranking has stored them.
-  Node& own = uiNode(e, "TuaPosizione", &canvas, {{0.5f, 0}, {-380, 60}, {700, 130}, {0.5f, 0}});
-  panel(own, Color{1, 1, 1, 0.08f}, false);
-  label(e, &own, "Etichetta", {{0, 0.5f}, {30, 30}, {320, 50}, {0, 0.5f}}, "La tua posizione", 32, kSlot,
-        TextAlign::MiddleLeft);
-  textOn(uiNode(e, "Posizione", &own, {{1, 0.5f}, {-30, 30}, {320, 50}, {1, 0.5f}}), "", 40, kGold,
+  Node& own = uiNode(e, "TuaPosizione", &canvas, {{0.5f, 0}, {-380, 40}, {700, 150}, {0.5f, 0}});
+  card(own, style::kSurface, style::kRadius, false);
+  label(e, &own, "Etichetta", {{0, 0.5f}, {30, 35}, {380, 56}, {0, 0.5f}}, "La tua posizione", style::kTextCaption,
+        style::kOnDarkSoft, TextAlign::MiddleLeft);
+  textOn(uiNode(e, "Posizione", &own, {{1, 0.5f}, {-30, 35}, {260, 56}, {1, 0.5f}}), "", style::kTextCaption, kGold,
          TextAlign::MiddleRight)
       .node()
       .add<PosizionePersonale>();
-  label(e, &own, "EtichettaPunti", {{0, 0.5f}, {30, -30}, {320, 50}, {0, 0.5f}}, "I tuoi punti", 32, kSlot,
-        TextAlign::MiddleLeft);
-  textOn(uiNode(e, "Punti", &own, {{1, 0.5f}, {-30, -30}, {320, 50}, {1, 0.5f}}), "", 40, kGold, TextAlign::MiddleRight)
+  label(e, &own, "EtichettaPunti", {{0, 0.5f}, {30, -35}, {380, 56}, {0, 0.5f}}, "I tuoi punti", style::kTextCaption,
+        style::kOnDarkSoft, TextAlign::MiddleLeft);
+  textOn(uiNode(e, "Punti", &own, {{1, 0.5f}, {-30, -35}, {260, 56}, {1, 0.5f}}), "", style::kTextCaption, kGold,
+         TextAlign::MiddleRight)
       .node()
       .add<PunteggioPersonale>();
   own.setActive(false);
 
-  Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 60}, {700, 130}, {0.5f, 0}});
-  Text& chosen =
-      label(e, &summary, "Scelti", {{0, 0.5f}, {20, 10}, {480, 110}, {0, 0.5f}}, "", 28, kPaper, TextAlign::MiddleLeft);
-  Text& sum =
-      label(e, &summary, "Somma", {{1, 0.5f}, {-20, 10}, {200, 60}, {1, 0.5f}}, "", 34, kGold, TextAlign::MiddleRight);
-  Text& most =
-      label(e, &summary, "Massimo", {{1, 0}, {-20, 0}, {200, 40}, {1, 0}}, "", 24, kSlot, TextAlign::LowerRight);
+  Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 40}, {700, 150}, {0.5f, 0}});
+  Text& chosen = label(e, &summary, "Scelti", {{0, 0.5f}, {20, 0}, {460, 150}, {0, 0.5f}}, "", style::kTextCaption, kPaper,
+                       TextAlign::MiddleLeft);
+  Text& sum = label(e, &summary, "Somma", {{1, 0.5f}, {-20, 35}, {200, 56}, {1, 0.5f}}, "", style::kTextCaption, kGold,
+                    TextAlign::MiddleRight);
+  Text& most = label(e, &summary, "Massimo", {{1, 0.5f}, {-20, -35}, {200, 56}, {1, 0.5f}}, "", style::kTextCaption,
+                     style::kOnDarkSoft, TextAlign::MiddleRight);
+
+  // Over the list's top: the rows are the last ones received, the online service does not answer.
+  Text& notCurrent = label(e, &canvas, "NonAggiornata", {{0.5f, 1}, {0, -150}, {1400, 40}},
+                           "Non aggiornata: il servizio online non risponde", 28, kGold);
+  notCurrent.node().setActive(false);
 
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
+  ranking.notCurrentText = &notCurrent;
   ranking.AvatarSimpatico = face;
   ranking.list = &list;
   ranking.selectionManager = &selection;
@@ -169,10 +175,9 @@ void buildRankingScene(Engine& e) {
 
 void buildQuickRankingScene(Engine& e) {
   e.createNode("EventSystem").add<EventSystem>();
-  Node& canvas = uiNode(e, kQuickRankingCanvas, nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
-  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -80}, {1200, 110}}, "Classifica veloce", 80, kGold);
+  Node& canvas = screenCanvas(e, kQuickRankingCanvas);
+  label(e, &canvas, "Titolo", {{0.5f, 1}, {0, -95}, {1000, 120}}, "Classifica veloce", style::kTextTitle * 0.85f, kGold)
+      .bold = true;
   backButton(e, canvas);
 
   // Column heads, also the buttons that order by that column.
@@ -183,7 +188,7 @@ void buildQuickRankingScene(Engine& e) {
   auto& board = screen.add<LeaderBoardExample>();
   for (int i = 0; i < 4; ++i) {
     Node& head =
-        button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 80}}, columns[i][1], kSlot)
+        button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 100}}, columns[i][1], style::kSurface)
             .node();
     head.get<Button>()->bindings.push_back({Ref<Node>(&screen), "OrderList", std::string(columns[i][0])});
   }
@@ -192,12 +197,12 @@ void buildQuickRankingScene(Engine& e) {
   auto& layout = rows.add<LinearLayout>();
   layout.spacing = 10;
   Node& row = uiNode(e, "Riga", &canvas, {{0.5f, 1}, {0, 0}, {1400, 90}, {0.5f, 1}});
-  Image& background = panel(row, Color{0.16f, 0.21f, 0.38f, 1});
+  Image& background = card(row, style::kSurface, style::kRadiusSmall);
   auto& rowButton = row.add<Button>();
   rowButton.targetGraphic = &background;
   const char* fields[] = {"name", "kills", "rounds", "score"};
   for (int i = 0; i < 4; ++i)
-    textOn(uiNode(e, fields[i], &row, {{0.5f, 0.5f}, {columnX[i], 0}, {columnW[i], 70}}), "", 40,
+    textOn(uiNode(e, fields[i], &row, {{0.5f, 0.5f}, {columnX[i], 0}, {columnW[i], 70}}), "", style::kTextCaption,
            i == 0 ? kPaper : kGold, i == 0 ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
   auto& rowTemplate = row.add<ListTemplate>();
   rowTemplate.Button = &rowButton;
@@ -205,12 +210,12 @@ void buildQuickRankingScene(Engine& e) {
 
   auto& list = rows.add<ListView>();
   list.Template = &rowTemplate;
-  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", 36, kPaper);
+  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", style::kTextCaption, kPaper);
   board.List = &list;
   board.SelectedLabel = &selected;
 
   Node& add =
-      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {760, 110}}, "Aggiungi utente di prova", kSlot).node();
+      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {860, 110}}, "Aggiungi utente di prova", style::kSurface).node();
   add.get<Button>()->bindings.push_back(call(screen, "AddNewUserData"));
 }
 

@@ -49,40 +49,39 @@ void buildSignInScene(Engine& e) {
   e.createNode("EventSystem").add<EventSystem>();
   e.createNode("AvvioFacebook").add<AvvioFacebook>();
 
-  Node& canvas = uiNode(e, kSignInCanvas, nullptr, kStretch);
-  canvas.add<Canvas>();
-  panel(canvas, kNight, false);
-  label(e, &canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {1400, 200}}, "Cento Cubi", 150, kGold);
+  Node& canvas = screenCanvas(e, kSignInCanvas);
+  label(e, &canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {1400, 200}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
   label(e, &canvas, "Sottotitolo", {{0.5f, 0.70f}, {0, 0}, {1500, 80}},
-        "Accedi per entrare nella classifica dei cento cubi", 46, kPaper);
+        "Accedi per entrare nella classifica dei cento cubi", style::kTextBody, style::kOnDarkSoft);
 
   Node& social =
-      button(e, &canvas, "AccediSocial", {{0.5f, 0.5f}, {0, 90}, {1040, 125}}, "Accedi con il profilo social", kGold)
+      button(e, &canvas, "AccediSocial", {{0.5f, 0.5f}, {0, 90}, {1100, 120}}, "Accedi con il profilo social", kGold)
           .node();
   social.add<FacebookLogin>();
   social.get<Button>()->bindings.push_back(call(social, "FBLogin"));
 
-  Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {1040, 125}},
-                        "Accedi con l'account del dispositivo", kSlot)
+  Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {1100, 120}},
+                        "Accedi con l'account del dispositivo", style::kSurface)
                      .node();
-  Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", 30, kSlot, TextAlign::LowerCenter);
+  Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", style::kTextCaption, style::kOnDarkSoft,
+                       TextAlign::LowerCenter);
   auto& google = device.add<GoogleLogIn>();
   google.statusText = &status;
   device.get<Button>()->bindings.push_back(call(device, "OnSignInSilently"));
 
-  Node& guest = button(e, &canvas, "GiocaSenzaAccedere", {{0.5f, 0.5f}, {0, -210}, {1040, 125}}, "Gioca senza accedere",
-                       Color{0.55f, 0.6f, 0.75f, 1})
+  Node& guest = button(e, &canvas, "GiocaSenzaAccedere", {{0.5f, 0.5f}, {0, -210}, {1100, 120}}, "Gioca senza accedere",
+                       style::kSurface)
                     .node();
   guest.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
   guest.get<Button>()->bindings.push_back(call(guest, "Apri"));
 }
 
 void addAccountButtons(Engine& e, Node& parent, const Place& quickAt, const Place& accountAt, const Place& statusAt) {
-  Node& quick = button(e, &parent, "ButtonClassificaVeloce", quickAt, "Classifica veloce", kSlot).node();
+  Node& quick = button(e, &parent, "ButtonClassificaVeloce", quickAt, "Classifica veloce", style::kSurface).node();
   quick.add<GoToSceneOnClick>().sceneName = kQuickRankingScene;
   quick.get<Button>()->bindings.push_back(call(quick, "Apri"));
 
-  Node& out = button(e, &parent, "ButtonEsciAccount", accountAt, "Esci dall'account", kSlot).node();
+  Node& out = button(e, &parent, "ButtonEsciAccount", accountAt, "Esci dall'account", style::kSurface).node();
   out.add<GoogleLogIn>();
   out.get<Button>()->bindings.push_back(call(out, "OnSignOut"));
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/orv_global_music.h"
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "scenes/button_look.h"
 #include "scenes/effect_sounds.h"
@@ -136,6 +137,27 @@ Picture disc() {
       px[3] = uint8_t(255.0f * std::clamp(r - d, 0.0f, 1.0f));
     }
   return p;
+}
+
+// Confetti: pieces in the players' colours falling
+// and turning, each on a clip of its own length so they never march in step.
+Node& confetti(Engine& e, Node& screen) {
+  Node& root = uiNode(e, "Confetti", &screen, kStretch);
+  for (int i = 0; i < 28; ++i) {
+    const float x = -900.0f + float((i * 137) % 1800), size = 22.0f + float((i * 7) % 18);
+    Node& piece = uiNode(e, ("Piece" + std::to_string(i + 1)).c_str(), &root, {{0.5f, 1}, {x, 60}, {size, size * 1.6f}});
+    panel(piece, kPlayerColors[i % 6], false).cornerRadius = 6;
+    auto fall = std::make_shared<AnimationClipData>();
+    fall->name = "Fall";
+    fall->wrapMode = WrapMode::Loop;
+    const float length = style::kCelebrate + float((i * 53) % 100) / 60.0f, drift = float((i * 71) % 240) - 120.0f;
+    fall->animate("", "UIRect", "anchoredPosition.y", {{0, 60.0f + float((i * 97) % 400)}, {length, -1600}});
+    fall->animate("", "UIRect", "anchoredPosition.x", {{0, x}, {length / 2, x + drift}, {length, x}});
+    fall->animate("", "Transform", "scale.x", {{0, 1}, {length / 4, -1}, {length / 2, 1}, {length * 0.75f, -1}, {length, 1}});
+    piece.add<Animation>().addClip(fall);
+  }
+  root.setActive(false);
+  return root;
 }
 
 MethodBinding call(Node& target, const char* method) { return MethodBinding{Ref<Node>(&target), method, {}}; }

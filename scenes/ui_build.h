@@ -52,6 +52,9 @@ Node& screenCanvas(Engine& e, const char* name, int sortOrder = 0);
 Node& overlay(Engine& e, const char* name, int sortOrder);
 // A centred card on an overlay, for pause and end screens.
 Node& dialog(Engine& e, Node& overlay, const char* name, glm::vec2 size);
+// Confetti over a screen, falling from its top: hidden until the screen's
+// owner shows it and plays each piece's "Fall".
+Node& confetti(Engine& e, Node& screen);
 // A white disc with a soft edge (round wheel slices and the like).
 Picture disc();
 MethodBinding call(Node& target, const char* method);

@@ -86,9 +86,11 @@ void views(Engine& e, Node& holder) {
     switcher.Clic = clicks;
   }
   if (Node* canvas = e.find(kWorldCanvas)) {
-    Node& hint = uiNode(e, "Tasti", canvas, {{1, 0}, {-30, 30}, {820, 76}, {1, 0}});
-    panel(hint, kDim, false);
-    label(e, &hint, "Testo", kStretch, "M: mappa   C: cammina con il clic", style::kTextCaption, kPaper);
+    // Under the counter, on a chip like it: the bottom is the prompt's.
+    const float m = style::kMargin;
+    Node& hint = uiNode(e, "Tasti", canvas, {{0, 1}, {m, -m - 180 - style::kGap}, {560, 130}, {0, 1}});
+    card(hint, style::kSurface, style::kRadius, false);
+    label(e, &hint, "Testo", kStretch, "M: mappa\nC: cammina con il clic", style::kTextCaption, kPaper);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/state_machine.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
+#include "scenes/fade_in.h"
 #include "scenes/ui_build.h"
 #include "scenes/world_effects.h"
 #include "world/block_prompt.h"
@@ -37,9 +38,6 @@ constexpr float kAcross = 12.0f;  // between rows
 constexpr float kFirstZ = -10.0f;
 constexpr float kBlockSize = 1.4f;
 constexpr float kTriggerSize = 2.6f;
-// A block's number plate: its text, and the smallest scale it takes far off.
-constexpr float kPlateText = 60.0f;
-constexpr float kPlateMinScale = style::kTextCaption / kPlateText;
 
 // Ten colours, one for each ten blocks: the way through the journey shows.
 const Color kTens[] = {{0.91f, 0.30f, 0.24f, 1}, {0.95f, 0.61f, 0.07f, 1}, {0.96f, 0.82f, 0.25f, 1},
@@ -177,35 +175,45 @@ struct Hud {
   Node* labels = nullptr;
 };
 
+// The world's HUD in the game's style: violet chips with light text over the
+// meadow, the prompt on a cream card with its amber "Gioca".
 Hud hud(Engine& e, bool welcome) {
   Hud h;
   e.createNode("EventSystem").add<EventSystem>();
   Node& canvas = uiNode(e, kWorldCanvas, nullptr, kStretch);
   canvas.add<Canvas>();
+  canvas.add<FadeIn>();
+  UIScreen& screen = e.service<UIScreen>();  // the focus ring in the style
+  screen.focusColor = style::kFocus;
+  screen.focusWidth = style::kFocusOutline;
   h.canvas = &canvas;
   h.labels = &uiNode(e, "Numeri", &canvas, kStretch);
 
-  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {40, -40}, {380, 180}, {0, 1}});
-  panel(counter, kDim, false);
-  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -40}, {360, 56}}, "Cubi rimasti", style::kTextCaption, kPaper);
-  Node& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 58}, {360, 90}}, "100", 72, kGold).node();
-  number.add<CubiConteggio>();
+  const float m = style::kMargin;
+  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {m, -m}, {400, 180}, {0, 1}});
+  card(counter, style::kSurface, style::kRadius, false);
+  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -40}, {360, 56}}, "Cubi rimasti", style::kTextCaption,
+        style::kOnDarkSoft);
+  Text& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 58}, {360, 96}}, "100", 80, kGold);
+  number.bold = true;
+  number.node().add<CubiConteggio>();
 
-  // Above the keys' hint at the bottom right.
-  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 124}, {1200, 190}, {0.5f, 0}});
-  panel(prompt, kDim);
+  Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 90}, {1200, 220}, {0.5f, 0}});
+  card(prompt, style::kCard, style::kRadiusLarge);
   auto& ask = prompt.add<RichiestaBlocco>();
-  ask.testo = &label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1160, 80}}, promptText(1), 50, kPaper);
-  Button& go = button(e, &prompt, "Gioca", {{0.5f, 0}, {0, 50}, {320, 76}}, "Gioca", kGold);
+  Text& asking = label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1140, 70}}, promptText(1), style::kTextBody, kInk);
+  asking.bold = true;
+  ask.testo = &asking;
+  Button& go = button(e, &prompt, "Gioca", {{0.5f, 0}, {0, 65}, {320, 100}}, "Gioca", kGold);
   go.bindings.push_back(call(prompt, "Gioca"));
   prompt.setActive(false);
   h.prompt = &prompt;
 
-  // Beside the counter, not over it.
-  Node& hello = uiNode(e, "Benvenuto", &canvas, {{0.5f, 1}, {120, -40}, {1100, 136}, {0.5f, 1}});
-  panel(hello, kDim, false);
-  label(e, &hello, "Testo", kStretch,
-        "Cammina con WASD o le frecce, gira con il mouse: raggiungi il Blocco 1! Esc torna al menu.",
+  // Beside the counter, not over it: the top right.
+  Node& hello = uiNode(e, "Benvenuto", &canvas, {{1, 1}, {-m, -m}, {1320, 150}, {1, 1}});
+  card(hello, style::kSurface, style::kRadius, false);
+  label(e, &hello, "Testo", {{0.5f, 0.5f}, {0, 0}, {1260, 130}},
+        "Cammina con WASD o le frecce, gira con il mouse.\nRaggiungi il Blocco 1! Esc torna al menu.",
         style::kTextCaption, kPaper);
   hello.setActive(welcome);
   h.welcome = &hello;
@@ -266,11 +274,11 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
     auto& follow = tag.add<WorldLabel>();
     follow.target = block;
     follow.offset = {0, kBlockSize + 0.55f, 0};
-    follow.maxDistance = 28;           // the nearer blocks: the rows beyond stay uncluttered
-    follow.minScale = kPlateMinScale;  // far off, still no smaller than the smallest text
+    follow.maxDistance = 28;  // the nearer blocks: the rows beyond stay uncluttered
+    follow.minScale = 1;      // its number stays readable: it grows as it comes near, never shrinks
     Node& plate = uiNode(e, "Targa", &tag, kStretch);
-    panel(plate, {0.10f, 0.10f, 0.14f, 0.8f}, false);
-    label(e, &plate, "Testo", kStretch, std::to_string(n), kPlateText, kPaper);
+    card(plate, style::kSurface, style::kRadiusSmall, false);
+    label(e, &plate, "Testo", kStretch, std::to_string(n), style::kTextCaption, kPaper).bold = true;
   }
 }
 

@@ -141,6 +141,13 @@ Routine JourneyPlayer::journey() {
       co_await Until([&e] { return !inScene(e, scenes::kMenu); });
       continue;
     }
+    if (inScene(e, scenes::kEndOfJourney) && visible(kEndOfJourneyButton)) {
+      co_await Seconds{thinkSeconds};
+      e.log().info("Fine del viaggio: Nuovo viaggio");
+      tapPath(e, kEndOfJourneyButton);
+      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney); });
+      continue;
+    }
     if (inScene(e, scenes::kWorld) && e.find(kBlocksRoot)) {
       if (entered > 0) {
         Node* b = e.find(kBlocksRoot)->child(keys::blockRoot(entered));

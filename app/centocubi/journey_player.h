@@ -3,7 +3,8 @@
 // menu into the world, walks the character to the next block with the input
 // axes (turning with the pointer, walking with the up key) through the physics
 // world, enters the block's level from its prompt, answers by taps, comes back
-// and goes on until the end of the journey brings the menu back. It writes a
+// and goes on until the last block; on the end of the journey's screen it
+// asks for a new journey, which brings the menu back. It writes a
 // line for every block taken and one for the end, then quits.
 // Main thread only.
 

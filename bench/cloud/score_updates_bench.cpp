@@ -17,6 +17,7 @@
 #include "platform/cloud/cloud.h"
 #include "platform/cloud/sqlite_cloud.h"
 #include "platform/identity/installation_key.h"
+#include "platform/identity/local_social_network_sdk.h"
 #include "platform/identity/social_network_sdk.h"
 
 namespace cc {
@@ -54,7 +55,7 @@ struct RawTable {
 // service made afterwards on the same folder finds the saved sign-in.
 std::string preparedPlayer(const std::filesystem::path& dir) {
   testing::TestGame game({.dataDir = dir});
-  auto& sdk = game->service<SocialNetworkSdk>();
+  auto& sdk = dynamic_cast<LocalSocialNetworkSdk&>(game->service<SocialNetworkSdk>());  // the stand-in
   sdk.init({});
   sdk.setDeviceAccount(SocialNetworkAccount{"fb-bench", "Banco", "Banco", "banco@example.org"});
   sdk.logInWithReadPermissions({"public_profile", "email"}, {});

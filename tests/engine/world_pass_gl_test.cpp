@@ -148,6 +148,43 @@ TEST_F(ShadowScene, AFrameGoesToTheFramebufferItWasGiven) {
   glDeleteFramebuffers(1, &fbo);
 }
 
+// Drawn into an off-screen framebuffer (screenshots, benchmarks), the frame with
+// its shadow pass lands there whole, as it does on the window.
+TEST_F(ShadowScene, AnOffScreenFramebufferGetsTheSameFrameAsTheWindow) {
+  draw();
+  const std::vector<uint8_t> onWindow = pixels;
+  GLuint fbo = 0, buffers[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, window->width(), window->height());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, window->width(), window->height());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  // What the framebuffer holds, whichever one the frame left bound.
+  auto drawn = [&] {
+    draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return renderer->readPixels(window->width(), window->height());
+  };
+  const std::vector<uint8_t> offScreen = drawn();  // the shadow map is made already
+  e.service<RenderSettings>().shadowMapSize /= 2;
+  const std::vector<uint8_t> newShadowMap = drawn();  // made again, of the new size
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, buffers);
+  glDeleteFramebuffers(1, &fbo);
+  size_t differ = 0;
+  for (size_t i = 0; i < onWindow.size(); ++i) differ += onWindow[i] != offScreen[i];
+  EXPECT_EQ(differ, 0u) << "of " << onWindow.size() << " bytes";
+  pixels = newShadowMap;
+  Pixel inShadow = at({1.0f, 0, 0.1f}), inLight = at({-1.5f, 0, 2.5f});
+  EXPECT_GT(inLight.sum(), inShadow.sum() + 120) << "the new shadow map drew into the framebuffer too";
+  expectColour(atPixel(window->width() / 2, 2), {0.1f, 0.2f, 0.3f, 1});
+}
+
 TEST_F(ShadowScene, WithoutShadowsTheGroundIsLitAlike) {
   e.service<RenderSettings>().shadows = false;
   draw();

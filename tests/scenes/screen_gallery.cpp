@@ -1,6 +1,8 @@
 #include "tests/scenes/screen_gallery.h"
 
 #include "app/centocubi/game.h"
+#include "app/centocubi/journey_player.h"
+#include "engine/store/save_store.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
@@ -9,9 +11,12 @@
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/ranking_scene.h"
 #include "scenes/settings_screen.h"
-#include "scenes/signin_scene.h"
 #include "scenes/world_scene.h"
+#include "world/build_list.h"
+#include "world/keys.h"
+#include "scenes/signin_scene.h"
 
 namespace cc::gallery {
 
@@ -158,31 +163,82 @@ bool listDemo(testing::TestGame& g) {
   return ok;
 }
 
-// The block world, entered with "Gioca".
+bool credits(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCredits")) return false;
+  g.seconds(0.3);
+  return visible(g.engine(), std::string(kMenuCanvas) + "/Crediti");
+}
+
+bool confirmNewJourney(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuNewJourney)) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kMenuConfirmNo);
+}
+
+bool ranking(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonRanking")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), std::string(kRankingCanvas) + "/Indietro"); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+bool quickRanking(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonClassificaVeloce")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), std::string(kQuickRankingCanvas) + "/Indietro"); }, 600);
+  g.seconds(0.5);
+  return ok;
+}
+
+// The world of a new journey, its welcome showing.
 bool world(testing::TestGame& g) {
- if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
- bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
- g.seconds(0.5);
- return ok;
+  if (!menu(g) || !tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kCounterPath); }, 600);
+  g.seconds(0.5);
+  return ok;
 }
 
-// Block 1's prompt: "w" held walks the character up the road into it.
+// Walked up the road into block 1: its prompt shows.
 bool blockPrompt(testing::TestGame& g) {
- if (!world(g)) return false;
- Input& input = g.engine().service<Input>();
- input.queue().push(InputEvent::keyDown("w"));
- bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 600);
- input.queue().push(InputEvent::keyUp("w"));
- g.seconds(0.4);  // comes to a stop
- return ok && visible(g.engine(), kPromptPath);
+  if (!world(g)) return false;
+  Input& input = g->service<Input>();
+  input.queue().push(InputEvent::keyDown("w"));
+  bool ok = g.until([&] { return visible(g.engine(), kPromptPath); }, 900);
+  input.queue().push(InputEvent::keyUp("w"));
+  g.frames(20);
+  return ok && visible(g.engine(), kPromptPath);
 }
 
-// Block 1's quiz level, entered from its prompt.
-bool blockLevel(testing::TestGame& g) {
- if (!blockPrompt(g) || !tapPath(g.engine(), std::string(kPromptPath) + "/Gioca")) return false;
- bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 600);
- g.seconds(0.6);
- return ok;
+// Block 1's level, at its first question.
+bool level(testing::TestGame& g) {
+  if (!blockPrompt(g) || !tapPath(g.engine(), kPromptButtonPath)) return false;
+  bool ok = g.until(
+      [&] { return g.engine().scenes().activeIndex() == scenes::levelIndex(1) && controller(g.engine()) &&
+                   controller(g.engine())->askingQuestion; },
+      900);
+  g.seconds(0.6);
+  return ok;
+}
+
+// The cube playground, from the menu's left column.
+bool playground(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCubi")) return false;
+  bool ok = g.until([&] { return visible(g.engine(), "CubiCanvas/ButtonMenu"); }, 600);
+  g.seconds(1);  // the fountain's cubes in the air
+  return ok;
+}
+
+// Every block taken: entering the world ends the journey.
+bool endOfJourney(testing::TestGame& g) {
+  if (!menu(g)) return false;
+  seedShortJourney(g.engine(), 0);
+  SaveStore& store = g->service<SaveStore>();
+  SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+  total.writeInt(keys::punteggioSalvato.key, 4850);
+  store.commit(total);
+  if (!tapPath(g.engine(), kMenuPlay)) return false;
+  bool ok = g.until([&] { return visible(g.engine(), kEndOfJourneyButton); }, 600);
+  g.seconds(1.2);  // the confetti fall
+  return ok;
 }
 
 }  // namespace
@@ -210,9 +266,15 @@ const std::vector<Screen>& screens() {
       {"vittoria", victory},
       {"pubblicita", interstitial},
       {"elenco", listDemo},
+      {"crediti", credits},
+      {"conferma_nuovo_viaggio", confirmNewJourney},
+      {"classifica", ranking},
+      {"classifica_veloce", quickRanking},
       {"mondo", world},
       {"richiesta_blocco", blockPrompt},
-      {"livello_blocco", blockLevel},
+      {"livello", level},
+      {"fine_viaggio", endOfJourney},
+      {"cubi", playground},
   };
   return all;
 }

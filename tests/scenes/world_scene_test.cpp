@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_navigation.h"
 #include "scenes/build_list.h"
+#include "scenes/menu_scene.h"
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
@@ -152,10 +153,14 @@ TEST(WorldScene, TakingTheLastBlockEndsTheJourneyInTheFrameTheWorldComesBack) {
   w.e.service<LevelPassage>().outcome = LevelPassage::Outcome::Won;
   w.e.scenes().load(scenes::kWorldName);
   for (; frame < 4; ++frame) w.game.frames(1);
-  // The world, then at the end of its first frame the end of the journey, and the menu after it.
+  // The world, then at the end of its first frame the end of the journey, which waits for
+  // the player's "Nuovo viaggio"; the menu after it.
   ASSERT_GE(loads.size(), 2u);
   EXPECT_EQ(loads[0], std::make_pair(int(scenes::kWorld), 0));
   EXPECT_EQ(loads[1], std::make_pair(int(scenes::kEndOfJourney), 1));
+  EXPECT_EQ(loads.size(), 2u);
+  ASSERT_TRUE(tapPath(w.e, kEndOfJourneyButton));
+  w.game.frames(3);
   ASSERT_EQ(loads.size(), 3u);
   EXPECT_EQ(loads[2].first, scenes::kMenu);
   // A new journey: the block just taken is back with all the others.
@@ -176,6 +181,45 @@ TEST(WorldScene, TheKeysWalkRatherThanMoveTheSelectionAndEscapeGoesToTheMenu) {
   w.game.frames(2);
   EXPECT_EQ(w.e.scenes().activeIndex(), scenes::kMenu);
   EXPECT_TRUE(nav.enabled);
+}
+
+// The last block taken: the world moves on to the end of the journey, which
+// shows the journey's total and waits; "Nuovo viaggio" (or Return) writes the
+// new journey and brings the menu back.
+TEST(WorldScene, TheEndOfTheJourneyShowsTheTotalAndWaitsForANewJourney) {
+  for (const char* how : {"tap", "return"}) {
+    SCOPED_TRACE(how);
+    WorldRoad w;
+    w.e.service<UINavigation>();  // the keys, as the window has them
+    SaveStore& store = w.e.service<SaveStore>();
+    for (int n = 1; n <= keys::lastBlock; ++n) {
+      SaveRoot b = store.openForWriting(keys::blockRoot(n));
+      b.writeInt(keys::presenza, keys::blockTaken);
+      store.commit(b);
+    }
+    SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+    total.writeInt(keys::punteggioSalvato.key, 4850);
+    store.commit(total);
+    w.e.service<Preferences>().setInt(keys::avvio.name, keys::avvioProgressSaved);
+    w.e.scenes().load(scenes::kMenu);  // from the menu, as a player enters the world
+    w.game.frames(2);
+    w.e.scenes().load(scenes::kWorld);
+    ASSERT_TRUE(w.game.until([&] { return w.e.scenes().activeIndex() == scenes::kEndOfJourney; }, 10));
+    w.game.seconds(2);  // it waits for the player
+    ASSERT_EQ(w.e.scenes().activeIndex(), scenes::kEndOfJourney);
+    EXPECT_EQ(w.e.find(std::string(kEndOfJourneyCanvas) + "/Pannello/Totale/Punti")->get<Text>()->text, "4850");
+    EXPECT_EQ(w.presence(1), keys::blockTaken);
+    if (std::string(how) == "tap") {
+      ASSERT_TRUE(tapPath(w.e, kEndOfJourneyButton));
+    } else {
+      w.e.service<Input>().queue().push(InputEvent::keyDown("return"));
+      w.game.frames(2);
+      w.e.service<Input>().queue().push(InputEvent::keyUp("return"));
+    }
+    ASSERT_TRUE(w.game.until([&] { return w.e.scenes().activeIndex() == scenes::kMenu; }, 10));
+    for (int n : {keys::firstBlock, 1, keys::lastBlock}) EXPECT_EQ(w.presence(n), keys::blockPresent) << n;
+    EXPECT_EQ(store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key), 0);
+  }
 }
 
 }  // namespace
