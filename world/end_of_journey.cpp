@@ -12,7 +12,7 @@ namespace cc {
 
 void FineGioco::onStart() {
   SaveStore& store = engine().service<SaveStore>();
-  for (const SaveRoot& r : newJourneyRoots(store)) store.commit(r);
+  store.commitAll(newJourneyRoots(store));  // one folder sync for them all; a crash leaves each old or new
   scenes::goToMenu(engine());
 }
 

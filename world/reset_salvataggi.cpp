@@ -1,5 +1,7 @@
 #include "world/reset_salvataggi.h"
 
+#include <algorithm>
+
 #include "engine/store/save_store.h"
 #include "platform/cloud/cloud.h"
 #include "world/build_list.h"
@@ -25,10 +27,12 @@ void ResetSalvataggi::onStart() {
   roots.push_back(openForWritingKeepingDamageAside(store, keys::punteggioSalvato.root));
   roots.back().writeInt(keys::punteggioSalvato.key, 0);
   for (const auto& block : Blocco) {
+    // A block listed twice is written once: a batch holds each root once.
+    if (std::any_of(roots.begin(), roots.end(), [&](const SaveRoot& r) { return r.name() == block->name(); })) continue;
     roots.push_back(openForWritingKeepingDamageAside(store, block->name()));
     roots.back().writeInt(keys::presenza, keys::blockPresent);
   }
-  for (const SaveRoot& r : roots) store.commit(r);
+  store.commitAll(roots);  // one folder sync for them all; a crash leaves each old or new
   scenes::goToMenu(engine());
 
   CloudService& cloud = engine().service<CloudService>();

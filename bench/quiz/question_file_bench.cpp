@@ -95,27 +95,40 @@ void BM_ReadIntoRecords(benchmark::State& state) {
 BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
 
 // Both sides of the reader's ratio in each iteration, one after the other:
-// reading into records, and the bare parse of the same text.
+// reading into records, and the bare parse of the same text. Which goes first
+// alternates, as the memory one side frees is where the other's comes from.
 void BM_ReadAgainstParse(benchmark::State& state) {
   const std::string& text = fileText();
   const cc::QuestionFileSettings settings;
   using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   double readMs = 0, parseMs = 0;
+  bool readFirst = true;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
-    auto t1 = Clock::now();
-    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(r);
-    r = {};  // freeing the records is not part of reading
-    auto t2 = Clock::now();
-    {
-      pugi::xml_document doc;  // freed inside the timing, as the reader frees its own
-      auto parsed = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
-      benchmark::DoNotOptimize(parsed);
+    auto readOnce = [&] {
+      auto t0 = Clock::now();
+      auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+      readMs += ms(Clock::now() - t0);
+      if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(r);
+    };  // freeing the records is not part of reading
+    auto parseOnce = [&] {
+      auto t0 = Clock::now();
+      {
+        pugi::xml_document doc;  // freed inside the timing, as the reader frees its own
+        auto parsed = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
+        benchmark::DoNotOptimize(parsed);
+      }
+      parseMs += ms(Clock::now() - t0);
+    };
+    if (readFirst) {
+      readOnce();
+      parseOnce();
+    } else {
+      parseOnce();
+      readOnce();
     }
-    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    parseMs += std::chrono::duration<double, std::milli>(Clock::now() - t2).count();
+    readFirst = !readFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["read_ms"] = readMs / n;

@@ -212,18 +212,65 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
-// One statement: the index walk from its end picks the records, then their
-// leaves by primary key, in ascending query order.
+// The chosen records come from the end of the index; each one's leaves follow
+// it by its key. The records' order is restored afterwards (a hundred keys),
+// rather than sorting every leaf row in the query.
 const char* const CloudTree::kTopQuery =
-    "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
-    "             ORDER BY num DESC, record DESC LIMIT ?2)"
-    " SELECT leaf.record, leaf.rest, leaf.kind, leaf.num, leaf.txt FROM top JOIN tree leaf ON leaf.record = top.record"
-    " ORDER BY top.num, top.record";
+    "SELECT top.record, top.num, leaf.rest, leaf.kind, leaf.num, leaf.txt"
+    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
+    " JOIN tree AS leaf ON leaf.record = top.record";
+
+namespace {
+
+// A number as SQLite compares it: whole numbers and floats by value.
+struct RankNumber {
+  bool whole;
+  int64_t i;
+  double d;
+  bool operator<(const RankNumber& o) const {
+    if (whole && o.whole) return i < o.i;
+    const long double a = whole ? static_cast<long double>(i) : d;  // exact for every 64-bit whole number
+    const long double b = o.whole ? static_cast<long double>(o.i) : o.d;
+    return a < b;
+  }
+};
+
+}  // namespace
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  auto s = db_.prepare(kTopQuery);
+  auto s = db_.prepare(kTopQuery);  // one statement: one consistent read
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
-  return recordsOf(s);
+  struct Ranked {
+    RankNumber by;
+    std::string record;
+  };
+  std::vector<Ranked> ranked;
+  CloudValue out = CloudValue::object();
+  CloudValue* record = nullptr;
+  while (s.step()) {
+    std::string_view key = s.view(0);
+    if (ranked.empty() || ranked.back().record != key) {
+      auto [at, added] = out.get_ref<CloudValue::object_t&>().emplace(std::string(key), CloudValue::object());
+      record = &at->second;  // when not added, the record's leaves came apart: still one record
+      if (added) ranked.push_back({RankNumber{s.isInteger(1), s.integer(1), s.real(1)}, at->first});
+    }
+    std::string_view rest = s.view(2);
+    if (!rest.empty() && rest.find('/') == std::string_view::npos && record->is_object()) {
+      // A leaf just below the record, the usual case; the leaves come in key order.
+      auto& fields = record->get_ref<CloudValue::object_t&>();
+      fields.emplace_hint(fields.end(), std::string(rest), rowValue(s, 3));
+    } else {
+      place(*record, rest, rowValue(s, 3));
+    }
+  }
+  // Ascending, as the index orders them: by number, then by record key.
+  std::sort(ranked.begin(), ranked.end(),
+            [](const Ranked& a, const Ranked& b) { return a.by < b.by || (!(b.by < a.by) && a.record < b.record); });
+  std::vector<std::string> order;
+  order.reserve(ranked.size());
+  for (auto& r : ranked) order.push_back(std::move(r.record));
+  return Snapshot(std::string(), std::move(out), std::move(order));
 }
 
 int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {

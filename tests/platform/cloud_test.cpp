@@ -159,6 +159,8 @@ TEST(Cloud, AnAddStoresTheSumWithItsKindWhereTheRankingSeesIt) {
     ASSERT_TRUE(top && top->ok()) << step.what;
     ASSERT_EQ(top->value.children().size(), 1u) << step.what;
     EXPECT_EQ(top->value.children()[0].child("nome").text(), step.expected > 41 ? "Anna" : "Bruno") << step.what;
+    if (step.expected > 41)  // the ranking brings the whole record, its nested leaves too
+      EXPECT_EQ(top->value.children()[0].value(), back) << step.what;
   }
   EXPECT_EQ(addValue(game, me.child("punteggio"), 1).status, CloudStatus::BadValue);  // 33.5 is not whole
   EXPECT_EQ(readOnce(game, me.child("punteggio")).value.value(), 33.5);
