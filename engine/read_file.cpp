@@ -41,10 +41,12 @@ std::string FileContents::description(const std::filesystem::path& path) const {
 }
 
 FileContents readWholeFile(const std::filesystem::path& path, size_t maxBytes) {
+  // Without blocking: a pipe in a file's place would otherwise wait for a writer for ever.
+  // (Regular files, the only ones read, ignore the flag.)
   int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // not our file
+  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // not our file
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return failed(ReadStatus::Absent, err);

@@ -49,13 +49,18 @@ Routine EquipmentListExample::Ranking() {
       return;
     }
     std::vector<RankingRow> rows = rankingRows(r.value);  // made apart, handed over whole
-    if (auto* me = self.get()) me->leaderBoardfirebase = std::move(rows);
+    if (auto* me = self.get()) {
+      me->leaderBoardfirebase = std::move(rows);
+      me->answerCurrent = r.value.current();
+    }
   });
 
   co_await Seconds{e.random().floatBetween(0.5f, 1.0f)};
 
   const std::vector<RankingRow> rows = leaderBoardfirebase;
   log->info("QUI " + std::to_string(rows.size()));
+  if (Text* mark = notCurrentText.get()) mark->node().setActive(!answerCurrent);
+  if (!answerCurrent) log->info("Classifica: l'ultima ricevuta, il servizio online non risponde");
   std::optional<CloudUser> user = cloud.currentUser();
   int found = -1;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -132,6 +137,7 @@ void EquipmentListExample::describe(Describe<EquipmentListExample>& d) {
       .field("selectedEquipmentText", &EquipmentListExample::selectedEquipmentText)
       .field("selectedEquipmentValueText", &EquipmentListExample::selectedEquipmentValueText)
       .field("maxSelectionSizeText", &EquipmentListExample::maxSelectionSizeText)
+      .field("notCurrentText", &EquipmentListExample::notCurrentText)
       .method("CaricaScena", &EquipmentListExample::CaricaScena)
       .method("SetMaxSelectionSize", &EquipmentListExample::SetMaxSelectionSize)
       .method("updateSelection", &EquipmentListExample::updateSelection);

@@ -3,7 +3,8 @@
 // shows them highest first on the pooled list (place, name, score, quizzes
 // ended, avatar), finds the signed-in player's place and stores it with the
 // score in the save store ("PosizioneGiocatore", "PunteggioGiocatore"), and
-// sums up the rows the player selects. Each visit builds the list once;
+// sums up the rows the player selects. Rows from an answer kept while the
+// online service could not be reached are marked as not current. Each visit builds the list once;
 // CaricaScena reloads the screen. Main thread only.
 
 #include <array>
@@ -29,6 +30,10 @@ class EquipmentListExample : public Component {
   Ref<EquipmentListController> list;
   Ref<EquipmentListSelectionManager> selectionManager;
   Ref<Text> selectedEquipmentText, selectedEquipmentValueText, maxSelectionSizeText;
+  // Shown when the rows are the last answer kept on the device (the online
+  // service could not be reached), hidden when they are current.
+  Ref<Text> notCurrentText;
+  bool answerCurrent = true;
   std::vector<RankingRow> leaderBoardfirebase;  // highest first, once the answer came
   // Raised once the routine has stored the player's place and score (also when it found no rows).
   ListEvent<> rankingStored;

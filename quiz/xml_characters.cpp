@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cc {
 namespace {
 
@@ -91,6 +95,7 @@ struct ByteKinds {
 };
 constexpr ByteKinds kBytes;
 
+#if !defined(__SSE2__)
 // Whether any of eight bytes is special, without looking at them one by one.
 bool anySpecial(uint64_t w) {
   constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
@@ -99,6 +104,38 @@ bool anySpecial(uint64_t w) {
   return (w & highs) != 0 || anyBelow(w, 0x20) || anyZero(w ^ (ones * '<')) || anyZero(w ^ (ones * '&')) ||
          anyZero(w ^ (ones * 0x7F));
 }
+#endif
+
+// The first offset from i on where the scan has something to do: a byte of
+// 0x80 or above, a control character other than tab, line feed and carriage
+// return, "<!", "<?" or "&#". Sixteen bytes at a time; the last ones are left
+// to the byte-by-byte scan. Every byte it passes would be passed one by one too.
+size_t skipPlain(std::string_view xml, size_t i) {
+#if defined(__SSE2__)
+  const char* p = xml.data();
+  const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                cr = _mm_set1_epi8('\r'), lt = _mm_set1_epi8('<'), bang = _mm_set1_epi8('!'),
+                question = _mm_set1_epi8('?'), amp = _mm_set1_epi8('&'), hash = _mm_set1_epi8('#');
+  for (; i + 17 <= xml.size(); i += 16) {  // the next byte of each of the 16 too
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    // Signed, bytes of 0x80 and above are below 0x20 as well.
+    const __m128i low = _mm_cmplt_epi8(a, space);
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, tab), _mm_cmpeq_epi8(a, lf)), _mm_cmpeq_epi8(a, cr));
+    const __m128i markup =
+        _mm_and_si128(_mm_cmpeq_epi8(a, lt), _mm_or_si128(_mm_cmpeq_epi8(b, bang), _mm_cmpeq_epi8(b, question)));
+    const __m128i ref = _mm_and_si128(_mm_cmpeq_epi8(a, amp), _mm_cmpeq_epi8(b, hash));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(allowed, low), _mm_or_si128(markup, ref)));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#else
+  for (uint64_t w; i + 8 <= xml.size(); i += 8) {
+    std::memcpy(&w, xml.data() + i, 8);
+    if (anySpecial(w)) break;
+  }
+#endif
+  return i;
+}
 
 }  // namespace
 
@@ -106,11 +143,8 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
   size_t plainFrom = 0;  // before this offset references are not read: a comment, CDATA or instruction
   const size_t n = xml.size();
   for (size_t i = 0; i < n;) {
-    // Most of a file is plain text and markup: skip it eight bytes at a time, then to the byte.
-    for (uint64_t w; i + 8 <= n; i += 8) {
-      std::memcpy(&w, xml.data() + i, 8);
-      if (anySpecial(w)) break;
-    }
+    // Most of a file is plain text and markup: skip it many bytes at a time, then to the byte.
+    i = skipPlain(xml, i);
     while (i < n && !kBytes.special[static_cast<unsigned char>(xml[i])]) ++i;
     if (i == n) break;
     const auto c = static_cast<unsigned char>(xml[i]);

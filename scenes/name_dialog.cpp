@@ -1,6 +1,7 @@
 #include "scenes/name_dialog.h"
 
 #include "engine/ui/key_shortcut.h"
+#include "platform/cloud/service_platform_account_sdk.h"
 #include "platform/identity/local_platform_account_sdk.h"
 #include "platform/identity/local_social_network_sdk.h"
 #include "scenes/ui_build.h"
@@ -47,12 +48,13 @@ void NameDialog::describe(Describe<NameDialog>& d) {
 NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, AccountPromptDone done) {
   if (!EventSystem::current(e)) e.createNode("EventSystem").add<EventSystem>();
   Node& root = overlay(e, kNameDialog, 50);
-  Node& window = uiNode(e, "Finestra", &root, {{0.5f, 0.5f}, {0, 40}, {1000, 560}});
+  Node& window = uiNode(e, "Finestra", &root, {{0.5f, 0.5f}, {0, 40}, {1100, 620}});
   card(window, style::kCard, style::kRadiusLarge, true);  // the style's dialog card
-  label(e, &window, "Titolo", {{0.5f, 1}, {0, -70}, {900, 80}}, request.title, 52, kNight).bold = true;
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -150}, {900, 60}}, "Con quale nome vuoi giocare?", 36, kInk);
+  label(e, &window, "Titolo", {{0.5f, 1}, {0, -70}, {1020, 80}}, request.title, style::kTextBody, kNight).bold = true;
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -160}, {1020, 60}}, "Con quale nome vuoi giocare?", style::kTextCaption,
+        kInk);
 
-  Node& fieldNode = uiNode(e, "Nome", &window, {{0.5f, 0.5f}, {0, 10}, {800, 100}});
+  Node& fieldNode = uiNode(e, "Nome", &window, {{0.5f, 0.5f}, {0, 0}, {800, 100}});
   panel(fieldNode, Color::white());
   Text& typed = label(e, &fieldNode, "Testo", {{-1, -1}, {0, 0}, {0, 0}}, "", 44, kInk, TextAlign::MiddleLeft);
   typed.node().get<UIRect>()->sizeDelta = {-40, 0};
@@ -66,7 +68,7 @@ NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, Accou
   field.selectedColor = Color{0.93f, 0.96f, 1.0f, 1};
 
   Text& hint =
-      label(e, &window, "Suggerimento", {{0.5f, 0.5f}, {0, -75}, {900, 50}}, "", 28, Color{0.75f, 0.2f, 0.2f, 1});
+      label(e, &window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {1020, 56}}, "", style::kTextCaption, Color{0.7f, 0.15f, 0.15f, 1});
 
   Node& confirm = button(e, &window, "Accedi", {{0.5f, 0}, {-210, 90}, {380, 110}}, request.confirm, kGold).node();
   Node& cancel = button(e, &window, "Annulla", {{0.5f, 0}, {210, 90}, {380, 110}}, "Annulla", kSlot).node();
@@ -95,6 +97,8 @@ void useNameDialogForSignIn(Engine& e) {
     social->setAccountPrompt(prompt);
   if (auto* platform = dynamic_cast<LocalPlatformAccountSdk*>(&e.service<PlatformAccountSdk>()))
     platform->setAccountPrompt(prompt);
+  else if (auto* online = dynamic_cast<ServicePlatformAccountSdk*>(&e.service<PlatformAccountSdk>()))
+    online->setAccountPrompt(prompt);
 }
 
 }  // namespace cc

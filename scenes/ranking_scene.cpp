@@ -149,8 +149,14 @@ void buildRankingScene(Engine& e) {
   Text& most = label(e, &summary, "Massimo", {{1, 0.5f}, {-20, -35}, {200, 56}, {1, 0.5f}}, "", style::kTextCaption,
                      style::kOnDarkSoft, TextAlign::MiddleRight);
 
+  // Over the list's top: the rows are the last ones received, the online service does not answer.
+  Text& notCurrent = label(e, &canvas, "NonAggiornata", {{0.5f, 1}, {0, -150}, {1400, 40}},
+                           "Non aggiornata: il servizio online non risponde", 28, kGold);
+  notCurrent.node().setActive(false);
+
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
+  ranking.notCurrentText = &notCurrent;
   ranking.AvatarSimpatico = face;
   ranking.list = &list;
   ranking.selectionManager = &selection;

@@ -238,9 +238,7 @@ DeviceAccount PostgresStore::deviceAccount(const std::string& hash, const std::s
 }
 
 CloudResult PostgresStore::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
-  if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty())
-    return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (auto problem = cloudSetProblem(path, value); !problem.ok()) return problem;
   const std::string& record = path.record();
   std::string rest = path.rest(), key(onceKey);
   return with([&](Connection& c) {
@@ -279,7 +277,7 @@ Outcome<CloudValue> PostgresStore::add(const CloudPath& path, const CloudValue& 
     if (key.empty()) return std::nullopt;
     Result r = c.run("applied", {key});
     if (PQntuples(r.get()) == 0) return std::nullopt;
-    return CloudValue::parse(PQgetvalue(r.get(), 0, 0), nullptr, false);
+    return parseCloudJson(PQgetvalue(r.get(), 0, 0));
   };
   return with([&](Connection& c) -> Outcome<CloudValue> {
     try {
@@ -315,7 +313,7 @@ Snapshot PostgresStore::read(const CloudPath& path) {
       for (int i = 0; i < PQntuples(r.get()); i++) {
         std::string at = PQgetvalue(r.get(), i, 0);
         if (std::string rest = PQgetvalue(r.get(), i, 1); !rest.empty()) at += "/" + rest;
-        place(out, at, cellValue(r.get(), i, 2));
+        place(out, at, cellValue(r.get(), i, 2), kMaxCloudNesting + 1);  // the record's key is one level more
       }
     } else if (std::string rest = path.rest(); rest.empty()) {
       Result r = c.run("readRecord", {path.record()});

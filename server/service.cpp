@@ -361,7 +361,7 @@ struct Service::Impl {
       if (!limiter.allow(c.user ? "u:" + c.user->subject : "a:" + req.remote_addr))
         return error(429, "rate limited", "too many requests: slow down");
       if (req.method == "POST") {
-        c.body = Json::parse(req.body, nullptr, false);
+        c.body = parseCloudJson(req.body);
         if (c.body.is_discarded() || !c.body.is_object())
           return error(400, "bad request", "the body is not a JSON object");
       }

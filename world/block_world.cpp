@@ -7,6 +7,7 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
 #include "world/build_list.h"
+#include "world/journey_repair.h"
 #include "world/keys.h"
 
 namespace cc {
@@ -23,11 +24,11 @@ void CaricamentoBlocchi::onStart() {
   Node& block = *Blocco;
   SaveStore& store = engine().service<SaveStore>();
   if (!progressSaved(engine())) {
-    SaveRoot root = store.openForWriting(block.name());
+    SaveRoot root = openForWritingKeepingDamageAside(store, block.name());
     root.writeInt(keys::presenza, keys::blockPresent);
     store.commit(root);
   }
-  const int32_t presence = store.openForReading(block.name()).readInt(keys::presenza);
+  const int32_t presence = readJourneyInt(store, engine().log(), block.name(), keys::presenza);
   // A value never written by the game leaves the block as the scene placed it.
   if (presence == keys::blockTaken)
     block.setActive(false);
@@ -49,10 +50,11 @@ void SalvataggioBlocco::onEnable() {
   const glm::vec3 at = character->worldPosition();
 
   SaveStore& store = engine().service<SaveStore>();
-  SaveRoot x = store.openForWriting(keys::posizioneX.root);
-  SaveRoot y = store.openForWriting(keys::posizioneY.root);
-  SaveRoot z = store.openForWriting(keys::posizioneZ.root);
-  SaveRoot block = store.openForWriting(root);
+  // A damaged root is kept aside: the block is taken and the position saved all the same.
+  SaveRoot x = openForWritingKeepingDamageAside(store, keys::posizioneX.root);
+  SaveRoot y = openForWritingKeepingDamageAside(store, keys::posizioneY.root);
+  SaveRoot z = openForWritingKeepingDamageAside(store, keys::posizioneZ.root);
+  SaveRoot block = openForWritingKeepingDamageAside(store, root);
   block.writeInt(keys::presenza, keys::blockTaken);
   Preferences& prefs = engine().service<Preferences>();
   prefs.setInt(keys::avvio.name, keys::avvioProgressSaved);
@@ -72,11 +74,12 @@ void CaricamentoPlayer::describe(Describe<CaricamentoPlayer>& d) {
 
 void CaricamentoPlayer::onStart() {
   SaveStore& store = engine().service<SaveStore>();
-  SaveRoot x = store.openForReading(keys::posizioneX.root);
-  SaveRoot y = store.openForReading(keys::posizioneY.root);
-  SaveRoot z = store.openForReading(keys::posizioneZ.root);
-  const glm::vec3 at{x.readFloat(keys::posizioneX.key), y.readFloat(keys::posizioneY.key),
-                     z.readFloat(keys::posizioneZ.key)};
+  Log& log = engine().log();
+  // A damaged position starts again from the origin's coordinate; the others are kept.
+  const float x = readJourneyFloat(store, log, keys::posizioneX.root, keys::posizioneX.key);
+  const float y = readJourneyFloat(store, log, keys::posizioneY.root, keys::posizioneY.key);
+  const float z = readJourneyFloat(store, log, keys::posizioneZ.root, keys::posizioneZ.key);
+  const glm::vec3 at{x, y, z};
   Giocatore->setWorldPosition(at);
 }
 
@@ -85,7 +88,7 @@ int blocksLeft(Engine& e) {
   SaveStore& store = e.service<SaveStore>();
   int left = 0;
   for (int n = 1; n <= keys::lastBlock; ++n)
-    left += store.openForReading(keys::blockRoot(n)).readInt(keys::presenza) == keys::blockPresent;
+    left += readJourneyInt(store, e.log(), keys::blockRoot(n), keys::presenza) == keys::blockPresent;
   return left;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
 #include "world/build_list.h"
+#include "world/journey_repair.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
 
@@ -11,7 +12,7 @@ namespace cc {
 
 void FineGioco::onStart() {
   SaveStore& store = engine().service<SaveStore>();
-  for (const SaveRoot& r : newJourneyRoots(store)) store.commit(r);
+  store.commitAll(newJourneyRoots(store));  // one folder sync for them all; a crash leaves each old or new
   scenes::goToMenu(engine());
 }
 
@@ -24,12 +25,13 @@ void Punteggi::onStart() {
   if (engine().service<Preferences>().getInt(keys::avvio.name) == 0) {
     scoreCounter = 0;
     if (Text* t = Punteggio.get()) t->text = "0";
-    SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
+    SaveRoot total = openForWritingKeepingDamageAside(store, keys::punteggioSalvato.root);
     total.writeInt(keys::punteggioSalvato.key, 0);
     store.commit(total);
     return;
   }
-  const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
+  const int32_t saved =
+      readJourneyInt(store, engine().log(), keys::punteggioSalvato.root, keys::punteggioSalvato.key);
   Punteggio = get<Text>();
   scoreCounter = saved;
   Punteggio->text = std::to_string(saved);

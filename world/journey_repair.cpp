@@ -72,6 +72,27 @@ void repairJourney(SaveStore& store, Log& log) {
   for (const std::string& root : journeyRootNames()) repairJourneyRoot(store, log, root);
 }
 
+namespace {
+template <class Read>
+auto readRepairing(SaveStore& store, Log& log, std::string_view root, Read read) {
+  try {
+    return read(store.openForReading(root));
+  } catch (const StoreError& e) {
+    if (!isDeserialisationFailure(e)) throw;
+  }
+  repairJourneyRoot(store, log, root);
+  return read(store.openForReading(root));
+}
+}  // namespace
+
+int32_t readJourneyInt(SaveStore& store, Log& log, std::string_view root, std::string_view key) {
+  return readRepairing(store, log, root, [key](const SaveRoot& r) { return r.readInt(key); });
+}
+
+float readJourneyFloat(SaveStore& store, Log& log, std::string_view root, std::string_view key) {
+  return readRepairing(store, log, root, [key](const SaveRoot& r) { return r.readFloat(key); });
+}
+
 SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view root) {
   try {
     return store.openForWriting(root);

@@ -26,6 +26,12 @@ bool repairJourneyRoot(SaveStore& store, Log& log, std::string_view root);
 // repairJourneyRoot for every root of the journey.
 void repairJourney(SaveStore& store, Log& log);
 
+// A journey key read as the game reads it. A root that exists but is damaged is
+// repaired first (repairJourneyRoot) and read again; an absent root or key throws
+// as the store does.
+int32_t readJourneyInt(SaveStore& store, Log& log, std::string_view root, std::string_view key);
+float readJourneyFloat(SaveStore& store, Log& log, std::string_view root, std::string_view key);
+
 // A root opened for writing; a damaged one is kept aside first and opens empty.
 SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view root);
 

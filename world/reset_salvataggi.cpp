@@ -1,8 +1,11 @@
 #include "world/reset_salvataggi.h"
 
+#include <algorithm>
+
 #include "engine/store/save_store.h"
 #include "platform/cloud/cloud.h"
 #include "world/build_list.h"
+#include "world/journey_repair.h"
 #include "world/keys.h"
 
 namespace cc {
@@ -13,20 +16,23 @@ void ResetSalvataggi::describe(Describe<ResetSalvataggi>& d) {
 
 void ResetSalvataggi::onStart() {
   SaveStore& store = engine().service<SaveStore>();
-  // Every root is opened (a missing block object stops it here) before any is committed.
+  // Every root is opened (a missing block object stops it here) before any is committed;
+  // a damaged one is kept aside, so the reset still writes it.
   std::vector<SaveRoot> roots;
   roots.reserve(4 + Blocco.size());
   for (const auto& k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) {
-    roots.push_back(store.openForWriting(k.root));
+    roots.push_back(openForWritingKeepingDamageAside(store, k.root));
     roots.back().writeInt(k.key, 0);
   }
-  roots.push_back(store.openForWriting(keys::punteggioSalvato.root));
+  roots.push_back(openForWritingKeepingDamageAside(store, keys::punteggioSalvato.root));
   roots.back().writeInt(keys::punteggioSalvato.key, 0);
   for (const auto& block : Blocco) {
-    roots.push_back(store.openForWriting(block->name()));
+    // A block listed twice is written once: a batch holds each root once.
+    if (std::any_of(roots.begin(), roots.end(), [&](const SaveRoot& r) { return r.name() == block->name(); })) continue;
+    roots.push_back(openForWritingKeepingDamageAside(store, block->name()));
     roots.back().writeInt(keys::presenza, keys::blockPresent);
   }
-  for (const SaveRoot& r : roots) store.commit(r);
+  store.commitAll(roots);  // one folder sync for them all; a crash leaves each old or new
   scenes::goToMenu(engine());
 
   CloudService& cloud = engine().service<CloudService>();

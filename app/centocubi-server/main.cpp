@@ -2,13 +2,16 @@
 // DIR by default; --postgres URL for several servers on one database. Also
 // serves the ranking on the web (/classifica).
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 #include "server/postgres_store.h"
 #include "server/service.h"
@@ -25,6 +28,32 @@ namespace {
   std::exit(code);
 }
 
+// A mistake on the command line: what was wrong, then how to call, exit status 2.
+[[noreturn]] void refuse(const std::string& problem) {
+  std::fprintf(stderr, "centocubi-server: %s\n", problem.c_str());
+  usage(2);
+}
+
+template <class T>
+std::string shown(T n) {
+  if constexpr (std::is_integral_v<T>) return std::to_string(n);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(n));
+  return buf;
+}
+
+// The whole text as a number of type T within [least, most], or a refusal naming the option.
+template <class T>
+T numberOf(std::string_view option, const char* text, T least, T most) {
+  T n{};
+  const char* end = text + std::strlen(text);
+  auto [stop, ec] = std::from_chars(text, end, n);
+  if (ec != std::errc() || stop != end || *text == '\0' || !(n >= least && n <= most))  // NaN too
+    refuse(std::string(option) + " takes a number from " + shown(least) + " to " + shown(most) +
+           ", not \"" + text + "\"");
+  return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,10 +63,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string_view a = argv[i];
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) usage(2);
+      if (i + 1 >= argc) refuse(std::string(a) + " needs a value");
       return argv[++i];
     };
-    auto number = [&] { return std::strtod(value(), nullptr); };
+    auto whole = [&](int64_t least, int64_t most) { return numberOf<int64_t>(a, value(), least, most); };
+    auto rate = [&] { return numberOf<double>(a, value(), 0, 1e9); };
+    constexpr int64_t kYear = 366 * 24 * 3600;
     if (a == "--data")
       data = value();
     else if (a == "--postgres")
@@ -45,33 +76,31 @@ int main(int argc, char** argv) {
     else if (a == "--listen")
       s.listen = value();
     else if (a == "--port")
-      s.port = int(number());
+      s.port = int(whole(0, 65535));  // 0: any free port, printed once listening
     else if (a == "--threads")
-      s.threads = size_t(number());
+      s.threads = size_t(whole(1, 4096));
     else if (a == "--db-connections")
-      connections = size_t(number());
+      connections = size_t(whole(1, 1024));
     else if (a == "--max-body")
-      s.maxBody = size_t(number());
+      s.maxBody = size_t(whole(64, 64 << 20));
     else if (a == "--deadline-ms")
-      s.deadline = std::chrono::milliseconds(int64_t(number()));
+      s.deadline = std::chrono::milliseconds(whole(1, 600'000));
     else if (a == "--rate")
-      s.ratePerSecond = number();
+      s.ratePerSecond = rate();  // 0: no limit
     else if (a == "--burst")
-      s.rateBurst = number();
+      s.rateBurst = rate();
     else if (a == "--page-cache-seconds")
-      s.pageCacheSeconds = int64_t(number());
+      s.pageCacheSeconds = whole(0, 3600);
     else if (a == "--session-seconds")
-      s.sessionSeconds = int64_t(number());
+      s.sessionSeconds = whole(1, kYear);
     else if (a == "--dev-social")
       s.devSocial = true;
     else if (a == "--access-log")
       s.accessLog = true;
     else if (a == "--help")
       usage(0);
-    else {
-      std::fprintf(stderr, "centocubi-server: unknown option %s\n", argv[i]);
-      usage(2);
-    }
+    else
+      refuse("unknown option " + std::string(a));
   }
   // A PostgreSQL URL may hold a password: the environment keeps it off the command line.
   if (postgres.empty())

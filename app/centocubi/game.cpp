@@ -1,14 +1,17 @@
 #include "app/centocubi/game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/store/preferences.h"
 #include "platform/cloud/http_cloud.h"
+#include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -44,21 +47,39 @@ std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
 // The ad network's test unit for interstitials: the stand-in network serves it.
 constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
 
-// Points the game at the online service. Until a sign-in screen asks, a device
+// Whether the device's own sign-in at the online service has come to an end,
+// either way. Touched on the main thread only.
+struct OnlineSignIn {
+  bool settled = false;
+};
+
+// Points the game at the online service, as the engine's cloud: the quiz's
+// end of run, the ranking and the sign-in all reach the server, and the
+// service is the platform-account provider. With `deviceSignIn`, a device
 // nobody signed in on signs in with its own account at the service and gets
 // its record, as a first sign-in does.
-void connectCloud(Engine& engine, const std::string& url) {
-  auto& cloud = engine.provide(HttpCloudService::create(engine, url));
+void connectCloud(Engine& engine, const std::string& url, bool deviceSignIn) {
+  auto& cloud = static_cast<HttpCloudService&>(engine.provide<CloudService>(HttpCloudService::create(engine, url)));
+  engine.provide<PlatformAccountSdk>(std::make_unique<ServicePlatformAccountSdk>(cloud, engine.dispatcher().poster()));
   engine.log().info("cloud: online service " + url);
-  if (cloud.currentUser()) return;
+  OnlineSignIn* state = &engine.provide(std::make_unique<OnlineSignIn>());
+  if (!deviceSignIn || cloud.currentUser()) return void(state->settled = true);
   Log* log = &engine.log();
-  cloud.deviceIdToken("Giocatore", [&cloud, log](const Outcome<std::string>& token) {
-    if (!token.ok()) return log->warning("cloud: no account at the online service: " + token.description);
-    cloud.signIn(Credential::fromPlatformAccount(token.value), [&cloud, log](const Outcome<CloudUser>& user) {
-      if (!user.ok()) return log->warning("cloud: sign-in failed: " + user.description);
-      cloud.root().child(user.value.userId).readOnce([&cloud, uid = user.value.userId](const Outcome<Snapshot>& r) {
+  cloud.deviceIdToken("Giocatore", [&cloud, log, state](const Outcome<std::string>& token) {
+    if (!token.ok()) {
+      state->settled = true;
+      return log->warning("cloud: no account at the online service: " + token.description);
+    }
+    cloud.signIn(Credential::fromPlatformAccount(token.value), [&cloud, log, state](const Outcome<CloudUser>& user) {
+      if (!user.ok()) {
+        state->settled = true;
+        return log->warning("cloud: sign-in failed: " + user.description);
+      }
+      cloud.root().child(user.value.userId).readOnce([&cloud, state, uid = user.value.userId](const Outcome<Snapshot>& r) {
+        // The record is made before anything this device writes later: the writes go out in order.
         if (r.ok() && !r.value.exists())
           cloud.root().child(uid).set(CloudValue{{"nome", "Giocatore"}, {"punteggio", 0}, {"cubi", 0}});
+        state->settled = true;
       });
     });
   });
@@ -66,10 +87,19 @@ void connectCloud(Engine& engine, const std::string& url) {
 
 }  // namespace
 
+void waitForOnlineSignIn(Engine& engine, std::chrono::milliseconds limit) {
+  const OnlineSignIn* state = engine.findService<OnlineSignIn>();
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (state && !state->settled && std::chrono::steady_clock::now() < until) {
+    engine.dispatcher().runPending([&engine](const char* what) { engine.log().error(std::string("cloud: ") + what); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 void setupGame(Engine& engine, const GameOptions& options) {
   std::string cloudUrl = options.cloudUrl;
   if (cloudUrl.empty()) cloudUrl = engine.service<Preferences>().getText("IndirizzoCloud");
-  if (!cloudUrl.empty()) connectCloud(engine, cloudUrl);
+  if (!cloudUrl.empty()) connectCloud(engine, cloudUrl, options.deviceSignIn);
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
   // The player's volumes, text size and motion, as last chosen.

@@ -2,6 +2,7 @@
 // The game's scenes, set up on an engine: the same for the window and for the
 // headless run.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,9 +16,20 @@ struct GameOptions {
   // The online service's address ("http://127.0.0.1:8080"); empty: the
   // preference "IndirizzoCloud", and when that is empty too, the embedded cloud.
   std::string cloudUrl;
+  // With an online service: a device nobody signed in on signs in there by
+  // itself with its own account (a scripted run, which has no player to ask).
+  // Otherwise the sign-in scene asks the player, the service being the
+  // platform-account provider.
+  bool deviceSignIn = false;
 };
 
 // Registers the scenes of the build list and loads the first one.
 void setupGame(Engine& engine, const GameOptions& options);
+
+// With an online service: runs what the device's sign-in there hands to the
+// main thread until it has ended (signed in, or failed and said so), at most
+// `limit`. A scripted run waits for it so that its ends reach the record; a
+// player's game does not wait.
+void waitForOnlineSignIn(Engine& engine, std::chrono::milliseconds limit);
 
 }  // namespace cc

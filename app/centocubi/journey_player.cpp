@@ -16,6 +16,7 @@
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
+#include "world/journey_repair.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
 #include "world/level_passage.h"
@@ -34,12 +35,16 @@ bool inLevel(Engine& e) {
 
 void seedShortJourney(Engine& e, int remaining) {
   SaveStore& store = e.service<SaveStore>();
+  // A journey already in this folder is kept aside, as the first start keeps one.
+  std::vector<std::string> journey = journeyRootNames();
+  journey.emplace_back(keys::primoLogin.root);
+  keepPreviousJourney(store, e.log(), journey);
   for (const SaveRoot& r : newJourneyRoots(store)) store.commit(r);
-  SaveRoot marker = store.openForWriting(keys::primoLogin.root);
+  SaveRoot marker = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
   marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
   store.commit(marker);
   for (int n = remaining + 1; n <= keys::lastBlock; ++n) {
-    SaveRoot b = store.openForWriting(keys::blockRoot(n));
+    SaveRoot b = openForWritingKeepingDamageAside(store, keys::blockRoot(n));
     b.writeInt(keys::presenza, keys::blockTaken);
     store.commit(b);
   }

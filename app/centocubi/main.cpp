@@ -170,7 +170,10 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
                               : "Cento Cubi senza finestra: un livello del quiz, risposte automatiche");
   if (o.journeyBlocks > 0) cc::seedShortJourney(engine, o.journeyBlocks);
   engine.log().info("Risorse: " + game.assetsDir.string());
-  cc::setupGame(engine, game);
+  cc::GameOptions scripted = game;
+  scripted.deviceSignIn = true;  // no player to ask: the device signs in at an online service by itself
+  cc::setupGame(engine, scripted);
+  cc::waitForOnlineSignIn(engine, std::chrono::seconds(15));
   startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
@@ -221,6 +224,7 @@ int main(int argc, char** argv) {
   game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
   game.cloudUrl = o.cloudUrl;
+  game.deviceSignIn = o.demo;  // the scripted player in the window has nobody to ask either
   // Esc goes back to the menu, and from the menu out of the game.
   o.desktop.back = [](cc::Engine& e) {
     int menu = e.scenes().indexOf(cc::kMenuScene);

@@ -132,17 +132,23 @@ void TopHundredMillionAgainstTenThousand(benchmark::State& state) {
   auto& small = fixture(10'000);
   CloudPath by = CloudPath().child("punteggio");
   double bigUs = 0, smallUs = 0;
-  for (auto _ : state) {
+  bool bigFirst = true;  // which goes first alternates, so neither always finds the other's warm caches
+  auto timed = [&](Fixture& f, double& us) {
     auto t0 = Clock::now();
-    Snapshot a = big.tree->topByChild(by, 100);
-    auto t1 = Clock::now();
-    Snapshot b = small.tree->topByChild(by, 100);
-    auto t2 = Clock::now();
-    if (a.childCount() != 100 || b.childCount() != 100) state.SkipWithError("a query did not find 100 records");
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
-    bigUs += microseconds(t1 - t0);
-    smallUs += microseconds(t2 - t1);
+    Snapshot top = f.tree->topByChild(by, 100);
+    us += microseconds(Clock::now() - t0);
+    if (top.childCount() != 100) state.SkipWithError("a query did not find 100 records");
+    benchmark::DoNotOptimize(top);
+  };  // the snapshot is freed outside the timing
+  for (auto _ : state) {
+    if (bigFirst) {
+      timed(big, bigUs);
+      timed(small, smallUs);
+    } else {
+      timed(small, smallUs);
+      timed(big, bigUs);
+    }
+    bigFirst = !bigFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["million_us"] = bigUs / n;

@@ -95,27 +95,40 @@ void BM_ReadIntoRecords(benchmark::State& state) {
 BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
 
 // Both sides of the reader's ratio in each iteration, one after the other:
-// reading into records, and the bare parse of the same text.
+// reading into records, and the bare parse of the same text. Which goes first
+// alternates, as the memory one side frees is where the other's comes from.
 void BM_ReadAgainstParse(benchmark::State& state) {
   const std::string& text = fileText();
   const cc::QuestionFileSettings settings;
   using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   double readMs = 0, parseMs = 0;
+  bool readFirst = true;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
-    auto t1 = Clock::now();
-    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(r);
-    r = {};  // freeing the records is not part of reading
-    auto t2 = Clock::now();
-    {
-      pugi::xml_document doc;  // freed inside the timing, as the reader frees its own
-      auto parsed = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
-      benchmark::DoNotOptimize(parsed);
+    auto readOnce = [&] {
+      auto t0 = Clock::now();
+      auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+      readMs += ms(Clock::now() - t0);
+      if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(r);
+    };  // freeing the records is not part of reading
+    auto parseOnce = [&] {
+      auto t0 = Clock::now();
+      {
+        pugi::xml_document doc;  // freed inside the timing, as the reader frees its own
+        auto parsed = doc.load_buffer(text.data(), text.size(), cc::detail::questionFileParseFlags);
+        benchmark::DoNotOptimize(parsed);
+      }
+      parseMs += ms(Clock::now() - t0);
+    };
+    if (readFirst) {
+      readOnce();
+      parseOnce();
+    } else {
+      parseOnce();
+      readOnce();
     }
-    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    parseMs += std::chrono::duration<double, std::milli>(Clock::now() - t2).count();
+    readFirst = !readFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["read_ms"] = readMs / n;
@@ -166,5 +179,35 @@ void BM_Write(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileText().size()));
 }
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+// Checking a file whose every answer draws a warning (no slot for it): the
+// answers on one 5 MB line against the same answers one per line. A column is
+// found from an index, so the long line costs about what the short ones do;
+// counting each column from the start of its line made the first quadratic.
+std::string manyAnswers(bool oneLine) {
+  constexpr int kAnswers = 160'000;
+  std::string text = "<d><record><Question>Q</Question><Answers>";
+  text.reserve(size_t(kAnswers) * 40);
+  for (int i = 0; i < kAnswers; ++i) {
+    text += "<Answer correct=\"forse\">x</Answer>";
+    if (!oneLine) text += '\n';
+  }
+  return text + "</Answers></record></d>\n";
+}
+
+void checkAnswers(benchmark::State& state, bool oneLine) {
+  const std::string text = manyAnswers(oneLine);
+  const cc::QuestionFileSettings settings;
+  for (auto _ : state) {
+    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4, .collectProblems = true});
+    if (r.problems.size() < 160'000) state.SkipWithError("the warnings are missing");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+void BM_CheckAnswersOnOneLine(benchmark::State& state) { checkAnswers(state, true); }
+void BM_CheckAnswersOnePerLine(benchmark::State& state) { checkAnswers(state, false); }
+BENCHMARK(BM_CheckAnswersOnOneLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckAnswersOnePerLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

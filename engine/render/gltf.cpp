@@ -4,9 +4,25 @@
 
 #include <cstring>
 
+#include "engine/read_file.h"
+
 namespace cc {
 
 namespace {
+
+// Model files and their buffers are read whole into memory; past this they are refused.
+constexpr size_t kLargestModelFile = size_t(256) << 20;
+
+// The loader's own file reads (a .gltf's buffers and pictures) go through the engine's reader.
+bool readThroughEngine(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+  const FileContents f = readWholeFile(path, kLargestModelFile);
+  if (!f) {
+    if (err) *err += f.description(path) + "\n";
+    return false;
+  }
+  out->assign(f.bytes.begin(), f.bytes.end());
+  return true;
+}
 
 // The accessor's elements as `width` floats each; empty when it is not floats of that width.
 std::vector<float> floats(const tinygltf::Model& model, int index, int width) {
@@ -64,12 +80,23 @@ bool indices(const tinygltf::Model& model, int index, std::vector<uint32_t>& out
 
 GltfMeshes loadGltf(const std::filesystem::path& file) {
   GltfMeshes out;
+  const FileContents text = readWholeFile(file, kLargestModelFile);
+  if (!text) {
+    out.error = text.description(file);
+    return out;
+  }
   tinygltf::TinyGLTF loader;
+  loader.SetFsCallbacks({&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readThroughEngine,
+                         &tinygltf::WriteWholeFile, nullptr});
   tinygltf::Model model;
   std::string error, warning;
-  bool binary = file.extension() == ".glb";
-  bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
-                   : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
+  const bool binary = file.extension() == ".glb";
+  const std::string baseDir = file.parent_path().string();
+  const auto length = static_cast<unsigned int>(text.bytes.size());
+  bool ok = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                                 reinterpret_cast<const unsigned char*>(text.bytes.data()), length,
+                                                 baseDir)
+                   : loader.LoadASCIIFromString(&model, &error, &warning, text.bytes.data(), length, baseDir);
   if (!ok) {
     out.error = file.string() + ": " + (error.empty() ? "not a glTF file" : error);
     return out;

@@ -33,7 +33,7 @@ ClientStore::ClientStore(const std::filesystem::path& file) : db_(file, 5000) {
 std::optional<ClientSession> ClientStore::session() {
   auto s = db_.prepare("SELECT user, session, refresh FROM session WHERE slot = 1");
   if (!s.step()) return std::nullopt;
-  auto u = CloudValue::parse(s.text(0), nullptr, false);
+  auto u = parseCloudJson(s.text(0));
   if (!u.is_object()) return std::nullopt;
   ClientSession out;
   out.user = {u.value("uid", ""), u.value("name", ""), u.value("email", ""), u.value("provider", "")};
@@ -78,7 +78,7 @@ int64_t ClientStore::enqueue(const std::string& kind, const std::string& path, c
 std::optional<PendingWrite> ClientStore::oldest() {
   auto s = db_.prepare("SELECT seq, kind, path, value, key FROM outbox ORDER BY seq LIMIT 1");
   if (!s.step()) return std::nullopt;
-  return PendingWrite{s.integer(0), s.text(1), s.text(2), CloudValue::parse(s.text(3), nullptr, false), s.text(4)};
+  return PendingWrite{s.integer(0), s.text(1), s.text(2), parseCloudJson(s.text(3)), s.text(4)};
 }
 
 void ClientStore::remove(int64_t seq) {
@@ -105,7 +105,7 @@ void ClientStore::keepAnswer(const std::string& question, const Snapshot& answer
 std::optional<Snapshot> ClientStore::lastAnswer(const std::string& question) {
   auto s = db_.prepare("SELECT answer FROM answers WHERE question = ?1");
   if (!s.bind(1, question).step()) return std::nullopt;
-  auto a = CloudValue::parse(s.text(0), nullptr, false);
+  auto a = parseCloudJson(s.text(0));
   if (!a.is_object()) return std::nullopt;
   return Snapshot(a.value("key", ""), a.value("value", CloudValue()), a.value("order", std::vector<std::string>{}));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/cloud/cloud_rules.h"
 
@@ -34,9 +35,15 @@ namespace tree_rows {
 
 std::string belowLow(const std::string& rest) { return rest + "/"; }
 std::string belowHigh(const std::string& rest) { return rest + "0"; }
-void place(CloudValue& into, std::string_view rest, CloudValue leaf) {
+// A row deeper than `maxDepth` levels (only a damaged or foreign file holds one:
+// the game's writes are refused past kMaxCloudNesting) throws rather than build
+// a value that the JSON library would copy, compare and print by recursion.
+void place(CloudValue& into, std::string_view rest, CloudValue leaf, int maxDepth) {
   CloudValue* at = &into;
-  while (!rest.empty()) {
+  for (int depth = 1; !rest.empty(); ++depth) {
+    if (depth > maxDepth)
+      throw std::runtime_error("a stored value nests deeper than " + std::to_string(kMaxCloudNesting) +
+                               " levels and is not read");
     auto slash = rest.find('/');
     std::string key(rest.substr(0, slash));
     if (!at->is_object()) *at = CloudValue::object();
@@ -126,7 +133,7 @@ std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {
   if (onceKey.empty()) return std::nullopt;
   auto s = db_.prepare("SELECT result FROM applied WHERE key = ?1");
   if (!s.bind(1, onceKey).step()) return std::nullopt;
-  return CloudValue::parse(s.text(0), nullptr, false);
+  return parseCloudJson(s.text(0));
 }
 
 void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) {
@@ -135,9 +142,7 @@ void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) 
 }
 
 CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
-  if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
-  if (auto problem = cloudValueProblem(value); !problem.empty())
-    return CloudResult::failure(CloudStatus::BadValue, problem);
+  if (auto problem = cloudSetProblem(path, value); !problem.ok()) return problem;
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
   if (appliedBefore(onceKey)) return {};
   removeAt(path);
@@ -190,7 +195,7 @@ Snapshot CloudTree::read(const CloudPath& path) {
     while (s.step()) {
       std::string at = s.text(0);
       if (std::string rest = s.text(1); !rest.empty()) at += "/" + rest;
-      place(out, at, rowValue(s, 2));
+      place(out, at, rowValue(s, 2), kMaxCloudNesting + 1);  // the record's key is one level more
     }
   } else if (std::string rest = path.rest(); rest.empty()) {
     out = recordValue(path.record());
@@ -207,18 +212,65 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
-// One statement: the index walk from its end picks the records, then their
-// leaves by primary key, in ascending query order.
+// The chosen records come from the end of the index; each one's leaves follow
+// it by its key. The records' order is restored afterwards (a hundred keys),
+// rather than sorting every leaf row in the query.
 const char* const CloudTree::kTopQuery =
-    "WITH top AS (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
-    "             ORDER BY num DESC, record DESC LIMIT ?2)"
-    " SELECT leaf.record, leaf.rest, leaf.kind, leaf.num, leaf.txt FROM top JOIN tree leaf ON leaf.record = top.record"
-    " ORDER BY top.num, top.record";
+    "SELECT top.record, top.num, leaf.rest, leaf.kind, leaf.num, leaf.txt"
+    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
+    " JOIN tree AS leaf ON leaf.record = top.record";
+
+namespace {
+
+// A number as SQLite compares it: whole numbers and floats by value.
+struct RankNumber {
+  bool whole;
+  int64_t i;
+  double d;
+  bool operator<(const RankNumber& o) const {
+    if (whole && o.whole) return i < o.i;
+    const long double a = whole ? static_cast<long double>(i) : d;  // exact for every 64-bit whole number
+    const long double b = o.whole ? static_cast<long double>(o.i) : o.d;
+    return a < b;
+  }
+};
+
+}  // namespace
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  auto s = db_.prepare(kTopQuery);
+  auto s = db_.prepare(kTopQuery);  // one statement: one consistent read
   s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
-  return recordsOf(s);
+  struct Ranked {
+    RankNumber by;
+    std::string record;
+  };
+  std::vector<Ranked> ranked;
+  CloudValue out = CloudValue::object();
+  CloudValue* record = nullptr;
+  while (s.step()) {
+    std::string_view key = s.view(0);
+    if (ranked.empty() || ranked.back().record != key) {
+      auto [at, added] = out.get_ref<CloudValue::object_t&>().emplace(std::string(key), CloudValue::object());
+      record = &at->second;  // when not added, the record's leaves came apart: still one record
+      if (added) ranked.push_back({RankNumber{s.isInteger(1), s.integer(1), s.real(1)}, at->first});
+    }
+    std::string_view rest = s.view(2);
+    if (!rest.empty() && rest.find('/') == std::string_view::npos && record->is_object()) {
+      // A leaf just below the record, the usual case; the leaves come in key order.
+      auto& fields = record->get_ref<CloudValue::object_t&>();
+      fields.emplace_hint(fields.end(), std::string(rest), rowValue(s, 3));
+    } else {
+      place(*record, rest, rowValue(s, 3));
+    }
+  }
+  // Ascending, as the index orders them: by number, then by record key.
+  std::sort(ranked.begin(), ranked.end(),
+            [](const Ranked& a, const Ranked& b) { return a.by < b.by || (!(b.by < a.by) && a.record < b.record); });
+  std::vector<std::string> order;
+  order.reserve(ranked.size());
+  for (auto& r : ranked) order.push_back(std::move(r.record));
+  return Snapshot(std::string(), std::move(out), std::move(order));
 }
 
 int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {

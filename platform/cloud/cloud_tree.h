@@ -26,8 +26,9 @@ namespace tree_rows {
 // "rest/" and "rest0" ('0' follows '/'), which needs no pattern matching.
 std::string belowLow(const std::string& rest);
 std::string belowHigh(const std::string& rest);
-// Places `leaf` at the '/'-separated `rest` inside `into`.
-void place(CloudValue& into, std::string_view rest, CloudValue leaf);
+// Places `leaf` at the '/'-separated `rest` inside `into`. A rest of more than
+// `maxDepth` keys throws std::runtime_error ("... nests deeper than ...").
+void place(CloudValue& into, std::string_view rest, CloudValue leaf, int maxDepth = kMaxCloudNesting);
 bool isNothing(const CloudValue& v);  // null or an empty object
 // The rests of path above `path` inside its record (a leaf there hides children).
 std::vector<std::string> restsAbove(const CloudPath& path);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/store/json_nesting.h"
+
 namespace cc {
 
 std::string_view cloudStatusName(CloudStatus status) {
@@ -80,7 +82,23 @@ std::string problemAt(const CloudValue& value, int depth) {
 
 }  // namespace
 
-std::string cloudValueProblem(const CloudValue& value) { return problemAt(value, 1); }
+std::string cloudValueProblem(const CloudValue& value, int depth) { return problemAt(value, depth); }
+
+CloudValue parseCloudJson(std::string_view text) {
+  if (!jsonNestingWithin(text, kMaxCloudNesting + 2)) return CloudValue(CloudValue::value_t::discarded);
+  return CloudValue::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
+CloudResult cloudSetProblem(const CloudPath& path, const CloudValue& value) {
+  if (path.isRoot()) return CloudResult::failure(CloudStatus::BadPath, "the root cannot be set");
+  if (path.keys().size() > size_t(kMaxCloudNesting))
+    return CloudResult::failure(CloudStatus::BadPath,
+                                "the path is deeper than " + std::to_string(kMaxCloudNesting) + " levels");
+  // The value starts as deep as its place in the record.
+  if (auto problem = problemAt(value, int(path.keys().size())); !problem.empty())
+    return CloudResult::failure(CloudStatus::BadValue, problem);
+  return {};
+}
 
 bool CloudPath::validKey(std::string_view key) {
   if (key.empty() || key.size() > 768) return false;

@@ -30,9 +30,16 @@ std::optional<int32_t> parseWhole32(std::string_view text);
 // recursively, and nothing the game stores nests more than a few levels).
 inline constexpr int kMaxCloudNesting = 64;
 
+// JSON text from outside the process (a server's answer, a request, a row a
+// store reads back): text that is not JSON, or that nests past
+// kMaxCloudNesting + 2 levels (a value and the call around it), gives a
+// discarded value, never one the JSON library would copy and print by recursion.
+CloudValue parseCloudJson(std::string_view text);
+
 // Why a value cannot be stored (a list, a number that is not finite, a text or
 // key that is not UTF-8, a bad key, nesting past kMaxCloudNesting); empty when it can.
-std::string cloudValueProblem(const CloudValue& value);
+// `depth` is the level the value itself stands at (1: a record's own value).
+std::string cloudValueProblem(const CloudValue& value, int depth = 1);
 
 class CloudPath {
  public:
@@ -52,5 +59,10 @@ class CloudPath {
  private:
   std::vector<std::string> keys_;
 };
+
+// Why `value` cannot be set at `path`: the root (BadPath), a path deeper than
+// kMaxCloudNesting (BadPath), or a value that cannot be stored there, its
+// nesting counted from the record (BadValue); ok when it can.
+CloudResult cloudSetProblem(const CloudPath& path, const CloudValue& value);
 
 }  // namespace cc

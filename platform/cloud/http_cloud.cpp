@@ -217,8 +217,11 @@ void HttpCloudService::queueWrite(const std::string& kind, const CloudPath& path
     auto user = currentUser();
     if (auto r = writeAllowed(user ? std::optional<std::string>(user->userId) : std::nullopt, path); !r.ok())
       return finish(Outcome<CloudValue>(r));
-    if (auto p = kind == "set" ? cloudValueProblem(value) : addAmountProblem(value); !p.empty())
+    if (kind == "set") {
+      if (auto problem = cloudSetProblem(path, value); !problem.ok()) return finish(Outcome<CloudValue>(problem));
+    } else if (auto p = addAmountProblem(value); !p.empty()) {
       return finish(Outcome<CloudValue>(CloudResult::failure(CloudStatus::BadValue, p)));
+    }
     try {
       int64_t seq = store_->enqueue(kind, path.text(), value);
       waiting_[seq] = std::move(done);

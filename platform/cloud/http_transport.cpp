@@ -58,7 +58,7 @@ HttpAnswer HttpTransport::post(const std::string& path, const CloudValue& body,
   }
   answer.reached = true;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
-  answer.body = CloudValue::parse(received, nullptr, false);
+  answer.body = parseCloudJson(received);
   if (answer.body.is_discarded()) answer.body = nullptr;
   return answer;
 }

@@ -35,7 +35,8 @@ enum class KeyFile { Read, Absent, WrongSize, Unreadable };
 // Tells a missing key from one that is there but cannot be read (the player's
 // sign-ins hang on it: such a file is never replaced) and from a file cut short.
 KeyFile readKey(const std::filesystem::path& file, SigningKey& key, std::string& why) {
-  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  // Without blocking: a pipe in the key's place would otherwise wait for a writer for ever.
+  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
   if (f.fd < 0) {
     if (errno == ENOENT) return KeyFile::Absent;
     why = std::strerror(errno);

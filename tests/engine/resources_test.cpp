@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/testing/test_game.h"
@@ -76,6 +77,24 @@ TEST(ResourcesService, TheAssetsFolderIsTheOneTheGameGivesTheEngine) {
   Engine none({.dataDir = data.path()});  // no folder of the source tree is built in
   EXPECT_EQ(none.service<Resources>().assetsDir(), defaultAssetsDir());
   EXPECT_NE(defaultAssetsDir(), fs::path(CENTOCUBI_ASSETS));
+}
+
+// The data folder's default name is the game's to give; the engine's own says no game.
+TEST(DataFolder, ItsDefaultNameIsTheOneTheGameGivesTheEngine) {
+  testing::TempDir home;  // the user's data home, for this test only
+  const char* was = std::getenv("XDG_DATA_HOME");
+  const std::string saved = was ? was : "";
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  {
+    const Engine given({.dataFolderName = "prova"});
+    EXPECT_EQ(given.dataDir(), home.path() / "prova");
+    const Engine none;
+    EXPECT_EQ(none.dataDir(), home.path() / "game-data");
+  }
+  if (was)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -240,11 +240,34 @@ TEST(Gltf, ReadsEveryPrimitiveOfABinaryFile) {
 }
 
 TEST(Gltf, BadFilesAreErrorsNotCrashes) {
-  for (const char* f : {"/short_buffer.gltf", "/missing.gltf", "/truncated.json", "/square_truncated.glb"}) {
-    GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + f);
-    EXPECT_FALSE(m) << f;
-    EXPECT_FALSE(m.error.empty()) << f;
+  struct Case {
+    const char* file;
+    const char* says;  // part of the error; "" for any
+  };
+  // The file and the buffers it names are read as every engine file is, so a
+  // missing one, or a folder in its place, is named as such.
+  const Case cases[] = {
+      {"/short_buffer.gltf", ""},
+      {"/missing.gltf", "no such file: "},
+      {"/truncated.json", ""},
+      {"/square_truncated.glb", ""},
+      {"", "not a regular file: "},
+      {"/outside_buffer.gltf", "no_such_buffer.bin"},
+  };
+  for (const Case& c : cases) {
+    GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);
+    EXPECT_FALSE(m) << c.file;
+    EXPECT_FALSE(m.error.empty()) << c.file;
+    EXPECT_NE(m.error.find(c.says), std::string::npos) << c.file << ": " << m.error;
   }
+  // A folder where the file's buffer should be.
+  testing::TempDir dir;
+  std::filesystem::copy_file(CENTOCUBI_FIXTURES "/outside_buffer.gltf", dir.path() / "model.gltf");
+  std::filesystem::create_directory(dir.path() / "no_such_buffer.bin");
+  GltfMeshes m = loadGltf(dir.path() / "model.gltf");
+  EXPECT_FALSE(m);
+  EXPECT_NE(m.error.find("not a regular file: " + (dir.path() / "no_such_buffer.bin").string()), std::string::npos)
+      << m.error;
 }
 
 }  // namespace

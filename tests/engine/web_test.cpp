@@ -72,6 +72,8 @@ class TestServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until it listens, a stop() would be lost and the join would wait for ever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TestServer() {
     stopping_ = true;
@@ -201,12 +203,13 @@ TEST_F(WebTest, StallingServerTimesOutWhileFramesGoOn) {
 }
 
 TEST_F(WebTest, ATricklingServerFailsAtTheDownloadsDeadline) {
+  // The trickle lasts twenty seconds: each download ends well before only by its deadline.
   web().settings().deadline = 1;
   Download d = web().text(server.url("/trickle"));
+  ASSERT_TRUE(finish(game_, d, 15s));
+  web().settings().deadline = 3600;
   Download own = web().download(server.url("/trickle"), DownloadKind::Text, 0.5);  // a deadline of its own
-  ASSERT_TRUE(finish(game_, own, 5s));
-  EXPECT_FALSE(d.done());
-  ASSERT_TRUE(finish(game_, d, 5s));
+  ASSERT_TRUE(finish(game_, own, 15s));
   for (const Download* x : {&d, &own}) {
     EXPECT_EQ(x->error(), "Failed");
     EXPECT_NE(x->detail().find("Operation timed out"), std::string::npos) << x->detail();

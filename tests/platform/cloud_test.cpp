@@ -159,6 +159,8 @@ TEST(Cloud, AnAddStoresTheSumWithItsKindWhereTheRankingSeesIt) {
     ASSERT_TRUE(top && top->ok()) << step.what;
     ASSERT_EQ(top->value.children().size(), 1u) << step.what;
     EXPECT_EQ(top->value.children()[0].child("nome").text(), step.expected > 41 ? "Anna" : "Bruno") << step.what;
+    if (step.expected > 41)  // the ranking brings the whole record, its nested leaves too
+      EXPECT_EQ(top->value.children()[0].value(), back) << step.what;
   }
   EXPECT_EQ(addValue(game, me.child("punteggio"), 1).status, CloudStatus::BadValue);  // 33.5 is not whole
   EXPECT_EQ(readOnce(game, me.child("punteggio")).value.value(), 33.5);
@@ -260,6 +262,50 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
   };
   for (auto& b : badValues) EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
   EXPECT_FALSE(readOnce(game, me).value.hasChild("altro"));
+}
+
+// A value nested too deep to copy or print safely is never built: a path that
+// deep is refused when written, and a row that deep in a damaged or foreign
+// file fails its read as a storage error instead of crashing the game.
+TEST(Cloud, NestingTooDeepIsRefusedOnWritesAndFailsReadsOfAFileHoldingIt) {
+  TempDir dir;
+  std::string uid;
+  {
+    TestGame game({.dataDir = dir.path()});
+    uid = signInAs(game, "fb-1", "Anna").userId;
+    auto me = game->service<CloudService>().root().child(uid);
+    ASSERT_TRUE(setValue(game, me, record("Anna", 5, 1)).ok());
+    std::string deepPath = "a";
+    for (int i = 0; i < 99; ++i) deepPath += "/a";
+    const CloudResult r = setValue(game, me.child(deepPath), 1);
+    EXPECT_EQ(r.status, CloudStatus::BadPath) << r.description;
+    CloudValue deep = 1;
+    for (int i = 0; i < 40; ++i) deep = CloudValue{{"a", deep}};
+    // Forty levels would do on their own; forty more above them is too deep.
+    EXPECT_EQ(setValue(game, me.child(deepPath.substr(0, 2 * 40 - 1)), deep).status, CloudStatus::BadValue);
+    EXPECT_FALSE(readOnce(game, me).value.hasChild("a"));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
+  std::string rest = "a";
+  for (int i = 0; i < 300'000; ++i) rest += "/a";
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO tree(record, rest, kind, num) VALUES(?1, ?2, 1, 7)", -1, &insert, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(insert, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert, 2, rest.c_str(), int(rest.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+
+  TestGame game({.dataDir = dir.path()});
+  auto& cloud = game->service<CloudService>();
+  for (const Reference& at : {cloud.reference(uid), cloud.root(), cloud.reference(uid).child("a")}) {
+    auto snap = readOnce(game, at);
+    EXPECT_EQ(snap.status, CloudStatus::StorageFailed);
+    EXPECT_NE(snap.description.find("nests deeper than 64 levels"), std::string::npos) << snap.description;
+  }
+  EXPECT_EQ(readOnce(game, cloud.reference(uid).child("nome")).value.text(), "Anna");  // the rest still reads
 }
 
 // A record that already holds bytes that are not UTF-8 still gives a text form.

@@ -183,6 +183,23 @@ TEST(SignIn, ADamagedInstallationKeyIsKeptAsideAndAnUnreadableOneIsNeverReplaced
       std::runtime_error);
   EXPECT_TRUE(std::filesystem::is_directory(file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // nothing else made
+
+  // A link in the key's place is not followed, nor deleted: the key it leads to may be the player's.
+  TempDir linked;
+  const auto elsewhere = linked.path() / "elsewhere.key";
+  writeFile(elsewhere, std::string(32, 'k'));
+  const auto link = linked.path() / "installation.key";
+  std::filesystem::create_symlink(elsewhere, link);
+  EXPECT_THROW(InstallationKey::loadOrCreate(link), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(elsewhere), std::string(32, 'k'));
+
+  // Nor is a pipe waited on.
+  TempDir piped;
+  const auto pipe = piped.path() / "installation.key";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(InstallationKey::loadOrCreate(pipe), std::runtime_error);
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

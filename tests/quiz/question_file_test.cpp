@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "quiz/question_file.h"
+#include "quiz/xml_characters.h"
 #include "tests/quiz/fixture.h"
 
 namespace cc {
@@ -280,13 +282,19 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
     EXPECT_EQ(r.questions, nullptr);
   }
 
-  // Found wherever it falls among the bytes the check looks at together.
+  // Found wherever it falls among the bytes the check looks at together, a
+  // reference's two first bytes apart too; a comment's reference is text wherever it falls.
   for (const char* bad : {"\x01", "\x7F\x01", "\xFF", "&#0;"})
-    for (int run = 0; run < 17; ++run) {
+    for (int run = 0; run < 40; ++run) {
       auto r = read("<d><record><Question>" + std::string(size_t(run), 'a') + bad + "</Question></record></d>");
       EXPECT_EQ(r.status, QuestionFileStatus::BadCharacter) << run;
       EXPECT_EQ(r.column, 22 + run + (bad[0] == '\x7F' ? 1 : 0)) << run;
     }
+  for (int run = 0; run < 40; ++run) {
+    const std::string a(size_t(run), 'a');
+    auto r = read("<d><record><Question>" + a + "<!--&#0;-->" + a + "</Question></record></d>");
+    EXPECT_TRUE(r) << run << ": " << r.message();
+  }
 
   // Text in comments, CDATA and declarations is not a reference; real characters read.
   auto ok = read("<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
@@ -297,6 +305,29 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
   auto latin = read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>caf\xE9</Question></record></d>");
   ASSERT_TRUE(latin) << latin.message();
   EXPECT_EQ(at(latin, 0).question, "caf\xC3\xA9");
+}
+
+// The check passes plain runs of bytes many at a time and looks at the rest one
+// by one: a short text, which it reads byte by byte, gets the same verdict
+// with plain text around it, wherever that puts its bytes in a block.
+TEST(QuestionFileRead, TheCharacterCheckSeesTheSameWhereverTheTextFalls) {
+  const std::string alphabet[] = {"a", "<", "!", "?", "&", "#", "x", "0", "1", "F", ";", "-", ">", "[", "]",
+                                  "\t", "\n", "\x01", "\x7F", "\x80", "\xC3", "\xA8", "\xEF", "\xBF", "\xBE"};
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1), length(1, 16);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t k = length(random); k > 0; --k) text += alphabet[pick(random)];
+    const auto alone = findUnfitCharacter(text);
+    for (size_t before = 0; before < 20; ++before) {
+      const auto padded = findUnfitCharacter(std::string(before, 'a') + text + std::string(20, 'a'));
+      ASSERT_EQ(padded.has_value(), alone.has_value()) << before << " before \"" << text << "\"";
+      if (alone) {
+        EXPECT_EQ(padded->offset, alone->offset + before) << text;
+        EXPECT_EQ(padded->description, alone->description) << text;
+      }
+    }
+  }
 }
 
 TEST(QuestionFileRead, WarnsAboutTextsNumbersAndAddressesTheGameCannotUseWell) {

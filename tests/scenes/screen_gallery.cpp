@@ -7,9 +7,12 @@
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/cloud/cloud.h"
+#include "platform/cloud/cloud_tree.h"
+#include "platform/cloud/sqlite.h"
 #include "quiz/orv_game_controller.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
+#include "scenes/name_dialog.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/settings_screen.h"
@@ -175,19 +178,52 @@ bool confirmNewJourney(testing::TestGame& g) {
   return visible(g.engine(), kMenuConfirmNo);
 }
 
-bool ranking(testing::TestGame& g) {
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonRanking")) return false;
-  bool ok = g.until([&] { return visible(g.engine(), std::string(kRankingCanvas) + "/Indietro"); }, 600);
+// The name dialog of the social login, a name with an accent half typed.
+bool nameDialog(testing::TestGame& g) {
+  if (!signIn(g) || !tapPath(g.engine(), std::string(kSignInCanvas) + "/AccediSocial")) return false;
+  if (!g.until([&] { return visible(g.engine(), kNameDialog); }, 600)) return false;
+  g->service<Input>().script().typeText("Nicolò");
   g.seconds(0.5);
-  return ok;
+  return visible(g.engine(), kNameDialog);
 }
 
-bool quickRanking(testing::TestGame& g) {
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonClassificaVeloce")) return false;
-  bool ok = g.until([&] { return visible(g.engine(), std::string(kQuickRankingCanvas) + "/Indietro"); }, 600);
-  g.seconds(0.5);
-  return ok;
+// Other players' records in the cloud's file, as other devices wrote them.
+void seedPlayers(testing::TestGame& g, int count) {
+  sql::Database db(g.dataDir() / "cloud.sqlite3", 10000);
+  CloudTree tree(db);  // makes the schema when the game has not yet
+  sql::Transaction t(db, sql::Transaction::Kind::Write);
+  const char* names[] = {"Giulia", "Marco", "Sofia", "Luca", "Chiara", "Matteo", "Aurora", "Davide"};
+  for (int i = 0; i < count; ++i) {
+    std::string id = "p" + std::to_string(i);
+    auto leaf = [&](const char* rest, int kind, std::optional<int64_t> num, const std::string& txt) {
+      auto st = db.prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, ?2, ?3, ?4, ?5)");
+      st.bind(1, id).bind(2, rest).bind(3, int64_t(kind));
+      num ? st.bind(4, *num) : st.bindNull(4);
+      txt.empty() ? st.bindNull(5) : st.bind(5, txt);
+      st.run();
+    };
+    leaf("nome", 3, std::nullopt, std::string(names[i % 8]) + " " + std::to_string(i + 1));
+    leaf("punteggio", 1, 5000 - 37 * i, "");
+    leaf("cubi", 1, (i * 7) % 100, "");
+  }
+  t.commit();
 }
+
+// A screen the menu opens, once its rows have come.
+bool fromMenu(testing::TestGame& g, const char* button, const char* canvas) {
+  seedPlayers(g, 30);
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/" + button)) return false;
+  // Steps of a tenth of a second with the cloud's worker caught up between them, so the
+  // query answers within the screen's wait, as on a device whose network keeps up.
+  for (int i = 0; i < 45; ++i) {
+    g->service<CloudService>().waitUntilIdle();
+    g.seconds(0.1);
+  }
+  return visible(g.engine(), canvas);
+}
+
+bool ranking(testing::TestGame& g) { return fromMenu(g, "ButtonRanking", kRankingCanvas); }
+bool quickRanking(testing::TestGame& g) { return fromMenu(g, "ButtonClassificaVeloce", kQuickRankingCanvas); }
 
 // The world of a new journey, its welcome showing.
 bool world(testing::TestGame& g) {
@@ -254,6 +290,7 @@ const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
       {"avvio", [](testing::TestGame& g) { return g.engine().find("AvvioCanvas") != nullptr; }},
       {"accesso", signIn},
+      {"nome", nameDialog},
       {"menu", menu},
       {"ruota", wheel},
       {"domanda", question},

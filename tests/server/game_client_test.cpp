@@ -3,9 +3,13 @@
 // acknowledgement retried, sessions renewed, the last answer while offline.
 
 #include <optional>
+#include <thread>
 
 #include "platform/cloud/http_cloud.h"
+#include "platform/cloud/service_platform_account_sdk.h"
+#include "online/equipment_list_example.h"
 #include "quiz/online_record.h"
+#include "scenes/ranking_scene.h"
 #include "server_fixture.h"
 
 namespace cc::testing {
@@ -32,6 +36,8 @@ class LosingProxy {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until it listens, a stop() would be lost and the join would wait for ever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LosingProxy() {
     server_.stop();
@@ -54,7 +60,8 @@ class Device {
     connect(url);
   }
   void connect(const std::string& url) {
-    cloud_ = &game_->provide(std::make_unique<HttpCloudService>(HttpCloudService::Options{
+    // As the engine's cloud, where the quiz's end of run finds it.
+    cloud_ = &static_cast<HttpCloudService&>(game_->provide<CloudService>(std::make_unique<HttpCloudService>(HttpCloudService::Options{
         .url = url,
         .localFile = game_.dataDir() / "cloud-online.sqlite3",
         .deviceSecret = game_->service<InstallationKey>().derive(KeyPurpose::DeviceAccount),
@@ -62,7 +69,7 @@ class Device {
         .log = &game_->log(),
         .deadline = std::chrono::milliseconds(500),
         .retryEvery = std::chrono::hours(1),  // the tests say when to retry
-    }));
+    })));
   }
 
   template <class R, class Call>
@@ -91,7 +98,8 @@ class Device {
   }
 
   CloudResult endRun(float score) {
-    return wait<CloudResult>([&](auto done) { EXPECT_TRUE(quiz::addFinishedRun(*cloud_, score, done)); });
+    return wait<CloudResult>(
+        [&](auto done) { EXPECT_TRUE(quiz::addFinishedRun(game_->service<CloudService>(), score, done)); });
   }
   Outcome<Snapshot> ranking() {
     return wait<Outcome<Snapshot>>(
@@ -209,6 +217,141 @@ TEST_P(GameClient, AnExpiredSessionIsRenewedOnTheWay) {
   EXPECT_TRUE(anna.endRun(10).ok());
   EXPECT_EQ(anna.record(uid).value.child("cubi").text(), "1");
   for (auto& line : anna.game().log().lines) EXPECT_EQ(line.text.find("eyJ"), std::string::npos) << line.text;
+}
+
+// With the online service, the platform-account sign-in asks the player's
+// name and gets its ID token from the service, which the service then signs in.
+TEST_P(GameClient, ThePlatformSignInGetsItsTokenFromTheService) {
+  Device device(server_->url());
+  ServicePlatformAccountSdk sdk(device.cloud(), device.game()->dispatcher().poster());
+  std::optional<std::string> typed;
+  sdk.setAccountPrompt([&](const AccountPromptRequest& request, AccountPromptDone done) {
+    EXPECT_EQ(request.confirm, "Accedi");
+    done(typed);
+  });
+  auto signIn = [&] {
+    std::optional<PlatformSignInResult> out;
+    sdk.signIn([&](const PlatformSignInResult& r) { out = r; });
+    EXPECT_FALSE(out.has_value()) << "a completion inside the call";
+    device.cloud().waitUntilIdle();
+    device.game().frames(1);
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(PlatformSignInResult{});
+  };
+  using O = PlatformSignInResult::Outcome;
+
+  // Without a client id, as the real SDK: a developer error.
+  PlatformSignInResult unconfigured = signIn();
+  EXPECT_EQ(unconfigured.outcome, O::Faulted);
+  EXPECT_EQ(unconfigured.statusCode, PlatformAccountSdk::kDeveloperError);
+
+  sdk.setConfiguration({.webClientId = "centocubi", .requestIdToken = true});
+  typed = "   ";  // nothing but blanks: cancelled
+  EXPECT_EQ(signIn().outcome, O::Cancelled);
+  typed = std::nullopt;
+  EXPECT_EQ(signIn().outcome, O::Cancelled);
+
+  typed = "  Anna   Rossi ";
+  PlatformSignInResult r = signIn();
+  ASSERT_EQ(r.outcome, O::Succeeded) << r.message;
+  EXPECT_EQ(r.user.displayName, "Anna Rossi");
+  ASSERT_FALSE(r.idToken.empty());
+  auto user = device.wait<Outcome<CloudUser>>(
+      [&](auto done) { device.cloud().signIn(Credential::fromPlatformAccount(r.idToken), done); });
+  ASSERT_TRUE(user.ok()) << user.description;
+  EXPECT_EQ(user.value.displayName, "Anna Rossi");
+  // The same device is the same account, whatever name it gives next.
+  typed = "Anna";
+  auto again = device.wait<Outcome<CloudUser>>(
+      [&](auto done) { device.cloud().signIn(Credential::fromPlatformAccount(signIn().idToken), done); });
+  ASSERT_TRUE(again.ok()) << again.description;
+  EXPECT_EQ(again.value.userId, user.value.userId);
+
+  // The service away: a fault the sign-in scene shows, no token.
+  server_.reset();
+  PlatformSignInResult down = signIn();
+  EXPECT_EQ(down.outcome, O::Faulted);
+  EXPECT_EQ(down.statusCode, ServicePlatformAccountSdk::kNetworkError);
+  EXPECT_TRUE(down.idToken.empty());
+}
+
+// The ranking screen on the server: its rows, and, once the server is away,
+// the last rows it had, marked as not current.
+TEST_P(GameClient, TheRankingScreenMarksTheLastAnswerWhileTheServerIsAway) {
+  Device anna(server_->url());
+  anna.signIn("Anna");
+  ASSERT_TRUE(anna.endRun(40).ok());
+  TestGame& game = anna.game();
+  auto open = [&] {
+    game.loadScene("Classifica", buildRankingScene);
+    game.frames(1);  // the screen starts and asks
+    anna.cloud().waitUntilIdle();
+    game.seconds(1.1);  // the answer arrives and the screen's wait passes
+    auto* ranking = game->find("Classifica")->get<EquipmentListExample>();
+    Node* canvas = game->find(kRankingCanvas);
+    Node* mark = canvas ? canvas->find("NonAggiornata") : nullptr;  // also while hidden
+    EXPECT_TRUE(ranking) << "no ranking";
+    EXPECT_TRUE(mark) << "no mark";
+    std::pair<std::vector<RankingRow>, bool> shown{ranking ? ranking->leaderBoardfirebase : std::vector<RankingRow>{},
+                                                   mark && mark->activeSelf()};
+    return shown;
+  };
+  auto [rows, marked] = open();
+  EXPECT_EQ(rows, (std::vector<RankingRow>{{"Anna", "40", "1"}}));
+  EXPECT_FALSE(marked);
+
+  server_.reset();
+  auto [kept, markedOffline] = open();
+  EXPECT_EQ(kept, rows);
+  EXPECT_TRUE(markedOffline);
+  EXPECT_EQ(game->find(std::string(kRankingCanvas) + "/NonAggiornata")->get<Text>()->text,  // shown: found
+            "Non aggiornata: il servizio online non risponde");
+}
+
+// The game program itself, played headless with --cloud: its device signs in
+// at the server before the run, and each run's end reaches its record; a
+// second run on the same data folder is the same account.
+TEST_P(GameClient, TheGamePlayedHeadlessEndsItsRunsOnTheServer) {
+  TempDir data;
+  // Plays one headless run; its score is the one on its last "Fine: ..., punteggio N" line.
+  auto play = [&](int seed) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + CENTOCUBI_GAME_BIN +
+                          " --headless --seed " + std::to_string(seed) + " --data-dir '" + data.path().string() +
+                          "' --cloud " + server_->url() + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+      EXPECT_EQ(::pclose(pipe), 0) << out;
+    }
+    EXPECT_NE(out.find("cloud: online service " + server_->url()), std::string::npos) << out;
+    EXPECT_EQ(out.find("[warning] cloud"), std::string::npos) << out;
+    int64_t last = -1;
+    for (size_t at = out.find("Fine: "); at != std::string::npos; at = out.find("Fine: ", at + 1)) {
+      size_t line = out.find('\n', at), points = out.find("punteggio ", at);
+      if (points < line) last = std::atoll(out.c_str() + points + 10);
+    }
+    EXPECT_GE(last, 0) << "the run did not end: " << out;
+    return last;
+  };
+  const int64_t first = play(4);
+
+  // The ranking as another device reads it (a sign-in makes no record).
+  ApiClient api(server_->port());
+  const std::string viewer = api.newDevice("Vera")["session"];
+  auto record = [&] { return api.post("/v1/top", Json{{"by", "punteggio"}, {"n", 100}}, viewer).body; };
+  Json after1 = record();
+  ASSERT_EQ(after1["order"].size(), 1u) << after1.dump();
+  std::string uid = after1["order"][0];
+  EXPECT_EQ(after1["value"][uid]["nome"], "Giocatore");
+  EXPECT_EQ(after1["value"][uid]["cubi"], 1);
+  EXPECT_EQ(after1["value"][uid]["punteggio"], first);
+
+  const int64_t second = play(5);
+  Json after2 = record();
+  EXPECT_EQ(after2["value"][uid]["cubi"], 2) << after2.dump();
+  EXPECT_EQ(after2["value"][uid]["punteggio"], first + second);
+  EXPECT_EQ(after2["order"].size(), 1u) << "the second run signed in as a new account: " << after2.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameClient, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

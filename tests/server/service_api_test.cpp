@@ -185,6 +185,10 @@ TEST_P(ServiceApi, MalformedAndOversizedRequestsGetAClearStatus) {
       {"a bad key", "/v1/set", Json{{"path", uid + "/a.b"}, {"value", 1}}.dump(), 400, "bad path"},
       {"no path", "/v1/add", Json{{"amount", 1}}.dump(), 400, "bad path"},
       {"nested too deeply", "/v1/set", "{\"path\":\"" + uid + "/x\",\"value\":" + deep + "}", 400, "bad value"},
+      // Past any call's nesting the body is not even parsed.
+      {"a body nested past any call", "/v1/set",
+       "{\"path\":\"" + uid + "/x\",\"value\":" + std::string(200, '[') + std::string(200, ']') + "}", 400,
+       "bad request"},
       {"a list", "/v1/set", Json{{"path", uid + "/x"}, {"value", {1, 2}}}.dump(), 400, "bad value"},
       {"an amount that is no number", "/v1/add", Json{{"path", uid + "/cubi"}, {"amount", "1"}}.dump(), 400,
        "bad value"},

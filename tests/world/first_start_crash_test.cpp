@@ -95,11 +95,14 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
   }
   const long micros = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   std::mt19937 random(7);
-  std::uniform_int_distribution<long> delayMicros(0, micros + micros / 4);
+  // The kills spread up to a bit past that; the reach follows the disk: further
+  // when a kill still finds every root old, back when the child ends first.
+  long reach = micros + micros / 4;
 
-  // Counted in tries, not in seconds: a loaded or sanitized machine takes longer, not fewer kills.
+  // Counted in tries, not in seconds: a loaded or sanitized machine takes longer,
+  // not fewer kills; a child that ends before its kill is a try without one.
   int kills = 0, mixed = 0, markerSeen = 0;
-  for (int tries = 0; kills < 30 && tries < 150; ++tries) {
+  for (int tries = 0; kills < 30 && tries < 300; ++tries) {
     writeOldJourney(setUp);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -110,11 +113,12 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start";
     ::close(ready[0]);
     ::close(ready[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, reach)(random)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (!WIFSIGNALED(status)) {
+    const bool killed = WIFSIGNALED(status);
+    if (!killed) {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed";
     } else {
       ++kills;
@@ -128,8 +132,10 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
       ASSERT_EQ(seen.oldRoots, 0) << "the marker is set while " << seen.oldRoots << " roots are old";
     }
     mixed += seen.oldRoots > 0 && seen.newRoots > 0;
+    if (killed && seen.newRoots == 0) reach += reach / 8;  // too early: reach further
+    if (!killed) reach -= reach / 8;                       // too late: come back
   }
-  EXPECT_GE(kills, 20) << "a first start takes " << micros << " us here";
+  EXPECT_EQ(kills, 30) << "a first start takes " << micros << " us here";
   EXPECT_GT(mixed + markerSeen, 0) << "the kills never landed inside the renames or after them";
   SaveStore restarted(folder);
   for (const auto& e : std::filesystem::directory_iterator(folder))

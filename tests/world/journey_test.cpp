@@ -99,6 +99,21 @@ TEST(Journey, AResetMakesEveryBlockPresentAndZeroesTheOnlineRecord) {
   EXPECT_FALSE(g.logged("was not set to 0"));
 }
 
+// The reset writes its roots in one batch; a block the scene lists twice is written once.
+TEST(Journey, AResetWhoseListNamesABlockTwiceStillMakesEveryBlockPresent) {
+  WorldGame g;
+  journeyUnderWay(g);
+  g.start("Reset", [](Engine& e) {
+    resetScene(e);
+    auto* reset = e.find("Reset");
+    ASSERT_NE(reset, nullptr);
+    auto& blocks = reset->get<ResetSalvataggi>()->Blocco;
+    blocks.push_back(blocks[5]);
+  });
+  g.frames(1);
+  expectNewJourney(g);
+}
+
 TEST(Journey, AFailedOnlineResetIsLoggedAndNobodySignedInWritesNothingOnline) {
   for (bool signedIn : {true, false}) {
     SCOPED_TRACE(signedIn);
