@@ -159,6 +159,7 @@ class Engine {
   struct ServiceSlot {
     std::type_index type;
     std::shared_ptr<void> object;
+    const std::type_info* info;  // the first look: one description per type in a program, met by its address
   };
 
   void refreshLive(Component& c);
@@ -343,8 +344,13 @@ const ComponentType& Engine::typeOf() {
 
 template <class T>
 T* Engine::findService() const {
+  // Frames look services up often: by address first, which skips comparing
+  // type names; by type after, for a description met twice across libraries.
+  const std::type_info& want = typeid(T);
   for (auto& s : services_)
-    if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
+    if (s.info == &want) return static_cast<T*>(s.object.get());
+  for (auto& s : services_)
+    if (s.type == want) return static_cast<T*>(s.object.get());
   return nullptr;
 }
 
@@ -357,7 +363,7 @@ T& Engine::provide(std::unique_ptr<T> s) {
       slot.object = std::move(p);
       return ref;
     }
-  services_.push_back({typeid(T), std::move(p)});
+  services_.push_back({typeid(T), std::move(p), &typeid(T)});
   return ref;
 }
 

@@ -134,11 +134,11 @@ void QuizLook::followEndScreens() {
     rightAnswers(gameOverAnswers);
   }
   overShown_ = over;
-  Node* victoryScreen = c.victoryCanvas ? c.victoryCanvas.get() : nullptr;
-  if (!victoryScreen) victoryScreen = engine().find("CanvasVictory");
-  bool won = victoryScreen && victoryScreen->activeInHierarchy();
+  Node* victory = c.victoryCanvas ? c.victoryCanvas.get() : nullptr;
+  if (!victory) victory = victoryScreen.get();  // no search of the scene every frame
+  bool won = victory && victory->activeInHierarchy();
   if (won && !victoryShown_) {
-    record(victoryScreen);
+    record(victory);
     rightAnswers(victoryAnswers);
     if (Node* pieces = confetti.get()) {
       pieces->setActive(!style::reducedMotion(engine()));
@@ -156,7 +156,8 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("timerRing", &QuizLook::timerRing)
       .field("gameOverAnswers", &QuizLook::gameOverAnswers)
       .field("victoryAnswers", &QuizLook::victoryAnswers)
-      .field("confetti", &QuizLook::confetti);
+      .field("confetti", &QuizLook::confetti)
+      .field("victoryScreen", &QuizLook::victoryScreen);
 }
 
 // ---- the wheel ----

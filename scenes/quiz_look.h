@@ -32,6 +32,7 @@ class QuizLook : public Component {
   Ref<Text> gameOverAnswers;        // "Risposte giuste: 3 su 5"
   Ref<Text> victoryAnswers;
   Ref<Node> confetti;               // pieces that fall on the victory screen
+  Ref<Node> victoryScreen;          // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;
 
   void onFrame() override;

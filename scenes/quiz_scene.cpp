@@ -531,6 +531,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   // Victory: a dark card edged in amber, where the players' own colours read.
   Node& victory = overlay(e, kVictoryCanvas, 10);
   look.confetti = &confetti(e, victory);
+  look.victoryScreen = &victory;
   const float rowsHeight = 76.0f * float(std::min(o.playerSlots, 4));
   const float h = 690 + rowsHeight, cardTop = h / 2;
   Image& prize = *dialog(e, victory, "Panel", {1400, h}).get<Image>();

@@ -24,6 +24,13 @@ void CaricamentoBlocchi::onStart() {
   Node& block = *Blocco;
   SaveStore& store = engine().service<SaveStore>();
   if (!progressSaved(engine())) {
+    try {
+      if (store.exists(block.name()) &&
+          store.openForReading(block.name()).readInt(keys::presenza) == keys::blockTaken)
+        keepJourneyBeforeRewriting(engine(), block.name() + " is taken");
+    } catch (const StoreError&) {
+      // Damaged or absent: nothing of the journey to keep in it; it is kept aside below.
+    }
     SaveRoot root = openForWritingKeepingDamageAside(store, block.name());
     root.writeInt(keys::presenza, keys::blockPresent);
     store.commit(root);

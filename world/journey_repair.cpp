@@ -103,6 +103,24 @@ SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view roo
   return store.openForWriting(root);
 }
 
+namespace {
+// Whether this run already kept the journey before rewriting it.
+struct JourneyKeptBeforeRewriting {
+  bool kept = false;
+};
+}  // namespace
+
+void keepJourneyBeforeRewriting(Engine& engine, const std::string& why) {
+  auto& once = engine.service<JourneyKeptBeforeRewriting>();
+  if (once.kept) return;
+  once.kept = true;
+  engine.log().warning("No progress is recorded on this device, yet " + why +
+                       ": the journey is kept before the world starts it again");
+  std::vector<std::string> journey = journeyRootNames();
+  journey.emplace_back(keys::primoLogin.root);
+  keepPreviousJourney(engine.service<SaveStore>(), engine.log(), journey);
+}
+
 std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std::vector<std::string>& roots) {
   namespace fs = std::filesystem;
   std::vector<std::string> present;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store/save_store.h"
 
@@ -39,5 +40,11 @@ SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view roo
 // inside the save folder and logs it; returns that folder, or an empty path when
 // none of them existed. Throws "Failed to write to file" when the copy cannot be made.
 std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std::vector<std::string>& roots);
+
+// The world writes a new journey's values while the preferences record no progress
+// on this device. When the roots it is about to write over say otherwise (a taken
+// block, points made: the preference file was lost or damaged), the journey is first
+// kept with keepPreviousJourney, once per run, with `why` in the log.
+void keepJourneyBeforeRewriting(Engine& engine, const std::string& why);
 
 }  // namespace cc

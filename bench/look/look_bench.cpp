@@ -1,8 +1,8 @@
 // The frame time of the question screen: one engine frame plus its draw list
 // (headless), and with the draw list drawn by the OpenGL renderer into an
 // off-screen framebuffer (needs a display; a virtual one does). The game is
-// played to its first question the way a player does: "Gioca" in the menu,
-// "Gioca" on the start screen.
+// played to its first question the way a player does: "Gioca senza accedere"
+// on the sign-in, "Quiz libero" in the menu, "Gioca" on the start screen.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -18,6 +18,8 @@
 #include "quiz/orv_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
+#include "scenes/signin_scene.h"
+#include "platform/cloud/cloud.h"
 
 namespace {
 
@@ -41,6 +43,14 @@ struct QuestionScreen {
     o.assetsDir = CENTOCUBI_ASSETS_DIR;
     setupGame(g.engine(), o);
     const std::string play = kMenuFreeQuiz;  // the free quiz, beside the journey
+    const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";  // the sign-in comes first
+    g.frames(2);  // the first scene asks the cloud, which opens on its worker, whether an account is remembered
+    g->service<CloudService>().waitUntilIdle();
+    if (!g.until([&] { return shown(g.engine(), guest) || shown(g.engine(), play); }, 600)) return;
+    if (shown(g.engine(), guest)) {
+      g.seconds(0.5);
+      tapPath(g.engine(), guest);
+    }
     if (!g.until([&] { return shown(g.engine(), play); }, 600)) return;
     g.seconds(0.5);
     tapPath(g.engine(), play);

@@ -27,20 +27,33 @@ struct Walk {
 };
 
 template <class Visit>
-void walkNode(const Node& n, WalkState state, Walk& w, Visit& visit) {
+void walkNode(const Node& n, const WalkState& given, Walk& w, Visit& visit) {
+  // The state is copied only where a group or a clip changes it, and each
+  // child's is made in place: walks over many nodes spend their time here.
+  const WalkState* state = &given;
+  WalkState changed;
+  auto change = [&]() -> WalkState& {
+    if (state == &given) {
+      changed = given;
+      state = &changed;
+    }
+    return changed;
+  };
   for (auto& c : n.components())
     if (w.kinds.of(*c) & kGroup) {
       auto* g = static_cast<const CanvasGroup*>(c.get());
       if (!g->isLive()) continue;
-      state.alpha *= g->alpha;
-      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+      WalkState& s = change();
+      s.alpha *= g->alpha;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
     }
-  visit(n, state, w.kinds);
+  visit(n, *state, w.kinds);
   if (n.childCount() == 0) return;
   if (!w.clips.empty() && std::find(w.clips.begin(), w.clips.end(), &n) != w.clips.end()) {
-    Rect r = bounds(state.place.toCanvas, state.place.own);
-    state.clip = state.clipped ? intersect(state.clip, r) : r;
-    state.clipped = true;
+    WalkState& s = change();
+    Rect r = bounds(s.place.toCanvas, s.place.own);
+    s.clip = s.clipped ? intersect(s.clip, r) : r;
+    s.clipped = true;
   }
   for (size_t i = 0; i < n.childCount(); ++i) {
     const Node& child = n.child(i);
@@ -51,8 +64,8 @@ void walkNode(const Node& n, WalkState state, Walk& w, Visit& visit) {
         rect = static_cast<const UIRect*>(c.get());
         break;
       }
-    WalkState cs = state;
-    cs.place = childPlacement(state.place, child, rect);
+    const WalkState cs{childPlacement(state->place, child, rect), state->clip, state->clipped, state->alpha,
+                       state->blocksRaycasts};
     walkNode(child, cs, w, visit);
   }
 }

@@ -46,16 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static cc::sql::Database db(makeFolder() / "cloud.sqlite3", 0);
   static cc::CloudTree tree(db);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  // Values reach the cloud from the game, nested a few levels; deeper texts are the parser's concern.
-  if (!cc::jsonNestingWithin(text, 2 * cc::kMaxCloudNesting)) return 0;
-  const cc::CloudValue value = cc::CloudValue::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return 0;
+  // Parsed as JSON from outside the game is: too deep a text is no value at all.
+  const cc::CloudValue value = cc::parseCloudJson(text);
+  if (value.is_discarded()) {
+    if (cc::jsonNestingWithin(text, cc::kMaxCloudNesting + 2) &&
+        !cc::CloudValue::parse(text, nullptr, /*allow_exceptions=*/false).is_discarded())
+      fault("JSON within the nesting limit was refused", text);
+    return 0;
+  }
 
   (void)cc::cloudText(value);
-  const std::string problem = cc::cloudValueProblem(value);
   const auto path = cc::CloudPath::parse("fuzz/value").value;
+  const cc::CloudResult problem = cc::cloudSetProblem(path, value);
   const cc::CloudResult set = tree.set(path, value);
-  if (set.ok() != problem.empty()) fault("the check and the store disagree", text);
+  if (set.ok() != problem.ok()) fault("the check and the store disagree", text);
   if (!set.ok()) return 0;
   const cc::Snapshot back = tree.read(path);
   (void)back.text();

@@ -24,15 +24,15 @@ TEST(HttpTransport, AnAnswerNestedTooDeepIsNoJson) {
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   {  // closes its connection before the server stops
-  HttpTransport transport("http://127.0.0.1:" + std::to_string(port), std::chrono::seconds(30));
-  const HttpAnswer deep = transport.post("/deep", CloudValue::object());
-  EXPECT_TRUE(deep.reached);
-  EXPECT_EQ(deep.status, 200);
-  EXPECT_TRUE(deep.body.is_null());
-  const HttpAnswer kept = deep;  // a copy walks the whole value
-  EXPECT_TRUE(kept.body.is_null());
-  const HttpAnswer fine = transport.post("/fine", CloudValue::object());
-  EXPECT_TRUE(fine.body.is_object());
+    HttpTransport transport("http://127.0.0.1:" + std::to_string(port), std::chrono::seconds(30));
+    const HttpAnswer deep = transport.post("/deep", CloudValue::object());
+    EXPECT_TRUE(deep.reached);
+    EXPECT_EQ(deep.status, 200);
+    EXPECT_TRUE(deep.body.is_null());
+    const HttpAnswer kept = deep;  // a copy walks the whole value
+    EXPECT_TRUE(kept.body.is_null());
+    const HttpAnswer fine = transport.post("/fine", CloudValue::object());
+    EXPECT_TRUE(fine.body.is_object());
   }
 
   server.stop();

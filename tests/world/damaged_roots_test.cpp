@@ -201,3 +201,60 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
     }
   }
 }
+
+namespace {
+std::vector<fs::path> previousJourneys(WorldGame& g) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(SaveStore::folderIn(g.dataDir())))
+    if (e.is_directory() && e.path().filename().string().starts_with("previous-journey-")) out.push_back(e.path());
+  return out;
+}
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void menuThenWorld(WorldGame& g) {
+  g.start("Menu", [](Engine& e) {
+    Node& n = e.createNode("Totale");
+    n.add<Text>().text = "?";
+    n.add<Punteggi>();
+  });
+  g.frames(1);
+  g.start("Mondo", [](Engine& e) {
+    for (int n = 1; n <= keys::lastBlock; ++n) {
+      Node& b = e.createNode(keys::blockRoot(n));
+      e.createNode("Caricatore" + std::to_string(n)).add<CaricamentoBlocchi>().Blocco = b;
+    }
+  });
+  g.frames(1);
+}
+}  // namespace
+
+// Without the preference that records progress (a lost or damaged preference
+// file), the menu and the world start the journey again, as on a device where no
+// block was ever taken; when the roots show blocks taken, that journey is kept
+// first, once, in a folder of its own. Points made before the first block are not
+// a journey to keep.
+TEST(DamagedRoots, ALostPreferenceFileKeepsTheJourneyBeforeTheWorldStartsAgain) {
+  {
+    WorldGame g;
+    journeyUnderWay(g);
+    g.prefs().remove("Avvio");
+    menuThenWorld(g);
+    EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0);  // started again, as before
+    EXPECT_EQ(g.readInt("Blocco1", "Presenza"), 1);
+    const auto kept = previousJourneys(g);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fileText(kept[0] / "VariabilePunteggio.json"), R"({"PunteggioSalvato":500})");
+    EXPECT_EQ(fileText(kept[0] / "Blocco1.json"), R"({"Presenza":0})");
+    EXPECT_EQ(fileText(kept[0] / "Blocco31.json"), R"({"Presenza":1})");
+    EXPECT_EQ(g.log().count("No progress is recorded on this device"), 1u);
+  }
+  WorldGame g;  // a quiz played before the first block
+  g.writeBlocks(1);
+  g.writeInt("VariabilePunteggio", "PunteggioSalvato", 250);
+  menuThenWorld(g);
+  EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0);
+  EXPECT_TRUE(previousJourneys(g).empty());
+  EXPECT_FALSE(g.logged("No progress is recorded"));
+}

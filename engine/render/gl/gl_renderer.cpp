@@ -268,6 +268,42 @@ struct GlRenderer::Impl {
     }
   }
 
+  // A shadow quad `r` drawn as four strips around `hole` (screen pixels), with
+  // the same shape as the whole quad: fewer pixels to shade for the same picture.
+  void shadowRim(const ScreenRect& r, ScreenRect hole, const Color& c, const Shape& shape) {
+    const float right = r.x + r.width, bottom = r.y + r.height;
+    const float hx0 = std::clamp(hole.x, r.x, right), hx1 = std::clamp(hole.x + hole.width, hx0, right);
+    const float hy0 = std::clamp(hole.y, r.y, bottom), hy1 = std::clamp(hole.y + hole.height, hy0, bottom);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+      quad(white, r, 0, 0, 1, 1, c, 0, 0, kTurn, &shape);
+      return;
+    }
+    if (white != batchTexture) {
+      flush();
+      batchTexture = white;
+    }
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    auto vertex = [&](float x, float y) {
+      Vertex out{x, y, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+      out.lx = x - cx;
+      out.ly = cy - y;  // local points have y up
+      out.hw = shape.hw;
+      out.hh = shape.hh;
+      out.radius = shape.radius;
+      out.soft = shape.soft;
+      return out;
+    };
+    auto strip = [&](float x0, float y0, float x1, float y1) {
+      if (x1 <= x0 || y1 <= y0) return;
+      Vertex a = vertex(x0, y0), b = vertex(x1, y0), d = vertex(x0, y1), e = vertex(x1, y1);
+      batch.insert(batch.end(), {a, b, d, b, e, d});
+    };
+    strip(r.x, r.y, right, hy0);     // above
+    strip(r.x, hy1, right, bottom);  // below
+    strip(r.x, hy0, hx0, hy1);       // left
+    strip(hx1, hy0, right, hy1);     // right
+  }
+
   // A picture or plain quad with its box style: the shadow first, then the box.
   void box(const DrawCommand& c) {
     GLuint texture = c.picture ? pictureTexture(c.picture) : white;
@@ -288,7 +324,15 @@ struct GlRenderer::Impl {
       float grow = c.box.shadow;  // the soft edge fades out within one blur of the box
       ScreenRect r{c.rect.x - grow, c.rect.y - grow + c.box.shadowOffsetY, c.rect.width + 2 * grow,
                    c.rect.height + 2 * grow};
-      quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
+      const bool whole = c.wedgeTo - c.wedgeFrom >= kTurn - 1e-4f;
+      if (!c.picture && c.color.a >= 0.999f && c.angle == 0 && whole && c.box.ring <= 0 && s.hw > 0) {
+        // Under an opaque box only the shadow's rim shows: its middle is left undrawn.
+        const float inset = c.box.radius + 1;
+        ScreenRect hole{c.rect.x + inset, c.rect.y + inset, c.rect.width - 2 * inset, c.rect.height - 2 * inset};
+        shadowRim(r, hole, c.box.shadowColor, shadow);
+      } else {
+        quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
+      }
     }
     s.outline = c.box.outline;
     s.outlineColor = c.box.outlineColor;
