@@ -105,13 +105,15 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// A scene asked for on the command line comes once the first scenes have done
-// their work (first start, sign-in) and the menu is up.
+// A scene asked for on the command line comes once the first scene has done its
+// work (first start, the remembered account) and the sign-in or the menu is up:
+// on a fresh data folder the sign-in would wait for a player who asked for another scene.
 class StartIn : public cc::Component {
  public:
   std::string scene;
   void onFrame() override {
-    if (engine().scenes().activeIndex() != cc::scenes::kMenu) return;
+    const int at = engine().scenes().activeIndex();
+    if (at != cc::scenes::kMenu && at != cc::scenes::kSignIn) return;
     engine().scenes().load(scene);
     engine().destroy(node());
   }
