@@ -13,14 +13,11 @@ void forward(AdEvents& from, CustomEvents& to, std::vector<Connection>& out) {
   out.push_back(from.leavingApplication.connect([&to] { to.OnAdLeavingApplication.Invoke(); }));
 }
 
-AdPosition positionOf(int code) {
-  return code >= -1 && code <= 6 ? AdPosition(code) : AdPosition::Custom;
-}
+AdPosition positionOf(int code) { return code >= -1 && code <= 6 ? AdPosition(code) : AdPosition::Custom; }
 
 }  // namespace
 
-BannerManager::BannerManager(AdSdk& sdk, std::string adUnitId, BannerSizeEnum size, int position,
-                             CustomEvents& events)
+BannerManager::BannerManager(AdSdk& sdk, std::string adUnitId, BannerSizeEnum size, int position, CustomEvents& events)
     : _events(&events), _adUnitId(std::move(adUnitId)) {
   _banner = sdk.createBannerView(_adUnitId, BannerSizeEnumExtensions::GetSize(size), positionOf(position));
   forward(_banner->events, *_events, connections_);

@@ -1,7 +1,7 @@
 #include "ads/advertiser.h"
 
-#include "platform/ads/ad_sdk.h"
 #include "engine/app/application.h"
+#include "platform/ads/ad_sdk.h"
 
 namespace cc {
 

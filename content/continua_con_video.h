@@ -16,8 +16,8 @@ inline constexpr const char* kContinueVideoUnit = "centocubi-continua";
 
 class ContinuaConVideo : public Component {
  public:
-  Ref<Node> controller;  // the object of the quiz's OrvGameController
-  Ref<Node> message;     // a Text that tells the player what happens; may be null
+  Ref<Node> controller;    // the object of the quiz's OrvGameController
+  Ref<Node> message;       // a Text that tells the player what happens; may be null
   float loadTimeout = 10;  // seconds of real time before a video that does not come is given up
 
   void Continua();

@@ -39,8 +39,8 @@ inline constexpr const char* kControlsText =
 class Impostazioni : public Component {
  public:
   Ref<Node> musicLabel, effectsLabel, textLabel, motionLabel;  // Texts showing the values
-  Ref<Node> controlsPanel;  // shown by MostraComandi
-  float step = 0.1f;        // a volume press changes this much
+  Ref<Node> controlsPanel;                                     // shown by MostraComandi
+  float step = 0.1f;                                           // a volume press changes this much
 
   void onCreate() override;
   void Apri();    // shows the screen with the stored values

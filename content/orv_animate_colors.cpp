@@ -46,14 +46,17 @@ void OrvAnimateColors::onFrame() {
       changeTimeCount -= dt;
     } else {
       changeTimeCount = changeTime;
-      if (colorIndex < int(colorList.size()) - 1) ++colorIndex;
-      else if (isLooping) colorIndex = 0;
+      if (colorIndex < int(colorList.size()) - 1)
+        ++colorIndex;
+      else if (isLooping)
+        colorIndex = 0;
     }
   }
   colorIndex = std::clamp(colorIndex, 0, int(colorList.size()) - 1);
   const Color& target = colorList[size_t(colorIndex)];
   for (auto& c : node().components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get())) graphic->color = blend(graphic->color, target, changeSpeed * dt);
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()))
+      graphic->color = blend(graphic->color, target, changeSpeed * dt);
 }
 
 }  // namespace cc

@@ -20,7 +20,7 @@ class OrvCategoryGrid : public Component {
   Ref<Node> categoryGridObject;  // found as "CategoryGrid"
   Ref<Node> categoryObject;      // the button template, found as "CategoryGrid/Category"
   Ref<Node> thisTransform;
-  Ref<Node> gameController;      // the object tagged "GameController"
+  Ref<Node> gameController;  // the object tagged "GameController"
   int startingCategories = 3;
   std::string lockedMessage = "Must complete previous category";
   Color lockedColor{0.5f, 0.5f, 0.5f, 1};

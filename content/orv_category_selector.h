@@ -20,7 +20,7 @@ class OrvCategorySelector : public Component {
   Ref<Node> wheelPointer;         // found as "CategoryWheel/Pointer"
   Ref<Node> categoryObject;       // the slice (or button) template
   Ref<Node> thisTransform;
-  Ref<Node> gameController;       // the object tagged "GameController"
+  Ref<Node> gameController;  // the object tagged "GameController"
   std::vector<Ref<Category>> categories;
   int currentCategory = 0;
   float sliceSize = 0;   // 1 / number of categories

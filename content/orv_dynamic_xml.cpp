@@ -36,9 +36,7 @@ void OrvDynamicXML::onCreate() {
   category = get<Category>();
 }
 
-std::string OrvDynamicXML::addressTypeName() const {
-  return addressType == AddressType::Local ? "Local" : "Online";
-}
+std::string OrvDynamicXML::addressTypeName() const { return addressType == AddressType::Local ? "Local" : "Online"; }
 
 std::filesystem::path OrvDynamicXML::deviceCopyPath() const {
   const std::string& scene = engine().scenes().activeName();

@@ -38,10 +38,10 @@ struct FetchedQuestions {
 class OrvDynamicXML : public Component, public QuestionFileSource {
  public:
   AddressType addressType = AddressType::Online;
-  std::string xmlAddress;     // web address or local path; empty: nothing is fetched
-  float xmlLoadTimeout = 1;   // seconds the controller waits for the file before asking
-  float downloadDeadline = 30;  // seconds the whole download may take before the device copy is used
-  Ref<Node> xmlLoadErrorCanvas;  // optional; its child "Text" shows the reasons
+  std::string xmlAddress;                 // web address or local path; empty: nothing is fetched
+  float xmlLoadTimeout = 1;               // seconds the controller waits for the file before asking
+  float downloadDeadline = 30;            // seconds the whole download may take before the device copy is used
+  Ref<Node> xmlLoadErrorCanvas;           // optional; its child "Text" shows the reasons
   Ref<OrvGameController> gameController;  // found at creation
   Ref<Category> category;                 // on this object, when there is one
 

@@ -20,8 +20,10 @@ void OrvGlobalMusic::onCreate() {
     auto* music = object->get<OrvGlobalMusic>();
     auto* source = object->get<AudioSource>();
     if (!music || !source) continue;
-    if (music->instanceTime > 0) firstMusicObject = source;
-    else secondMusicObject = source;
+    if (music->instanceTime > 0)
+      firstMusicObject = source;
+    else
+      secondMusicObject = source;
     if (!firstMusicObject || !secondMusicObject) continue;
     if (firstMusicObject->clip == secondMusicObject->clip) {
       // The newcomer goes before it ever starts, so it never plays a note.

@@ -12,7 +12,9 @@ class OrvShareByMail : public Component {
  public:
   std::string Warning =
       "Sharing by EMail is only available on PC, Mac, & Linux Standalone. Please switch to one of these platforms";
-  static void describe(Describe<OrvShareByMail>& d) { d.name("OrvShareByMail").field("Warning", &OrvShareByMail::Warning); }
+  static void describe(Describe<OrvShareByMail>& d) {
+    d.name("OrvShareByMail").field("Warning", &OrvShareByMail::Warning);
+  }
 };
 
 }  // namespace cc

@@ -97,7 +97,9 @@ struct IsRefVector<std::vector<Ref<T>>> : std::true_type {};
 
 // A value that holds handles of its own (a method binding) remaps them itself.
 template <class T>
-concept RemapsHandles = requires(T& t, const RemapFn& map) { t.remapHandles(map); };
+concept RemapsHandles = requires(T& t, const RemapFn& map) {
+  t.remapHandles(map);
+};
 template <class T>
 struct IsVectorOfRemapping : std::false_type {};
 template <RemapsHandles T>
@@ -125,8 +127,8 @@ std::decay_t<A> convertArgument(const std::any& a, const std::string& method) {
   if constexpr (std::is_same_v<D, std::string>) {
     if (auto p = std::any_cast<const char*>(&a)) return std::string(*p);
   }
-  throw BadArgument("method " + method + ": argument of type " + demangle(a.type().name()) +
-                    " does not fit " + demangle(typeid(D).name()));
+  throw BadArgument("method " + method + ": argument of type " + demangle(a.type().name()) + " does not fit " +
+                    demangle(typeid(D).name()));
 }
 
 }  // namespace detail
@@ -143,8 +145,7 @@ class Describe {
 
   // Takes in the fields and methods a base component type describes.
   template <class B>
-    requires std::is_base_of_v<B, T>
-  Describe& inherit() {
+  requires std::is_base_of_v<B, T> Describe& inherit() {
     std::string keep = t_.name;
     Describe<B> base(t_);
     B::describe(base);
@@ -154,8 +155,8 @@ class Describe {
 
   template <class F>
   Describe& field(std::string n, F T::*member) {
-    FieldInfo f{n, std::type_index(typeid(F)),
-                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, {}};
+    FieldInfo f{
+        n, std::type_index(typeid(F)), [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, {}};
     if constexpr (detail::IsRef<F>::value) {
       f.remap = [member](Component& c, const RemapFn& map) { detail::remapRef(static_cast<T&>(c).*member, map); };
     } else if constexpr (detail::IsRefVector<F>::value) {

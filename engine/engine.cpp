@@ -69,9 +69,7 @@ void Engine::firstFramePresented() {
   for (auto& [who, work] : held) guard(who, work);
 }
 
-void Engine::reportError(const Component& c, const char* what) {
-  log_.error(c.label() + ": " + what);
-}
+void Engine::reportError(const Component& c, const char* what) { log_.error(c.label() + ": " + what); }
 
 bool Engine::guard(const std::string& who, const std::function<void()>& fn) {
   try {
@@ -205,12 +203,18 @@ void Engine::runDelayedCalls() {
 bool Engine::waitOver(const detail::Wait& w) const {
   using detail::WaitKind;
   switch (w.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::Seconds: return w.setFrame < time_.frame_ && time_.now_ + kTimeEpsilon >= w.until;
-    case WaitKind::RealSeconds: return w.setFrame < time_.frame_ && time_.realNow_ + kTimeEpsilon >= w.until;
-    case WaitKind::Frame: return w.setFrame < time_.frame_;
-    case WaitKind::Physics: return false;  // resumed by the physics phase
-    case WaitKind::Condition: return w.setFrame < time_.frame_ && w.pred();
+    case WaitKind::None:
+      return true;
+    case WaitKind::Seconds:
+      return w.setFrame < time_.frame_ && time_.now_ + kTimeEpsilon >= w.until;
+    case WaitKind::RealSeconds:
+      return w.setFrame < time_.frame_ && time_.realNow_ + kTimeEpsilon >= w.until;
+    case WaitKind::Frame:
+      return w.setFrame < time_.frame_;
+    case WaitKind::Physics:
+      return false;  // resumed by the physics phase
+    case WaitKind::Condition:
+      return w.setFrame < time_.frame_ && w.pred();
   }
   return false;
 }
@@ -269,8 +273,10 @@ void Engine::resume(detail::RoutineState& s) {
     try {
       std::rethrow_exception(err);
     } catch (const std::exception& e) {
-      if (s.owner) reportError(*s.owner, e.what());
-      else log_.error(std::string("routine: ") + e.what());
+      if (s.owner)
+        reportError(*s.owner, e.what());
+      else
+        log_.error(std::string("routine: ") + e.what());
     } catch (...) {
       log_.error("routine: unknown exception");
     }
@@ -298,8 +304,10 @@ void Engine::finish(detail::RoutineState& s) {
 void Engine::stopRoutinesOf(Component& c) {
   if (c.routineCount_ == 0) return;
   for (auto& s : routines_)
-    if (s->owner == &c && !s->finished) finish(*s);
-    else if (s->owner == &c && s->running) s->finished = true;
+    if (s->owner == &c && !s->finished)
+      finish(*s);
+    else if (s->owner == &c && s->running)
+      s->finished = true;
 }
 
 void detail::startRoutineOn(Component& c, Routine r) { c.engine().start(&c, std::move(r)); }
@@ -329,7 +337,6 @@ void Engine::endOfFrame() {
     compact(frameList_, &Component::frameSlot_);
     compact(lateList_, &Component::lateSlot_);
     compact(physicsList_, &Component::physicsSlot_);
-
   }
 }
 
@@ -397,9 +404,7 @@ Node& Engine::createNode(std::string name, Node* parent) {
   return ref;
 }
 
-std::vector<std::unique_ptr<Node>>& Engine::siblingsOf(Node& n) {
-  return n.parent_ ? n.parent_->children_ : roots_;
-}
+std::vector<std::unique_ptr<Node>>& Engine::siblingsOf(Node& n) { return n.parent_ ? n.parent_->children_ : roots_; }
 
 void Engine::destroy(Node& node) {
   if (node.destroyQueued_) return;

@@ -44,13 +44,13 @@ namespace cc {
 
 // What the game tells the engine about itself; the engine names no game of its own.
 struct EngineOptions {
-  std::filesystem::path dataDir;   // empty: defaultDataDir(dataFolderName)
+  std::filesystem::path dataDir;             // empty: defaultDataDir(dataFolderName)
   std::string dataFolderName = "game-data";  // the data folder's name under the user's data home
-  std::filesystem::path assetsDir; // built-in resources; empty: defaultAssetsDir() (engine/resources)
-  std::string userAgent;           // sent with web downloads; empty: none of the game's own
-  std::shared_ptr<Clock> clock;    // null: the system's steady clock
-  std::optional<uint64_t> seed;    // null: seeded from the system
-  bool headless = true;            // no window: the frontend says otherwise
+  std::filesystem::path assetsDir;           // built-in resources; empty: defaultAssetsDir() (engine/resources)
+  std::string userAgent;                     // sent with web downloads; empty: none of the game's own
+  std::shared_ptr<Clock> clock;              // null: the system's steady clock
+  std::optional<uint64_t> seed;              // null: seeded from the system
+  bool headless = true;                      // no window: the frontend says otherwise
   // afterFirstFrame() work waits for firstFramePresented(): the window's frontend says when.
   bool holdUntilFirstFrame = false;
 };
@@ -312,7 +312,9 @@ std::vector<T*> Engine::findComponents() const {
 
 namespace detail {
 template <class T>
-concept HasDescribe = requires(Describe<T>& d) { T::describe(d); };
+concept HasDescribe = requires(Describe<T>& d) {
+  T::describe(d);
+};
 template <class T>
 concept HasCreateDefault = requires(Engine& e) {
   { T::createDefault(e) } -> std::convertible_to<std::unique_ptr<T>>;
@@ -330,9 +332,7 @@ const ComponentType& Engine::typeOf() {
   if constexpr (detail::HasDescribe<T>) T::describe(d);
   t->size = sizeof(T);
   if constexpr (std::is_copy_constructible_v<T>)
-    t->clone = [](const Component& c, void* memory) -> Component* {
-      return new (memory) T(static_cast<const T&>(c));
-    };
+    t->clone = [](const Component& c, void* memory) -> Component* { return new (memory) T(static_cast<const T&>(c)); };
   // A callback counts as overridden when T (or a base below Component) declares it.
   t->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
   t->hasFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;

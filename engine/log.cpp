@@ -7,17 +7,19 @@ namespace cc {
 
 std::string_view levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
 
 void ConsoleSink::write(const LogLine& line) {
   FILE* out = line.level == LogLevel::Info ? stdout : stderr;
-  std::fprintf(out, "[%.*s] %s\n", int(levelName(line.level).size()), levelName(line.level).data(),
-               line.text.c_str());
+  std::fprintf(out, "[%.*s] %s\n", int(levelName(line.level).size()), levelName(line.level).data(), line.text.c_str());
   std::fflush(out);
 }
 
@@ -27,9 +29,8 @@ bool CaptureSink::contains(std::string_view text) const {
 }
 
 bool CaptureSink::contains(LogLevel level, std::string_view text) const {
-  return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
-    return l.level == level && l.text.find(text) != std::string::npos;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const LogLine& l) { return l.level == level && l.text.find(text) != std::string::npos; });
 }
 
 size_t CaptureSink::count(std::string_view text) const {

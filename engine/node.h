@@ -21,9 +21,9 @@ namespace cc {
 class Engine;
 
 struct Transform {
-  glm::vec3 position{0.0f};                        // local, relative to the parent
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};      // local
-  glm::vec3 scale{1.0f};                           // local
+  glm::vec3 position{0.0f};                    // local, relative to the parent
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // local
+  glm::vec3 scale{1.0f};                       // local
   glm::mat4 localMatrix() const;
 };
 

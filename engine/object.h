@@ -49,13 +49,10 @@ class Ref {
   Ref(T* object) : cell_(object ? static_cast<const Object*>(object)->handleCell() : nullptr) {}
   Ref(T& object) : Ref(&object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   // Null when never set or when the object is gone.
-  T* get() const {
-    return cell_ && cell_->object ? static_cast<T*>(cell_->object) : nullptr;
-  }
+  T* get() const { return cell_ && cell_->object ? static_cast<T*>(cell_->object) : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   T& operator*() const { return checked(); }
   T* operator->() const { return &checked(); }

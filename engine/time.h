@@ -34,8 +34,8 @@ class Time {
   static constexpr double kPhysicsStep = 0.02;
   static constexpr double kMaxDelta = 1.0 / 3.0;  // a long stall counts as this much game time
 
-  double now() const { return now_; }            // scaled seconds since start
-  double realNow() const { return realNow_; }    // real seconds since start
+  double now() const { return now_; }          // scaled seconds since start
+  double realNow() const { return realNow_; }  // real seconds since start
   // The frame's scaled delta; inside a physics step, the physics step scaled.
   double delta() const { return inPhysics_ ? kPhysicsStep : delta_; }
   double realDelta() const { return realDelta_; }

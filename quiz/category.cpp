@@ -36,7 +36,8 @@ void Category::UpdateSubcategories() {
   questionsTemp = makeQuestionList();
   questionsTemp->reserve(total);
   for (const Ref<Category>& sub : subcategories)
-    if (sub && sub->questions) questionsTemp->insert(questionsTemp->end(), sub->questions->begin(), sub->questions->end());
+    if (sub && sub->questions)
+      questionsTemp->insert(questionsTemp->end(), sub->questions->begin(), sub->questions->end());
   questions = questionsTemp;
 }
 

@@ -96,10 +96,14 @@ void CategoryMath::CreateQuestions() {
     const std::string& op = ops[pick];
     const double b = random.intBetween(1, bound - 1);
     double result = 0;
-    if (op == "+") result = a + b;
-    else if (op == "-") result = a - b;
-    else if (op == "×") result = a * b;
-    else result = quotientToHundredths(a, b);
+    if (op == "+")
+      result = a + b;
+    else if (op == "-")
+      result = a - b;
+    else if (op == "×")
+      result = a * b;
+    else
+      result = quotientToHundredths(a, b);
 
     auto q = std::make_shared<Question>();
     q->question = numberText(a) + " " + op + " " + numberText(b);

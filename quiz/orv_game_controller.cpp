@@ -216,11 +216,13 @@ void OrvGameController::onStart() {
     return;
   }
   if (!textOn(panel->child("Text"))) {
-    log.error(who + "the question panel '" + panel->name() + "' has no child \"Text\" with a text: the quiz cannot start");
+    log.error(who + "the question panel '" + panel->name() +
+              "' has no child \"Text\" with a text: the quiz cannot start");
     return;
   }
   if (bonusObject && !textOn(bonusLabel())) {
-    log.error(who + "the bonus object '" + bonusObject->name() + "' has no child \"Text\" with a text: the quiz cannot start");
+    log.error(who + "the bonus object '" + bonusObject->name() +
+              "' has no child \"Text\" with a text: the quiz cannot start");
     return;
   }
   Node* answers = e.find("Answers");
@@ -231,7 +233,8 @@ void OrvGameController::onStart() {
   for (size_t i = 0; i < answers->childCount(); ++i) {
     Node& slot = answers->child(i);
     if (!slot.get<Button>() || !childText(&slot)) {
-      log.error(who + "the answer slot '" + slot.path() + "' needs a button and a child \"Text\": the quiz cannot start");
+      log.error(who + "the answer slot '" + slot.path() +
+                "' needs a button and a child \"Text\": the quiz cannot start");
       return;
     }
   }
@@ -381,8 +384,7 @@ void OrvGameController::onFrame() {
 
   if (currentPlayerValid()) {
     Player& p = players[size_t(currentPlayer)];
-    if (playersObject && p.nameText && bonusObject &&
-        bonusObject->worldPosition().x != p.nameText->worldPosition().x)
+    if (playersObject && p.nameText && bonusObject && bonusObject->worldPosition().x != p.nameText->worldPosition().x)
       if (auto* rect = playersObject->get<UIRect>())
         rect->anchoredPosition.x = lerp(rect->anchoredPosition.x, -200.0f * float(currentPlayer) - 100.0f, dt * 10);
 

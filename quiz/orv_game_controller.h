@@ -141,8 +141,8 @@ class OrvGameController : public Component {
 
   // ---- media ----
   Routine LoadImageFromURL(std::string imageURL, Ref<Node> targetImage, bool enlargeButton);
-  Routine LoadSoundFromURL(std::string soundURL, QuestionRef targetQuestion, Ref<Node> answerObject,
-                           int targetAnswer, bool forFollowup);
+  Routine LoadSoundFromURL(std::string soundURL, QuestionRef targetQuestion, Ref<Node> answerObject, int targetAnswer,
+                           bool forFollowup);
   Routine RevealImage(float revealTime);
   void ShowLargerImage(Ref<Node> canvas);
   void PlayQuestionSound();
@@ -174,9 +174,9 @@ class OrvGameController : public Component {
   // The progress bar's tab of the question counted `count`; null when there is none.
   Node* progressTabFor(int count) const;
 
-  bool setUp_ = false;           // the set-up found every required object
-  bool questionShown_ = false;   // the open question was shown and not yet judged closed
-  bool resetting_ = false;       // a reset routine runs
+  bool setUp_ = false;                   // the set-up found every required object
+  bool questionShown_ = false;           // the open question was shown and not yet judged closed
+  bool resetting_ = false;               // a reset routine runs
   uint64_t judgedFrame_ = ~uint64_t(0);  // frame of the last judged tap
   // The records shown in this pass through the list, and their texts: the asked
   // mark is kept by text, so without these a record whose text repeats one already

@@ -23,8 +23,8 @@ using namespace quiz;
 namespace {
 
 void warnFailed(Engine& e, const char* what, const Download& d) {
-  e.log().warning("OrvGameController: the " + std::string(what) + " at " + d.address() +
-                  " could not be loaded (" + d.error() + "); it is left out");
+  e.log().warning("OrvGameController: the " + std::string(what) + " at " + d.address() + " could not be loaded (" +
+                  d.error() + "); it is left out");
 }
 
 // A question file's media address is fetched only from the web: anything else
@@ -77,7 +77,7 @@ Routine OrvGameController::LoadSoundFromURL(std::string soundURL, QuestionRef ta
   if (refusedAddress(engine(), "sound", soundURL)) co_return;
   timerRunning = false;
   // The record the answer belongs to: answers are reordered in place between askings.
-  const QuestionRef owner = targetQuestion        ? targetQuestion
+  const QuestionRef owner = targetQuestion                ? targetQuestion
                             : questionAt(currentQuestion) ? (*questions)[size_t(currentQuestion)]
                                                           : nullptr;
 
@@ -158,7 +158,8 @@ void OrvGameController::PlayQuestionSound() {
 
 void OrvGameController::PlayAnswerSound(int answerIndex) {
   const Question* q = questionAt(currentQuestion);
-  if (q && answerIndex >= 0 && answerIndex < int(q->answers.size())) playGuarded(*this, q->answers[size_t(answerIndex)].sound);
+  if (q && answerIndex >= 0 && answerIndex < int(q->answers.size()))
+    playGuarded(*this, q->answers[size_t(answerIndex)].sound);
 }
 
 }  // namespace cc

@@ -37,10 +37,10 @@ void OrvGameController::UpdateTime() {
   if (Node* animated = timerAnimated.get(); animated && !isAnimationPlaying(*animated)) {
     playState(*animated, kProgressState);
     const double length = stateLength(*animated, kProgressState);
-    double t = (globalTime > 0 || timerRunning) ? (1.0 - remaining()) * length
-                                                : stateTime(*animated, kProgressState) +
-                                                      (1.0 - stateTime(*animated, kProgressState)) *
-                                                          std::clamp(double(dt) * 10, 0.0, 1.0);
+    double t = (globalTime > 0 || timerRunning)
+                   ? (1.0 - remaining()) * length
+                   : stateTime(*animated, kProgressState) +
+                         (1.0 - stateTime(*animated, kProgressState)) * std::clamp(double(dt) * 10, 0.0, 1.0);
     sampleState(*animated, kProgressState, t);
   }
 

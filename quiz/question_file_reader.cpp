@@ -53,7 +53,9 @@ bool isWebAddress(std::string_view reference) { return reference.find("http") !=
 
 // What the game fetches of a web address: http:// and https:// only.
 bool isFetchable(std::string_view reference) {
-  auto scheme = [&](std::string_view s) { return reference.size() >= s.size() && equalsIgnoringCase(reference.substr(0, s.size()), s); };
+  auto scheme = [&](std::string_view s) {
+    return reference.size() >= s.size() && equalsIgnoringCase(reference.substr(0, s.size()), s);
+  };
   return scheme("http://") || scheme("https://");
 }
 
@@ -189,11 +191,11 @@ class RecordReader {
       checkText(record, q.question);
       if (bonus && (q.bonus < 0 || q.bonus > kLargestSensibleBonus))
         warn(bonus, "the bonus " + std::string(trim(textOf(bonus))) + " is outside 0 to " +
-                         std::to_string(int(kLargestSensibleBonus)) + " points");
+                        std::to_string(int(kLargestSensibleBonus)) + " points");
       if (time && (q.time < kShortestSensibleTime || q.time > kLongestSensibleTime))
         warn(time, "the time " + std::string(trim(textOf(time))) + " is outside " +
-                         std::to_string(int(kShortestSensibleTime)) + " to " + std::to_string(int(kLongestSensibleTime)) +
-                         " seconds");
+                       std::to_string(int(kShortestSensibleTime)) + " to " + std::to_string(int(kLongestSensibleTime)) +
+                       " seconds");
     }
     return true;
   }
@@ -340,7 +342,8 @@ class RecordReader {
     } else if (equalsIgnoringCase(v, "false")) {
       out = false;
     } else {
-      return fail(QuestionFileStatus::BadCorrect, at, "correct is neither true nor false: \"" + std::string(value) + "\"");
+      return fail(QuestionFileStatus::BadCorrect, at,
+                  "correct is neither true nor false: \"" + std::string(value) + "\"");
     }
     return true;
   }
@@ -350,7 +353,7 @@ class RecordReader {
   const QuestionFileReadOptions& options_;
   QuestionFileResult& result_;
   std::string scratch_;
-  std::vector<XmlNode> children_;  // of the Answers element being read
+  std::vector<XmlNode> children_;                   // of the Answers element being read
   std::unordered_map<std::string, XmlNode> texts_;  // question texts seen, with the first record of each
 };
 
@@ -380,7 +383,8 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size(), detail::questionFileParseFlags);
   if (!parsed) {
     TextPositions positions(xmlText);
-    return refuse(QuestionFileStatus::NotWellFormed, positions.at(static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))),
+    return refuse(QuestionFileStatus::NotWellFormed,
+                  positions.at(static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset))),
                   std::string("not well-formed XML: ") + parsed.description());
   }
 
@@ -397,7 +401,8 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   if (const XmlNode tooDeep = findRecords(doc, settings.maxDepth, records)) {
     TextPositions positions(xmlText);
     ptrdiff_t offset = tooDeep.offset_debug();
-    return refuse(QuestionFileStatus::TooDeep, offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
+    return refuse(QuestionFileStatus::TooDeep,
+                  offset > 0 ? positions.at(static_cast<size_t>(offset - 1)) : TextPosition{},
                   "elements are nested deeper than " + std::to_string(settings.maxDepth) + " levels");
   }
   result.questionCount = records.size();

@@ -31,14 +31,29 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute) {
     const char c = s[i];
     const char* escape = nullptr;
     switch (c) {
-      case '&': escape = "&amp;"; break;
-      case '<': escape = "&lt;"; break;
-      case '>': escape = "&gt;"; break;
-      case '"': escape = attribute ? "&quot;" : nullptr; break;
-      case '\r': escape = "&#13;"; break;
-      case '\n': escape = attribute ? "&#10;" : nullptr; break;
-      case '\t': escape = attribute ? "&#9;" : nullptr; break;
-      default: break;
+      case '&':
+        escape = "&amp;";
+        break;
+      case '<':
+        escape = "&lt;";
+        break;
+      case '>':
+        escape = "&gt;";
+        break;
+      case '"':
+        escape = attribute ? "&quot;" : nullptr;
+        break;
+      case '\r':
+        escape = "&#13;";
+        break;
+      case '\n':
+        escape = attribute ? "&#10;" : nullptr;
+        break;
+      case '\t':
+        escape = attribute ? "&#9;" : nullptr;
+        break;
+      default:
+        break;
     }
     if (!escape) continue;
     out.append(s.data() + run, i - run);
@@ -112,7 +127,8 @@ void appendQuestion(std::string& out, const Question& q) {
   char number[16];
   for (size_t n = 1; n <= q.answers.size(); ++n) {
     const Answer& a = q.answers[n - 1];
-    const std::string_view digits(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
+    const std::string_view digits(number,
+                                  static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
     out += "      <Answer";
     out += digits;
     appendMediaAttribute(out, "image", a.imageURL, a.image);
@@ -140,14 +156,17 @@ void appendQuestion(std::string& out, const Question& q) {
 std::string SaveXml(const QuestionArray& questions) {
   std::string out;
   out.reserve(128 + questions.size() * 384);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<data-set xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<data-set xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
   for (const QuestionRef& q : questions)
     if (q) appendQuestion(out, *q);
   out += "</data-set>\n";
   return out;
 }
 
-std::string SaveXml(const QuestionList& questions) { return questions ? SaveXml(*questions) : SaveXml(QuestionArray{}); }
+std::string SaveXml(const QuestionList& questions) {
+  return questions ? SaveXml(*questions) : SaveXml(QuestionArray{});
+}
 
 }  // namespace cc

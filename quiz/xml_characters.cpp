@@ -121,7 +121,8 @@ size_t skipPlain(std::string_view xml, size_t i) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
     // Signed, bytes of 0x80 and above are below 0x20 as well.
     const __m128i low = _mm_cmplt_epi8(a, space);
-    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, tab), _mm_cmpeq_epi8(a, lf)), _mm_cmpeq_epi8(a, cr));
+    const __m128i allowed =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, tab), _mm_cmpeq_epi8(a, lf)), _mm_cmpeq_epi8(a, cr));
     const __m128i markup =
         _mm_and_si128(_mm_cmpeq_epi8(a, lt), _mm_or_si128(_mm_cmpeq_epi8(b, bang), _mm_cmpeq_epi8(b, question)));
     const __m128i ref = _mm_and_si128(_mm_cmpeq_epi8(a, amp), _mm_cmpeq_epi8(b, hash));
@@ -172,8 +173,8 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
         uint32_t value = 0;
         const size_t length = reference(xml, i, value);
         if (length > 0 && !xmlCanHold(value))
-          return UnfitCharacter{i, "the reference " + std::string(xml.substr(i, length)) +
-                                       " names a character that cannot stand in XML"};
+          return UnfitCharacter{
+              i, "the reference " + std::string(xml.substr(i, length)) + " names a character that cannot stand in XML"};
       }
     }
     ++i;

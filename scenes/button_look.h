@@ -13,8 +13,8 @@ namespace cc {
 
 class ButtonLook : public Component {
  public:
-  Ref<Image> face;           // the button's card
-  SoundClip tap;             // played on the "Sound" object when clicked
+  Ref<Image> face;  // the button's card
+  SoundClip tap;    // played on the "Sound" object when clicked
   float pressedScale = 0.95f, hoverScale = 1.03f;
 
   void onStart() override;

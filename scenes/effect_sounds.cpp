@@ -73,11 +73,10 @@ EffectSounds synthesiseEffectSounds(int rate) {
                       {0.45f, 0.7f, 1047, 1047, 0.4f},
                       {0.45f, 0.7f, 784, 784, 0.2f}},
                      rate);
-  s.gameOver = render("gameOver",
-                      {{0, 0.3f, 392, 392, 0.35f, 0.6f},
-                       {0.25f, 0.3f, 330, 330, 0.35f, 0.6f},
-                       {0.5f, 0.8f, 262, 200, 0.4f, 0.6f}},
-                      rate);
+  s.gameOver = render(
+      "gameOver",
+      {{0, 0.3f, 392, 392, 0.35f, 0.6f}, {0.25f, 0.3f, 330, 330, 0.35f, 0.6f}, {0.5f, 0.8f, 262, 200, 0.4f, 0.6f}},
+      rate);
   return s;
 }
 

@@ -85,12 +85,12 @@ ListDemoList& buildListDemoScene(Engine& e) {
 
   Node& title = e.createNode("Title", &canvas);
   rectOf(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -style::kMargin}, {1100, 100});
-  textOn(title, "Elenco di prova: 10.000 elementi", style::kTextTitle * 0.6f, style::kOnDark, TextAlign::MiddleCenter).bold =
-      true;
+  textOn(title, "Elenco di prova: 10.000 elementi", style::kTextTitle * 0.6f, style::kOnDark, TextAlign::MiddleCenter)
+      .bold = true;
 
   // Back to the menu, top left, like the quiz's pause button on the other side.
-  Node& back = build::button(e, &canvas, "ButtonBack", {{0, 1}, {style::kMargin + 60, -style::kMargin - 50}, {120, 100}}, "◂",
-                             style::kSurface)
+  Node& back = build::button(e, &canvas, "ButtonBack",
+                             {{0, 1}, {style::kMargin + 60, -style::kMargin - 50}, {120, 100}}, "◂", style::kSurface)
                    .node();
   back.get<Image>()->cornerRadius = 50;
   auto& toMenu = back.add<OrvLoadLevel>();

@@ -14,7 +14,7 @@ class ListDemoItemView : public UIListItemView<int> {
  public:
   Ref<Text> label;
   Ref<Image> background;
-  Color normalColor{1.00f, 0.97f, 0.93f, 1};  // the style's card
+  Color normalColor{1.00f, 0.97f, 0.93f, 1};    // the style's card
   Color selectedColor{1.00f, 0.73f, 0.22f, 1};  // and its amber
 
   void Refresh() override;

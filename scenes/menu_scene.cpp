@@ -118,18 +118,21 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
 
   Node& play = menuButton(e, canvas, "ButtonPlay", {0, kRows[0]}, kMiddleWidth, "Gioca", kGold).node();
   loadsScene(play, scenes::kWorldName);
-  Node& ranking = menuButton(e, canvas, "ButtonRanking", {0, kRows[1]}, kMiddleWidth, "Classifica", style::kSurface).node();
+  Node& ranking =
+      menuButton(e, canvas, "ButtonRanking", {0, kRows[1]}, kMiddleWidth, "Classifica", style::kSurface).node();
   Node& fresh =
       menuButton(e, canvas, "ButtonNewJourney", {0, kRows[2]}, kMiddleWidth, "Nuovo viaggio", style::kSurface).node();
   Node& quit = menuButton(e, canvas, "ButtonQuit", {0, kRows[3]}, kMiddleWidth, "Esci", style::kSurface).node();
 
   // The free quiz and the list demo, apart from the journey.
-  Node& quiz = menuButton(e, canvas, "ButtonQuiz", {-kColumn, kRows[0]}, kSideWidth, "Quiz libero", style::kSurface).node();
+  Node& quiz =
+      menuButton(e, canvas, "ButtonQuiz", {-kColumn, kRows[0]}, kSideWidth, "Quiz libero", style::kSurface).node();
   loadsScene(quiz, o.quizScene);
   Node& list =
       menuButton(e, canvas, "ButtonList", {-kColumn, kRows[1]}, kSideWidth, "Elenco di prova", style::kSurface).node();
   loadsScene(list, o.listScene);
-  Node& playground = menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
+  Node& playground =
+      menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
   loadsScene(playground, kCubiSceneName);
 
   // The side column: music, credits, the store page, the settings.
@@ -212,10 +215,10 @@ void buildEndOfJourneyScene(Engine& e) {
   cubes(e, canvas);
 
   Node& panelCard = dialog(e, canvas, "Pannello", {1200, 640});
-  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, -100}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk).bold =
-      true;
-  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, -205}, {1100, 70}}, "Hai conquistato tutti i cento cubi.", style::kTextBody,
-        style::kInkSoft);
+  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, -100}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk)
+      .bold = true;
+  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, -205}, {1100, 70}}, "Hai conquistato tutti i cento cubi.",
+        style::kTextBody, style::kInkSoft);
   // The journey's total, read before the new journey sets it back to 0.
   Node& total = uiNode(e, "Totale", &panelCard, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
   card(total, style::kSurface, 50, false);
@@ -230,7 +233,8 @@ void buildEndOfJourneyScene(Engine& e) {
   Node& fresh = e.createNode("FineGioco");
   fresh.add<FineGioco>();
   fresh.setActive(false);
-  Button& again = button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
+  Button& again =
+      button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
   again.node().add<KeyShortcut>().keys = {"return", "pad a"};
   Ref<Node> freshRef(&fresh);
   again.addListener([freshRef] {

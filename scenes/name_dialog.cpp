@@ -67,8 +67,8 @@ NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, Accou
   field.placeholder = &placeholder;
   field.selectedColor = Color{0.93f, 0.96f, 1.0f, 1};
 
-  Text& hint =
-      label(e, &window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {1020, 56}}, "", style::kTextCaption, Color{0.7f, 0.15f, 0.15f, 1});
+  Text& hint = label(e, &window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {1020, 56}}, "", style::kTextCaption,
+                     Color{0.7f, 0.15f, 0.15f, 1});
 
   Node& confirm = button(e, &window, "Accedi", {{0.5f, 0}, {-210, 90}, {380, 110}}, request.confirm, kGold).node();
   Node& cancel = button(e, &window, "Annulla", {{0.5f, 0}, {210, 90}, {380, 110}}, "Annulla", kSlot).node();

@@ -126,7 +126,8 @@ void QuizLook::followEndScreens() {
       if (Text* t = quiz::textOn(high)) t->text = "Record: " + quiz::numberText(c.highScore);
   };
   auto rightAnswers = [&](const Ref<Text>& label) {
-    if (Text* t = label.get()) t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(asked_);
+    if (Text* t = label.get())
+      t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(asked_);
   };
   bool over = shown(c.gameOverCanvas);
   if (over && !overShown_) {

@@ -25,14 +25,14 @@ class OrvCategorySelector;
 class QuizLook : public Component {
  public:
   Ref<OrvGameController> controller;
-  Ref<Text> progressLabel;          // "Domanda 3 di 12"
-  Ref<Node> continueButton;         // shown only while a follow-up waits for the player
-  std::vector<Ref<Node>> hearts;    // per player slot: a row of heart texts
-  Ref<Node> timerRing;              // turns coral in the last seconds
-  Ref<Text> gameOverAnswers;        // "Risposte giuste: 3 su 5"
+  Ref<Text> progressLabel;        // "Domanda 3 di 12"
+  Ref<Node> continueButton;       // shown only while a follow-up waits for the player
+  std::vector<Ref<Node>> hearts;  // per player slot: a row of heart texts
+  Ref<Node> timerRing;            // turns coral in the last seconds
+  Ref<Text> gameOverAnswers;      // "Risposte giuste: 3 su 5"
   Ref<Text> victoryAnswers;
-  Ref<Node> confetti;               // pieces that fall on the victory screen
-  Ref<Node> victoryScreen;          // the victory screen built with the quiz, before the controller is given it
+  Ref<Node> confetti;       // pieces that fall on the victory screen
+  Ref<Node> victoryScreen;  // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;
 
   void onFrame() override;

@@ -4,19 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <glm/gtc/quaternion.hpp>
+#include <tuple>
 
+#include "ads/carica_interstiziale.h"
+#include "ads/interstiziale.h"
 #include "content/continua_con_video.h"
 #include "content/orv_category_selector.h"
 #include "content/orv_dynamic_grid.h"
-#include "content/tocca_per_continuare.h"
 #include "content/orv_global_music.h"
 #include "content/orv_pause.h"
 #include "content/orv_toggle_sound.h"
+#include "content/tocca_per_continuare.h"
 #include "engine/animation/animation.h"
-#include "ads/carica_interstiziale.h"
-#include "ads/interstiziale.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
@@ -30,7 +30,6 @@ namespace cc {
 namespace {
 
 using namespace build;
-
 
 // ---- clips ----
 
@@ -93,7 +92,8 @@ AnimationClip answerRight(const char* name, bool pop) {
   tint(*c, "Text", "Text", "color", style::kInk, style::kOnState, t);
   badge(*c, "Right", 0, 1, t);
   if (pop)
-    for (const char* axis : {"scale.x", "scale.y"}) c->animate("", "Transform", axis, {{0, 1}, {t * 0.5f, 1.06f}, {t, 1}});
+    for (const char* axis : {"scale.x", "scale.y"})
+      c->animate("", "Transform", axis, {{0, 1}, {t * 0.5f, 1.06f}, {t, 1}});
   return c;
 }
 
@@ -149,7 +149,8 @@ void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContin
   const float x = withContinue ? 340 : 180;
   button(e, &screen, "ButtonRestart", {{0.5f, 0.5f}, {-x, y}, {320, 110}}, "Ricomincia", style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
-  Button& menu = button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface);
+  Button& menu =
+      button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface);
   menu.bindings.push_back(call(controller, "MainMenu"));
   menu.node().add<KeyShortcut>().keys = {"escape", "pad b"};
   if (withContinue) {
@@ -157,8 +158,8 @@ void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContin
     Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.5f}, {x, y}, {320, 110}}, "Continua", kGold);
     auto& video = more.node().add<ContinuaConVideo>();
     video.controller = Ref<Node>(&controller);
-    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.5f}, {0, y + 105}, {1000, 60}}, "", style::kTextCaption,
-                          style::kInkSoft)
+    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.5f}, {0, y + 105}, {1000, 60}}, "",
+                          style::kTextCaption, style::kInkSoft)
                         .node();
     message.setActive(false);
     video.message = Ref<Node>(&message);
@@ -203,7 +204,9 @@ class ReturnToStartScreen : public Component {
     if (ended_ >= wait) controller->startCanvas->setActive(true);
   }
   static void describe(Describe<ReturnToStartScreen>& d) {
-    d.name("ReturnToStartScreen").field("controller", &ReturnToStartScreen::controller).field("wait", &ReturnToStartScreen::wait);
+    d.name("ReturnToStartScreen")
+        .field("controller", &ReturnToStartScreen::controller)
+        .field("wait", &ReturnToStartScreen::wait);
   }
 
  private:
@@ -293,7 +296,8 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   Node& confirm = overlay(e, kConfirmExitCanvas, 31);
   confirm.get<Image>()->color = style::kSkyBottom;
   dialog(e, confirm, "Panel", {1100, 440});
-  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion, kInk)
+  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion,
+        kInk)
       .bold = true;
   Ref<Node> confirmRef(&confirm);
   Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -90}, {420, 110}}, "No, resto", kGold);
@@ -317,10 +321,11 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   panelNode.setActive(false);
 
   Ref<Node> resumeRef(panelNode.find("ButtonResume"));
-  Button& pauseButton = button(e, &canvas, "ButtonPause", {{1, 1}, {-style::kMargin - 60, -style::kMargin - 60}, {120, 120}},
-                               "", style::kSurface);
+  Button& pauseButton = button(e, &canvas, "ButtonPause",
+                               {{1, 1}, {-style::kMargin - 60, -style::kMargin - 60}, {120, 120}}, "", style::kSurface);
   pauseButton.node().get<Image>()->cornerRadius = 60;
-  for (float x : {-16.0f, 16.0f}) round(uiNode(e, "Bar", &pauseButton.node(), {{0.5f, 0.5f}, {x, 0}, {18, 52}}), kPaper);
+  for (float x : {-16.0f, 16.0f})
+    round(uiNode(e, "Bar", &pauseButton.node(), {{0.5f, 0.5f}, {x, 0}, {18, 52}}), kPaper);
   pauseButton.node().add<KeyShortcut>().keys = {"escape", "pad b", "pad start"};
   pauseButton.addListener([panelRef, pauseRef, resumeRef] {
     if (panelRef) panelRef->setActive(true);
@@ -333,7 +338,9 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
 
 }  // namespace
 
-std::string answerSlotPath(int index) { return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1); }
+std::string answerSlotPath(int index) {
+  return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1);
+}
 
 OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   const bool motion = !style::reducedMotion(e);
@@ -389,7 +396,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     score.bold = true;
     score.node().add<Animation>().addClip(scorePop());
     p.scoreText = &score.node();
-    Node& bar = uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 30}, {96, 12}});  // sized by the controller; hearts show it
+    Node& bar =
+        uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 30}, {96, 12}});  // sized by the controller; hearts show it
     if (o.livesLabels) label(e, &slot, "Lives", {{0.5f, 0}, {0, -20}, {196, 50}}, "", style::kTextCaption, kPaper);
     if (o.livesLabels) label(e, &bar, "Text", {{0.5f, 0.5f}, {0, -56}, {196, 50}}, "", style::kTextCaption, kPaper);
     p.livesBar = &bar;
@@ -417,7 +425,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -490}, {1600, 280}});
   card(question, kSlot, style::kRadiusLarge);
   auto& panelButton = question.add<Button>();
-  panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor = Color::white();
+  panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor =
+      Color::white();
   if (o.withQuestionText)
     label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk).bold = true;
   Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
@@ -469,7 +478,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       round(key, style::kCardEdge);
       textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
       label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
-      for (auto [which, mark, color] : {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
+      for (auto [which, mark, color] :
+           {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
         Node& layer = uiNode(e, which, &slot, kStretch);  // moves with the card; the badge sits at its left
         Node& badgeNode = uiNode(e, "Badge", &layer, {{0, 0.5f}, {70, 0}, {76, 76}});
         round(badgeNode, {1, 1, 1, 0});
@@ -519,10 +529,13 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   // Screens over the quiz: opaque cards on a dark veil.
   Node& gameOver = overlay(e, kGameOverCanvas, 10);
   dialog(e, gameOver, "Panel", {1160, 800});
-  label(e, &gameOver, "Title", {{0.5f, 0.5f}, {0, 290}, {1000, 130}}, "Fine partita", style::kTextTitle, kInk).bold = true;
+  label(e, &gameOver, "Title", {{0.5f, 0.5f}, {0, 290}, {1000, 130}}, "Fine partita", style::kTextTitle, kInk).bold =
+      true;
   Node& overScores = uiNode(e, "ScoreTexts", &gameOver, kStretch);
-  label(e, &overScores, "TextScore", {{0.5f, 0.5f}, {0, 150}, {1000, 90}}, "Punteggio:", style::kTextQuestion, kInk).bold = true;
-  label(e, &overScores, "TextHighScore", {{0.5f, 0.5f}, {0, 50}, {1000, 70}}, "Record:", style::kTextBody, style::kInkSoft);
+  label(e, &overScores, "TextScore", {{0.5f, 0.5f}, {0, 150}, {1000, 90}}, "Punteggio:", style::kTextQuestion, kInk)
+      .bold = true;
+  label(e, &overScores, "TextHighScore", {{0.5f, 0.5f}, {0, 50}, {1000, 70}}, "Record:", style::kTextBody,
+        style::kInkSoft);
   look.gameOverAnswers =
       &label(e, &gameOver, "TextAnswers", {{0.5f, 0.5f}, {0, -40}, {1000, 70}}, "", style::kTextBody, style::kInkSoft);
   endScreenButtons(e, gameOver, controllerNode, true, -250);
@@ -538,10 +551,13 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   prize.color = style::kSurface;
   prize.outlineWidth = style::kFocusOutline;
   prize.outlineColor = kGold;
-  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "", style::kTextQuestion, kGold);
+  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "",
+                       style::kTextQuestion, kGold);
   result.bold = true;
   Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
-  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton, kPaper).bold = true;
+  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton,
+        kPaper)
+      .bold = true;
   label(e, &winScores, "TextHighScore", {{0.5f, 0.5f}, {0, cardTop - 325}, {1000, 64}}, "Record:", style::kTextBody,
         style::kOnDarkSoft);
   look.victoryAnswers = &label(e, &victory, "TextAnswers", {{0.5f, 0.5f}, {0, cardTop - 395}, {1000, 64}}, "",
@@ -555,7 +571,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   for (int i = 0; i < o.playerSlots; ++i) {
     Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {640, 72}}, "",
                       style::kTextBody, kPaper, TextAlign::MiddleLeft);
-    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper, TextAlign::MiddleRight)
+    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper,
+          TextAlign::MiddleRight)
         .bold = true;
     Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {52, 52}});
     round(icon, kGold).outlineWidth = 3;

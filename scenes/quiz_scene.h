@@ -23,12 +23,12 @@ struct QuizCategory {
 };
 
 struct QuizSceneOptions {
-  QuestionList questions;                    // null: an empty list
+  QuestionList questions;  // null: an empty list
   int answerSlots = 4;
   int playerSlots = 4;
-  bool startScreen = false;                  // wait for the start button
+  bool startScreen = false;  // wait for the start button
   bool timer = true;
-  bool livesLabels = false;                  // lives as numbers instead of bars
+  bool livesLabels = false;  // lives as numbers instead of bars
   // Leave out required content (to show what the controller does without it).
   bool withAnswers = true;
   bool withQuestionText = true;

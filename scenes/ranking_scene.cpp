@@ -41,7 +41,8 @@ Node& scrolledColumn(Engine& e, Node& parent, const char* name, const Place& p, 
 }
 
 Node& backButton(Engine& e, Node& canvas) {
-  Node& back = button(e, &canvas, "Indietro", {{0, 1}, {40, -40}, {300, 110}, {0, 1}}, "Indietro", style::kSurface).node();
+  Node& back =
+      button(e, &canvas, "Indietro", {{0, 1}, {40, -40}, {300, 110}, {0, 1}}, "Indietro", style::kSurface).node();
   back.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
   back.get<Button>()->bindings.push_back(call(back, "Apri"));
   return back;
@@ -80,19 +81,18 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
   Button& button = row.add<Button>();
   button.targetGraphic = &background;
   button.bindings.push_back(call(row, "Click"));
-  Text& place =
-      label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleLeft);
+  Text& place = label(e, &row, "Posto", {{0, 0.5f}, {30, 0}, {130, 70}, {0, 0.5f}}, "", style::kTextCaption, kGold,
+                      TextAlign::MiddleLeft);
   Node& avatar = uiNode(e, "Avatar", &row, {{0, 0.5f}, {170, 0}, {70, 70}, {0, 0.5f}});
   Image& icon = avatar.add<Image>();
   icon.raycastTarget = false;
   icon.preserveAspect = true;
-  Text& name =
-      label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", style::kTextCaption, kPaper, TextAlign::MiddleLeft);
-  Text& cubes =
-      label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", style::kTextCaption, style::kOnDarkSoft,
-            TextAlign::MiddleRight);
-  Text& points =
-      label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", style::kTextCaption, kGold, TextAlign::MiddleRight);
+  Text& name = label(e, &row, "Nome", {{0, 0.5f}, {270, 0}, {700, 70}, {0, 0.5f}}, "", style::kTextCaption, kPaper,
+                     TextAlign::MiddleLeft);
+  Text& cubes = label(e, &row, "Cubi", {{1, 0.5f}, {-300, 0}, {300, 70}, {1, 0.5f}}, "", style::kTextCaption,
+                      style::kOnDarkSoft, TextAlign::MiddleRight);
+  Text& points = label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", style::kTextCaption, kGold,
+                       TextAlign::MiddleRight);
   auto& view = row.add<EquipmentListItemView>();
   view.icon = &icon;
   view.nameText = &name;
@@ -113,7 +113,8 @@ void buildRankingScene(Engine& e) {
   avatar.add<Image>().picture = face;
   backButton(e, canvas);
 
-  Node& refresh = button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 110}, {1, 1}}, "Aggiorna", style::kSurface).node();
+  Node& refresh =
+      button(e, &canvas, "Aggiorna", {{1, 1}, {-220, -40}, {300, 110}, {1, 1}}, "Aggiorna", style::kSurface).node();
 
   Node& content = scrolledColumn(e, canvas, "Elenco", {{0.5f, 0.5f}, {0, 25}, {kRowWidth + 40, 690}}, 8);
   auto& rowView = rankingRowTemplate(e, content);
@@ -142,8 +143,8 @@ void buildRankingScene(Engine& e) {
   own.setActive(false);
 
   Node& summary = uiNode(e, "Selezione", &canvas, {{0.5f, 0}, {380, 40}, {700, 150}, {0.5f, 0}});
-  Text& chosen = label(e, &summary, "Scelti", {{0, 0.5f}, {20, 0}, {460, 150}, {0, 0.5f}}, "", style::kTextCaption, kPaper,
-                       TextAlign::MiddleLeft);
+  Text& chosen = label(e, &summary, "Scelti", {{0, 0.5f}, {20, 0}, {460, 150}, {0, 0.5f}}, "", style::kTextCaption,
+                       kPaper, TextAlign::MiddleLeft);
   Text& sum = label(e, &summary, "Somma", {{1, 0.5f}, {-20, 35}, {200, 56}, {1, 0.5f}}, "", style::kTextCaption, kGold,
                     TextAlign::MiddleRight);
   Text& most = label(e, &summary, "Massimo", {{1, 0.5f}, {-20, -35}, {200, 56}, {1, 0.5f}}, "", style::kTextCaption,
@@ -187,9 +188,9 @@ void buildQuickRankingScene(Engine& e) {
   Node& screen = e.createNode("ClassificaVeloce");
   auto& board = screen.add<LeaderBoardExample>();
   for (int i = 0; i < 4; ++i) {
-    Node& head =
-        button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 100}}, columns[i][1], style::kSurface)
-            .node();
+    Node& head = button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 100}}, columns[i][1],
+                        style::kSurface)
+                     .node();
     head.get<Button>()->bindings.push_back({Ref<Node>(&screen), "OrderList", std::string(columns[i][0])});
   }
 
@@ -210,12 +211,14 @@ void buildQuickRankingScene(Engine& e) {
 
   auto& list = rows.add<ListView>();
   list.Template = &rowTemplate;
-  Text& selected = label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", style::kTextCaption, kPaper);
+  Text& selected =
+      label(e, &canvas, "Scelta", {{0.5f, 0}, {0, 220}, {1400, 60}}, "Nothing Selected", style::kTextCaption, kPaper);
   board.List = &list;
   board.SelectedLabel = &selected;
 
-  Node& add =
-      button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {860, 110}}, "Aggiungi utente di prova", style::kSurface).node();
+  Node& add = button(e, &canvas, "AggiungiUtente", {{0.5f, 0}, {0, 100}, {860, 110}}, "Aggiungi utente di prova",
+                     style::kSurface)
+                  .node();
   add.get<Button>()->bindings.push_back(call(screen, "AddNewUserData"));
 }
 

@@ -38,7 +38,8 @@ Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
   screen.get<Image>()->color = kNight;  // the screen under it would only distract
-  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold = true;
+  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold =
+      true;
   auto& s = screen.add<Impostazioni>();
   s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
   s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 150, "EffettiMeno", "EffettiPiu");
@@ -49,7 +50,9 @@ Impostazioni& settingsScreen(Engine& e) {
   Button& close = button(e, &screen, "ButtonChiudi", at(230, -230, 420, 110), "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));
   close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& controls = label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, style::kTextCaption, kPaper).node();
+  Node& controls =
+      label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, style::kTextCaption, kPaper)
+          .node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
   screen.setActive(false);

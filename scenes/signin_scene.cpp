@@ -50,7 +50,8 @@ void buildSignInScene(Engine& e) {
   e.createNode("AvvioFacebook").add<AvvioFacebook>();
 
   Node& canvas = screenCanvas(e, kSignInCanvas);
-  label(e, &canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {1400, 200}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
+  label(e, &canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {1400, 200}}, "Cento Cubi", style::kTextDisplay, kGold).bold =
+      true;
   label(e, &canvas, "Sottotitolo", {{0.5f, 0.70f}, {0, 0}, {1500, 80}},
         "Accedi per entrare nella classifica dei cento cubi", style::kTextBody, style::kOnDarkSoft);
 
@@ -63,8 +64,8 @@ void buildSignInScene(Engine& e) {
   Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {1100, 120}},
                         "Accedi con l'account del dispositivo", style::kSurface)
                      .node();
-  Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", style::kTextCaption, style::kOnDarkSoft,
-                       TextAlign::LowerCenter);
+  Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", style::kTextCaption,
+                       style::kOnDarkSoft, TextAlign::LowerCenter);
   auto& google = device.add<GoogleLogIn>();
   google.statusText = &status;
   device.get<Button>()->bindings.push_back(call(device, "OnSignInSilently"));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/animation/animation.h"
+#include "engine/engine.h"
 
 namespace cc::style {
 

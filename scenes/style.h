@@ -27,15 +27,15 @@ inline constexpr Color kSurface = rgb(0x4B2A7B);      // raised parts on the bac
 inline constexpr Color kSurfaceHigh = rgb(0x5A3A8C);  // their outline
 inline constexpr Color kCard = rgb(0xFFF8EC);         // question panel, answer cards, panels
 inline constexpr Color kCardEdge = rgb(0xE9DCC6);
-inline constexpr Color kInk = rgb(0x2A1E3A);          // text on cards and on amber
-inline constexpr Color kInkSoft = rgb(0x5B4B6E);      // secondary text on cards
-inline constexpr Color kOnDark = rgb(0xFFF8EC);       // text on the backdrop
+inline constexpr Color kInk = rgb(0x2A1E3A);      // text on cards and on amber
+inline constexpr Color kInkSoft = rgb(0x5B4B6E);  // secondary text on cards
+inline constexpr Color kOnDark = rgb(0xFFF8EC);   // text on the backdrop
 inline constexpr Color kOnDarkSoft = rgb(0xD9CCEB);
 inline constexpr Color kAmber = rgb(0xFFB938);
-inline constexpr Color kAmberDeep = rgb(0xF29A1F);    // the amber gradient's bottom
-inline constexpr Color kCoral = rgb(0xFF6B5B);        // hearts
-inline constexpr Color kFocus = rgb(0xFFFFFF);        // keyboard focus ring, with a dark edge outside it
-inline constexpr Color kScrim = rgb(0x120A22);  // under pause and end panels: the quiz does not show through
+inline constexpr Color kAmberDeep = rgb(0xF29A1F);  // the amber gradient's bottom
+inline constexpr Color kCoral = rgb(0xFF6B5B);      // hearts
+inline constexpr Color kFocus = rgb(0xFFFFFF);      // keyboard focus ring, with a dark edge outside it
+inline constexpr Color kScrim = rgb(0x120A22);      // under pause and end panels: the quiz does not show through
 inline constexpr Color kShadow = rgb(0x0A0514, 0.45f);
 // Right and wrong: bluish green and vermillion, told apart with every common
 // colour blindness, always with a ✓ or ✗ as well; white text on both.
@@ -49,7 +49,7 @@ inline constexpr Color kPlayerColors[] = {rgb(0xFFB938), rgb(0x7FC8F8), rgb(0x9B
 inline constexpr Color kCategoryColors[] = {rgb(0x8FD98A), rgb(0xFFC95C), rgb(0xFF8A7A), rgb(0x7FC8F8), rgb(0xD4A8FF)};
 
 // ---- type (canvas units) ----
-inline constexpr float kTextCaption = 44;   // the smallest text: 16.5 px at 720 px wide
+inline constexpr float kTextCaption = 44;  // the smallest text: 16.5 px at 720 px wide
 inline constexpr float kTextBody = 52;
 inline constexpr float kTextButton = 56;
 inline constexpr float kTextAnswer = 58;
@@ -70,16 +70,16 @@ inline constexpr float kShadowBlur = 18;
 inline constexpr float kShadowDrop = 10;
 
 // ---- motion (seconds) ----
-inline constexpr float kPress = 0.08f;       // a button pressed in, and let go
-inline constexpr float kAnswerIn = 0.28f;    // answer cards slide in
+inline constexpr float kPress = 0.08f;     // a button pressed in, and let go
+inline constexpr float kAnswerIn = 0.28f;  // answer cards slide in
 inline constexpr float kAnswerStagger = 0.06f;
-inline constexpr float kJudge = 0.25f;       // a card turning right or wrong
+inline constexpr float kJudge = 0.25f;  // a card turning right or wrong
 inline constexpr float kShake = 0.4f;
 inline constexpr float kScorePop = 0.3f;
-inline constexpr float kFade = 0.25f;        // screens fading in
+inline constexpr float kFade = 0.25f;  // screens fading in
 inline constexpr float kWheelSpin = 1.6f;
 inline constexpr float kCelebrate = 2.4f;
-inline constexpr float kTickFrom = 5;        // the last seconds tick
+inline constexpr float kTickFrom = 5;  // the last seconds tick
 
 // The player's wish for less movement (the settings screen keeps it): slides,
 // shakes, spins and confetti are left out; colours and icons still change.

@@ -145,7 +145,8 @@ Node& confetti(Engine& e, Node& screen) {
   Node& root = uiNode(e, "Confetti", &screen, kStretch);
   for (int i = 0; i < 28; ++i) {
     const float x = -900.0f + float((i * 137) % 1800), size = 22.0f + float((i * 7) % 18);
-    Node& piece = uiNode(e, ("Piece" + std::to_string(i + 1)).c_str(), &root, {{0.5f, 1}, {x, 60}, {size, size * 1.6f}});
+    Node& piece =
+        uiNode(e, ("Piece" + std::to_string(i + 1)).c_str(), &root, {{0.5f, 1}, {x, 60}, {size, size * 1.6f}});
     panel(piece, kPlayerColors[i % 6], false).cornerRadius = 6;
     auto fall = std::make_shared<AnimationClipData>();
     fall->name = "Fall";
@@ -153,7 +154,8 @@ Node& confetti(Engine& e, Node& screen) {
     const float length = style::kCelebrate + float((i * 53) % 100) / 60.0f, drift = float((i * 71) % 240) - 120.0f;
     fall->animate("", "UIRect", "anchoredPosition.y", {{0, 60.0f + float((i * 97) % 400)}, {length, -1600}});
     fall->animate("", "UIRect", "anchoredPosition.x", {{0, x}, {length / 2, x + drift}, {length, x}});
-    fall->animate("", "Transform", "scale.x", {{0, 1}, {length / 4, -1}, {length / 2, 1}, {length * 0.75f, -1}, {length, 1}});
+    fall->animate("", "Transform", "scale.x",
+                  {{0, 1}, {length / 4, -1}, {length / 2, 1}, {length * 0.75f, -1}, {length, 1}});
     piece.add<Animation>().addClip(fall);
   }
   root.setActive(false);

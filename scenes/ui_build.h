@@ -13,12 +13,12 @@
 namespace cc::build {
 
 // The style's colours under the names the builders have always used.
-inline constexpr Color kInk = style::kInk;          // text on cards
-inline constexpr Color kPaper = style::kOnDark;     // text on the backdrop
-inline constexpr Color kNight = style::kSkyBottom;  // the backdrop
-inline constexpr Color kGold = style::kAmber;       // what matters most
-inline constexpr Color kSlot = style::kCard;        // cards and plain buttons
-inline constexpr Color kDim = style::kScrim;        // under overlays
+inline constexpr Color kInk = style::kInk;                           // text on cards
+inline constexpr Color kPaper = style::kOnDark;                      // text on the backdrop
+inline constexpr Color kNight = style::kSkyBottom;                   // the backdrop
+inline constexpr Color kGold = style::kAmber;                        // what matters most
+inline constexpr Color kSlot = style::kCard;                         // cards and plain buttons
+inline constexpr Color kDim = style::kScrim;                         // under overlays
 inline constexpr const Color* kPlayerColors = style::kPlayerColors;  // six of them
 
 // Where a node sits in its parent: one anchor point, the pivot's offset from it, a size.

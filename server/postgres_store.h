@@ -9,8 +9,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "server/pool.h"
 #include "server/store.h"

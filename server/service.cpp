@@ -260,8 +260,8 @@ struct Service::Impl {
     if (name.empty()) return std::nullopt;
     NameSearch search{name, {}, {}};
     if (name.size() > kMaxNameBytes)
-      search.problem = "Il nome cercato \u00e8 troppo lungo: i nomi hanno al massimo " +
-                       std::to_string(kMaxNameBytes) + " byte.";
+      search.problem =
+          "Il nome cercato \u00e8 troppo lungo: i nomi hanno al massimo " + std::to_string(kMaxNameBytes) + " byte.";
     else
       search.found = board.named(name);
     return search;
@@ -297,7 +297,8 @@ struct Service::Impl {
     }
     res.status = page.status;
     if (page.status == 200)
-      res.set_header("Cache-Control", "public, max-age=" + std::to_string(std::max<int64_t>(settings.pageCacheSeconds, 0)));
+      res.set_header("Cache-Control",
+                     "public, max-age=" + std::to_string(std::max<int64_t>(settings.pageCacheSeconds, 0)));
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_content(page.body, page.type);
     if (settings.accessLog) {

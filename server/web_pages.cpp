@@ -68,8 +68,9 @@ std::string table(const std::string& caption, const std::vector<RankedPlayer>& r
                     "</thead>\n<tbody>\n";
   for (auto& p : rows) {
     out += marked.count(p.id) ? "<tr class=\"trovato\">" : "<tr>";
-    out += "<td class=\"posto\">" + placeText(p) + "</td><th scope=\"row\">" + playerLink(p) + "</th><td class=\"num\">" +
-           groupedNumber(p.points) + "</td><td class=\"num quiz\">" + groupedNumber(p.quizzes) + "</td></tr>\n";
+    out += "<td class=\"posto\">" + placeText(p) + "</td><th scope=\"row\">" + playerLink(p) +
+           "</th><td class=\"num\">" + groupedNumber(p.points) + "</td><td class=\"num quiz\">" +
+           groupedNumber(p.quizzes) + "</td></tr>\n";
   }
   return out + "</tbody>\n</table>\n";
 }
@@ -84,12 +85,23 @@ std::string escapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   return out;
 }
@@ -119,10 +131,11 @@ std::string percentEncoded(std::string_view text) {
 std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search) {
   std::string out = head(search ? "Cerca \u00ab" + search->name + "\u00bb \u2013 Classifica di Cento Cubi"
                                 : "Classifica di Cento Cubi");
-  out += "<form role=\"search\" action=\"/classifica\" method=\"get\">\n"
-         "<label for=\"nome\">Cerca un giocatore per nome</label>\n<div class=\"cerca\">"
-         "<input id=\"nome\" name=\"nome\" type=\"search\" maxlength=\"64\" autocomplete=\"off\" value=\"" +
-         escapeHtml(search ? search->name : "") + "\"><button type=\"submit\">Cerca</button></div>\n</form>\n";
+  out +=
+      "<form role=\"search\" action=\"/classifica\" method=\"get\">\n"
+      "<label for=\"nome\">Cerca un giocatore per nome</label>\n<div class=\"cerca\">"
+      "<input id=\"nome\" name=\"nome\" type=\"search\" maxlength=\"64\" autocomplete=\"off\" value=\"" +
+      escapeHtml(search ? search->name : "") + "\"><button type=\"submit\">Cerca</button></div>\n</form>\n";
   std::set<std::string> marked;
   if (search) {
     out += "<section aria-labelledby=\"ricerca\">\n<h2 id=\"ricerca\">Ricerca: \u00ab" + escapeHtml(search->name) +
@@ -134,7 +147,7 @@ std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::op
              "\u00bb.</p>\n";
     else
       out += table(search->found.size() == 1 ? "Un giocatore trovato"
-                                              : std::to_string(search->found.size()) + " giocatori trovati",
+                                             : std::to_string(search->found.size()) + " giocatori trovati",
                    search->found);
     out += "</section>\n";
     for (auto& p : search->found) marked.insert(p.id);
@@ -142,8 +155,7 @@ std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::op
   if (best.empty())
     out += "<p class=\"avviso\">La classifica \u00e8 ancora vuota.</p>\n";
   else
-    out += table(best.size() == 100 ? "I cento migliori" : "I migliori " + std::to_string(best.size()), best,
-                 marked);
+    out += table(best.size() == 100 ? "I cento migliori" : "I migliori " + std::to_string(best.size()), best, marked);
   return out + kFoot;
 }
 
@@ -153,14 +165,13 @@ std::string playerHtml(const RankedPlayer& p) {
   out += "<h2 class=\"nome\">" + escapeHtml(name) + "</h2>\n<dl>\n<dt>Posto</dt><dd>" +
          (p.place > 0 ? groupedNumber(p.place) : std::string("non in classifica")) + "</dd>\n<dt>Punti</dt><dd>" +
          groupedNumber(p.points) + "</dd>\n<dt>Quiz finiti</dt><dd>" + groupedNumber(p.quizzes) + "</dd>\n</dl>\n";
-  out += "<p><a href=\"/classifica?nome=" + escapeHtml(percentEncoded(p.name)) +
-         "\">Vedi in classifica</a></p>\n";
+  out += "<p><a href=\"/classifica?nome=" + escapeHtml(percentEncoded(p.name)) + "\">Vedi in classifica</a></p>\n";
   return out + kFoot;
 }
 
 std::string noticeHtml(std::string_view message) {
-  return head("Avviso \u2013 Classifica di Cento Cubi") + "<p class=\"avviso\" role=\"status\">" +
-         escapeHtml(message) + "</p>\n<p><a href=\"/classifica\">Torna alla classifica</a></p>\n" + kFoot;
+  return head("Avviso \u2013 Classifica di Cento Cubi") + "<p class=\"avviso\" role=\"status\">" + escapeHtml(message) +
+         "</p>\n<p><a href=\"/classifica\">Torna alla classifica</a></p>\n" + kFoot;
 }
 
 CloudValue leaderboardJson(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search) {

@@ -24,7 +24,7 @@ struct NameSearch {
 };
 
 std::string escapeHtml(std::string_view text);
-std::string groupedNumber(int64_t n);  // 1234567 -> "1.234.567"
+std::string groupedNumber(int64_t n);               // 1234567 -> "1.234.567"
 std::string percentEncoded(std::string_view text);  // for a path segment or a query value
 
 std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::optional<NameSearch>& search);

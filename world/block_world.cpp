@@ -25,8 +25,7 @@ void CaricamentoBlocchi::onStart() {
   SaveStore& store = engine().service<SaveStore>();
   if (!progressSaved(engine())) {
     try {
-      if (store.exists(block.name()) &&
-          store.openForReading(block.name()).readInt(keys::presenza) == keys::blockTaken)
+      if (store.exists(block.name()) && store.openForReading(block.name()).readInt(keys::presenza) == keys::blockTaken)
         keepJourneyBeforeRewriting(engine(), block.name() + " is taken");
     } catch (const StoreError&) {
       // Damaged or absent: nothing of the journey to keep in it; it is kept aside below.

@@ -36,7 +36,8 @@ void Punteggi::onStart() {
           } catch (const StoreError&) {
           }
         }
-        if (taken) keepJourneyBeforeRewriting(engine(), "blocks are taken and the running total is " + std::to_string(saved));
+        if (taken)
+          keepJourneyBeforeRewriting(engine(), "blocks are taken and the running total is " + std::to_string(saved));
       }
     } catch (const StoreError&) {
       // Damaged or absent: nothing of the journey to keep in it; it is kept aside below.
@@ -46,8 +47,7 @@ void Punteggi::onStart() {
     store.commit(total);
     return;
   }
-  const int32_t saved =
-      readJourneyInt(store, engine().log(), keys::punteggioSalvato.root, keys::punteggioSalvato.key);
+  const int32_t saved = readJourneyInt(store, engine().log(), keys::punteggioSalvato.root, keys::punteggioSalvato.key);
   Punteggio = get<Text>();
   scoreCounter = saved;
   Punteggio->text = std::to_string(saved);

@@ -46,7 +46,7 @@ void PrimoLogin::onCreate() {
     if (std::string_view(e.what()) == store_error::kDeserialisationFailed)
       log.warning("PrimoLogin: the first-start marker cannot be read; writing a new journey");
     else if (std::string_view(e.what()) != store_error::kRootDoesNotExist &&
-               std::string_view(e.what()) != store_error::kKeyDoesNotExist) {
+             std::string_view(e.what()) != store_error::kKeyDoesNotExist) {
       throw;
     }
   }

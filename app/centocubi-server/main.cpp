@@ -20,11 +20,12 @@
 namespace {
 
 [[noreturn]] void usage(int code) {
-  std::fprintf(code ? stderr : stdout,
-               "usage: centocubi-server [--data DIR | --postgres URL] [--listen ADDRESS] [--port N]\n"
-               "                        [--threads N] [--db-connections N] [--max-body BYTES] [--deadline-ms N]\n"
-               "                        [--rate PER_SECOND] [--burst N] [--session-seconds N] [--page-cache-seconds N]\n"
-               "                        [--dev-social] [--access-log]\n");
+  std::fprintf(
+      code ? stderr : stdout,
+      "usage: centocubi-server [--data DIR | --postgres URL] [--listen ADDRESS] [--port N]\n"
+      "                        [--threads N] [--db-connections N] [--max-body BYTES] [--deadline-ms N]\n"
+      "                        [--rate PER_SECOND] [--burst N] [--session-seconds N] [--page-cache-seconds N]\n"
+      "                        [--dev-social] [--access-log]\n");
   std::exit(code);
 }
 
@@ -49,8 +50,8 @@ T numberOf(std::string_view option, const char* text, T least, T most) {
   const char* end = text + std::strlen(text);
   auto [stop, ec] = std::from_chars(text, end, n);
   if (ec != std::errc() || stop != end || *text == '\0' || !(n >= least && n <= most))  // NaN too
-    refuse(std::string(option) + " takes a number from " + shown(least) + " to " + shown(most) +
-           ", not \"" + text + "\"");
+    refuse(std::string(option) + " takes a number from " + shown(least) + " to " + shown(most) + ", not \"" + text +
+           "\"");
   return n;
 }
 

@@ -100,7 +100,7 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     return -1;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;  // until the game's setting is applied
-  SDL_StartTextInput();  // typed text (layouts, accents) for the text fields
+  SDL_StartTextInput();                         // typed text (layouts, accents) for the text fields
   double sdlTime = steadySeconds() - sdlStart;
 
   double t0 = steadySeconds();
@@ -129,8 +129,10 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
   EventQueue& input = engine.service<Input>().queue();
   // Keys and controllers move the selection through the engine's input.
   UINavigation& navigation = engine.service<UINavigation>();
-  if (o.back) navigation.back = [&engine, back = o.back] { back(engine); };
-  else if (!navigation.back) navigation.back = [&engine] { engine.quit(); };
+  if (o.back)
+    navigation.back = [&engine, back = o.back] { back(engine); };
+  else if (!navigation.back)
+    navigation.back = [&engine] { engine.quit(); };
   SdlControllers controllers;
   glm::vec2 pointer{0.0f};
 
@@ -148,7 +150,9 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     while (SDL_PollEvent(&ev)) {
       EventSystem* es = EventSystem::current(engine);
       switch (ev.type) {
-        case SDL_QUIT: engine.quit(); break;
+        case SDL_QUIT:
+          engine.quit();
+          break;
         case SDL_MOUSEMOTION: {
           glm::vec2 p = toPixels(window.get(), ev.motion.x, ev.motion.y);
           pointer = p;
@@ -193,12 +197,16 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
         case SDL_KEYUP:
           input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
           break;
-        case SDL_TEXTINPUT: input.push(InputEvent::text(ev.text.text)); break;
+        case SDL_TEXTINPUT:
+          input.push(InputEvent::text(ev.text.text));
+          break;
         case SDL_KEYDOWN:
           // Repeats too: a held backspace deletes on; Input counts only the first as a press.
           input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
           break;
-        default: controllers.handle(ev, input); break;
+        default:
+          controllers.handle(ev, input);
+          break;
       }
     }
     engine.frame();
@@ -212,13 +220,15 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
       if (o.timing) {
         std::printf("timing: first frame presented %.1f ms after start; SDL video init and window %.1f ms\n",
                     (now - o.processStart) * 1000.0, sdlTime * 1000.0);
-        std::printf("timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms\n",
-                    (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
-                    (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0);
+        std::printf(
+            "timing: before SDL %.1f ms, renderer %.1f ms, engine %.1f ms, scenes %.1f ms, first frame %.1f ms\n",
+            (sdlStart - o.processStart) * 1000.0, (tRenderer - t0) * 1000.0, (tEngine - tRenderer) * 1000.0,
+            (tSetup - tEngine) * 1000.0, (now - tSetup) * 1000.0);
         std::fflush(stdout);
       }
       engine.firstFramePresented();
-      if (o.timing) std::printf("timing: start-up writes after the first frame %.1f ms\n", (steadySeconds() - now) * 1000.0);
+      if (o.timing)
+        std::printf("timing: start-up writes after the first frame %.1f ms\n", (steadySeconds() - now) * 1000.0);
     }
     if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
       auto pixels = renderer->readPixels(dw, dh);

@@ -11,12 +11,12 @@
 namespace cc {
 
 struct DesktopOptions {
-  EngineOptions engine;    // what the game tells the engine; the window sets `headless`
-  std::string assetsDir;   // the game's assets (fonts among them)
-  std::string screenshot;  // write a PNG after `frames` frames, then quit
-  int frames = 0;          // 0: run until the window closes
-  bool timing = false;     // print start-up timings
-  double processStart = 0; // steady-clock seconds at the start of main
+  EngineOptions engine;     // what the game tells the engine; the window sets `headless`
+  std::string assetsDir;    // the game's assets (fonts among them)
+  std::string screenshot;   // write a PNG after `frames` frames, then quit
+  int frames = 0;           // 0: run until the window closes
+  bool timing = false;      // print start-up timings
+  double processStart = 0;  // steady-clock seconds at the start of main
   // What Esc does; empty: quit.
   std::function<void(Engine&)> back;
 };

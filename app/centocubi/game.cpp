@@ -13,10 +13,10 @@
 #include "platform/cloud/http_cloud.h"
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
-#include "scenes/list_demo.h"
-#include "scenes/menu_scene.h"
 #include "scenes/build_list.h"
 #include "scenes/level_scene.h"
+#include "scenes/list_demo.h"
+#include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/signin_scene.h"
@@ -75,12 +75,14 @@ void connectCloud(Engine& engine, const std::string& url, bool deviceSignIn) {
         state->settled = true;
         return log->warning("cloud: sign-in failed: " + user.description);
       }
-      cloud.root().child(user.value.userId).readOnce([&cloud, state, uid = user.value.userId](const Outcome<Snapshot>& r) {
-        // The record is made before anything this device writes later: the writes go out in order.
-        if (r.ok() && !r.value.exists())
-          cloud.root().child(uid).set(CloudValue{{"nome", "Giocatore"}, {"punteggio", 0}, {"cubi", 0}});
-        state->settled = true;
-      });
+      cloud.root()
+          .child(user.value.userId)
+          .readOnce([&cloud, state, uid = user.value.userId](const Outcome<Snapshot>& r) {
+            // The record is made before anything this device writes later: the writes go out in order.
+            if (r.ok() && !r.value.exists())
+              cloud.root().child(uid).set(CloudValue{{"nome", "Giocatore"}, {"punteggio", 0}, {"cubi", 0}});
+            state->settled = true;
+          });
     });
   });
 }

@@ -78,8 +78,8 @@ Routine HeadlessPlayer::answerQuiz() {
       co_await NextFrame{};
       continue;
     }
-    bool open = c->askingQuestion && c->currentQuestion >= 0 && c->questions &&
-                c->currentQuestion < int(c->questions->size());
+    bool open =
+        c->askingQuestion && c->currentQuestion >= 0 && c->questions && c->currentQuestion < int(c->questions->size());
     if (open) {
       const Question& q = *(*c->questions)[size_t(c->currentQuestion)];
       co_await Seconds{thinkSeconds};

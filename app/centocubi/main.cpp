@@ -33,11 +33,11 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;         // the scripted player plays in the window too
-  bool journey = false;      // the scripted player plays the whole journey
-  int journeyBlocks = 0;     // > 0: a short journey of that many blocks (rewrites the progress)
-  std::string scene;         // start in this scene (by name) instead of the menu
-  std::string cloudUrl;      // the online service; empty: as the preferences say
+  bool demo = false;      // the scripted player plays in the window too
+  bool journey = false;   // the scripted player plays the whole journey
+  int journeyBlocks = 0;  // > 0: a short journey of that many blocks (rewrites the progress)
+  std::string scene;      // start in this scene (by name) instead of the menu
+  std::string cloudUrl;   // the online service; empty: as the preferences say
   cc::DesktopOptions desktop;
 };
 
@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --timing           print how long the start took\n"
     "  --demo             the scripted player plays in the window\n"
-    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this device)\n"
+    "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this "
+    "device)\n"
     "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
     "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
@@ -71,7 +72,8 @@ T wholeNumber(std::string_view option, const char* text, T least) {
   const char* end = text + std::strlen(text);
   const auto [stop, ec] = std::from_chars(text, end, n);
   if (ec != std::errc() || stop != end || n < least)
-    usageError(std::string(option) + " takes a whole number" + (least > 0 ? " above 0" : "") + ", not \"" + text + "\"");
+    usageError(std::string(option) + " takes a whole number" + (least > 0 ? " above 0" : "") + ", not \"" + text +
+               "\"");
   return n;
 }
 
@@ -83,17 +85,29 @@ Options parse(int argc, char** argv) {
       if (i + 1 >= argc) usageError(std::string(a) + " needs a value");
       return argv[++i];
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--data-dir") o.dataDir = value();
-    else if (a == "--seed") { o.seed = wholeNumber<uint64_t>(a, value(), 0); o.seeded = true; }
-    else if (a == "--screenshot") o.desktop.screenshot = value();
-    else if (a == "--frames") o.desktop.frames = wholeNumber<int>(a, value(), 1);
-    else if (a == "--timing") o.desktop.timing = true;
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--cloud") o.cloudUrl = value();
-    else if (a == "--journey") o.journey = true;
-    else if (a == "--journey-blocks") o.journeyBlocks = wholeNumber<int>(a, value(), 1);
-    else if (a == "--scene") o.scene = value();
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--data-dir")
+      o.dataDir = value();
+    else if (a == "--seed") {
+      o.seed = wholeNumber<uint64_t>(a, value(), 0);
+      o.seeded = true;
+    } else if (a == "--screenshot")
+      o.desktop.screenshot = value();
+    else if (a == "--frames")
+      o.desktop.frames = wholeNumber<int>(a, value(), 1);
+    else if (a == "--timing")
+      o.desktop.timing = true;
+    else if (a == "--demo")
+      o.demo = true;
+    else if (a == "--cloud")
+      o.cloudUrl = value();
+    else if (a == "--journey")
+      o.journey = true;
+    else if (a == "--journey-blocks")
+      o.journeyBlocks = wholeNumber<int>(a, value(), 1);
+    else if (a == "--scene")
+      o.scene = value();
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -105,13 +119,15 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// A scene asked for on the command line comes once the first scenes have done
-// their work (first start, sign-in) and the menu is up.
+// A scene asked for on the command line comes once the first scene has done its
+// work (first start, the remembered account) and the sign-in or the menu is up:
+// on a fresh data folder the sign-in would wait for a player who asked for another scene.
 class StartIn : public cc::Component {
  public:
   std::string scene;
   void onFrame() override {
-    if (engine().scenes().activeIndex() != cc::scenes::kMenu) return;
+    const int at = engine().scenes().activeIndex();
+    if (at != cc::scenes::kMenu && at != cc::scenes::kSignIn) return;
     engine().scenes().load(scene);
     engine().destroy(node());
   }
@@ -177,8 +193,10 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
   startIn(engine, o.scene);
   cc::Node& player = engine.createNode("HeadlessPlayer");
   player.keepAcrossLoads();
-  if (o.journey) player.add<cc::JourneyPlayer>();
-  else player.add<cc::HeadlessPlayer>();
+  if (o.journey)
+    player.add<cc::JourneyPlayer>();
+  else
+    player.add<cc::HeadlessPlayer>();
   player.add<cc::QuizEventLog>();
   // Twenty minutes of game time for a level, ten hours for a journey, at most.
   const int maxFrames = 60 * 60 * (o.journey ? 600 : 20);
@@ -241,8 +259,10 @@ int main(int argc, char** argv) {
       cc::Node& events = e.createNode("QuizEventLog");
       events.keepAcrossLoads();
       events.add<cc::QuizEventLog>();
-      if (o.demo && o.journey) events.add<cc::JourneyPlayer>();
-      else if (o.demo) events.add<cc::HeadlessPlayer>();
+      if (o.demo && o.journey)
+        events.add<cc::JourneyPlayer>();
+      else if (o.demo)
+        events.add<cc::HeadlessPlayer>();
     });
     if (rc >= 0) return rc;
     if (!o.desktop.screenshot.empty()) {

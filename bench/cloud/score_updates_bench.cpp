@@ -102,8 +102,7 @@ void BM_ScoreIncrementsAgainstRawTable(benchmark::State& state) {
   int failures = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; i++)
-      score.add(1, [&](const Outcome<CloudValue>& r) { failures += !r.ok(); });
+    for (int i = 0; i < kBatch; i++) score.add(1, [&](const Outcome<CloudValue>& r) { failures += !r.ok(); });
     cloud.waitUntilIdle();
     dispatcher.runPending([&](const char*) { failures++; });
     auto t1 = Clock::now();

@@ -57,7 +57,10 @@ Fixture& fixture(size_t records) {
         .bind(2, int64_t(s))
         .run();
     f->db->prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, 'cubi', 1, 3, NULL)").bind(1, id).run();
-    f->db->prepare("INSERT INTO plain(id, nome, punteggio, cubi) VALUES (?1, ?1, ?2, 3)").bind(1, id).bind(2, int64_t(s)).run();
+    f->db->prepare("INSERT INTO plain(id, nome, punteggio, cubi) VALUES (?1, ?1, ?2, 3)")
+        .bind(1, id)
+        .bind(2, int64_t(s))
+        .run();
   }
   t.commit();
   f->db->exec("ANALYZE");

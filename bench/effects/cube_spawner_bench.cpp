@@ -118,8 +118,10 @@ void StepRatio(benchmark::State& state) {
     bulletSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   };
   for (auto _ : state) {
-    if (engineFirst) timeEngine(), timeBullet();
-    else timeBullet(), timeEngine();
+    if (engineFirst)
+      timeEngine(), timeBullet();
+    else
+      timeBullet(), timeEngine();
     engineFirst = !engineFirst;
   }
   const double enginePer = engineSeconds / double(engineSteps), bulletPer = bulletSeconds / double(bulletSteps);

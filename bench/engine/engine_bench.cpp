@@ -29,8 +29,8 @@ void PlainVirtualLoop(benchmark::State& state) {
     for (auto& o : objects) o->onFrame();
     benchmark::ClobberMemory();
   }
-  state.counters["per_component_ns"] =
-      benchmark::Counter(double(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_component_ns"] = benchmark::Counter(
+      double(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PlainVirtualLoop);
 
@@ -46,8 +46,8 @@ void EngineFrameDispatch(benchmark::State& state) {
     g.engine().frame();  // the manual clock stands still: no physics steps
     benchmark::ClobberMemory();
   }
-  state.counters["per_component_ns"] =
-      benchmark::Counter(double(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_component_ns"] = benchmark::Counter(
+      double(kComponents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(EngineFrameDispatch);
 

@@ -15,11 +15,11 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
+#include "platform/cloud/cloud.h"
 #include "quiz/orv_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/signin_scene.h"
-#include "platform/cloud/cloud.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct QuestionScreen {
     GameOptions o;
     o.assetsDir = CENTOCUBI_ASSETS_DIR;
     setupGame(g.engine(), o);
-    const std::string play = kMenuFreeQuiz;  // the free quiz, beside the journey
+    const std::string play = kMenuFreeQuiz;                                        // the free quiz, beside the journey
     const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";  // the sign-in comes first
     g.frames(2);  // the first scene asks the cloud, which opens on its worker, whether an account is remembered
     g->service<CloudService>().waitUntilIdle();

@@ -22,10 +22,10 @@ namespace cc {
 namespace {
 
 constexpr int kSteps = 150;
-constexpr int kSide = 10;               // 10 x 10 static blocks
-constexpr float kBlock = 1.4f;          // a block's side
-constexpr float kBox = 0.5f;            // a dynamic box's side
-constexpr float kSpacing = 2.0f;        // between block centres
+constexpr int kSide = 10;         // 10 x 10 static blocks
+constexpr float kBlock = 1.4f;    // a block's side
+constexpr float kBox = 0.5f;      // a dynamic box's side
+constexpr float kSpacing = 2.0f;  // between block centres
 
 glm::vec3 blockAt(int i) {
   float half = float(kSide - 1) * kSpacing / 2;
@@ -92,7 +92,7 @@ void EnginePhysicsStep(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["per_step"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same bodies in a bare Bullet world, as the engine makes it.
@@ -150,7 +150,7 @@ void BulletStepSimulation(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["per_step"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Both sides in turn within each iteration, so that the machine's load drifts

@@ -141,7 +141,9 @@ BENCHMARK(BM_ReadAgainstParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 std::string plainBuild(const cc::QuestionArray& questions) {
   std::string out;
   out.reserve(128 + questions.size() * 384);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data-set xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data-set "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
   for (const auto& q : questions) {
     out += "  <record>\n    <Question>" + q->question + "</Question>\n";
     if (!q->imageURL.empty()) out += "    <Image>" + q->imageURL + "</Image>\n";
@@ -152,9 +154,8 @@ std::string plainBuild(const cc::QuestionArray& questions) {
       out += "      <Answer" + num + (q->answers[n].isCorrect ? " correct=\"true\">" : " correct=\"false\">") +
              q->answers[n].answer + "</Answer" + num + ">\n";
     }
-    out += "    </Answers>\n    <Followup>" + q->followup + "</Followup>\n    <Bonus>" +
-           std::to_string(int(q->bonus)) + "</Bonus>\n    <Time>" + std::to_string(int(q->time)) +
-           "</Time>\n  </record>\n";
+    out += "    </Answers>\n    <Followup>" + q->followup + "</Followup>\n    <Bonus>" + std::to_string(int(q->bonus)) +
+           "</Bonus>\n    <Time>" + std::to_string(int(q->time)) + "</Time>\n  </record>\n";
   }
   out += "</data-set>\n";
   return out;

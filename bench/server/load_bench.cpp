@@ -147,7 +147,8 @@ using More = std::function<bool()>;
 class LoadRun {
  public:
   explicit LoadRun(Config config) : config_(config) {
-    store_ = std::make_unique<cc::server::PostgresStore>(pg_.url, size_t(config_.clients), std::chrono::milliseconds(10000));
+    store_ =
+        std::make_unique<cc::server::PostgresStore>(pg_.url, size_t(config_.clients), std::chrono::milliseconds(10000));
     std::string key = store_->secret("session-hmac", 32);
     cc::SigningKey k{};
     std::copy_n(key.begin(), k.size(), k.begin());
@@ -178,8 +179,8 @@ class LoadRun {
   void seed();
   void phase(benchmark::State& state, const std::string& name, const std::string& keyPrefix,
              const std::function<std::pair<AddOp, TopOp>(int)>& make, const More& more = {});
-  void runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point until, const More& more,
-                 unsigned seed, const std::string& keyPrefix);
+  void runClient(Tally& t, const AddOp& add, const TopOp& top, Clock::time_point until, const More& more, unsigned seed,
+                 const std::string& keyPrefix);
   void webPhase(benchmark::State& state, const std::string& name, const std::string& path);
   std::string sessionOf(int player) const {
     return signer_->issue(cc::TokenClaims::of(playerId(player), "Giocatore", ""), 24 * 3600);
@@ -328,8 +329,9 @@ void LoadRun::serviceKilled(benchmark::State& state) {
       }
     });
     // The clients keep going until the last kill and restart are behind them.
-    phase(state, "ServiceKilledTenTimes", "kill-", [this](int) { return httpClient(); },
-          [&] { return kills < config_.kills; });
+    phase(
+        state, "ServiceKilledTenTimes", "kill-", [this](int) { return httpClient(); },
+        [&] { return kills < config_.kills; });
     killer.join();
     state.counters["kills"] = kills.load();
     figures_["ServiceKilledTenTimes"]["kills"] = kills.load();
@@ -435,11 +437,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string_view a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::atof(argv[++i]) : 0.0; };
-    if (a == "--players") config.players = int(next());
-    else if (a == "--clients") config.clients = int(next());
-    else if (a == "--seconds") config.seconds = next();
-    else if (a == "--kills") config.kills = int(next());
-    else rest.push_back(argv[i]);
+    if (a == "--players")
+      config.players = int(next());
+    else if (a == "--clients")
+      config.clients = int(next());
+    else if (a == "--seconds")
+      config.seconds = next();
+    else if (a == "--kills")
+      config.kills = int(next());
+    else
+      rest.push_back(argv[i]);
   }
   int restCount = int(rest.size());
   benchmark::Initialize(&restCount, rest.data());

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <chrono>
 
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"

@@ -43,7 +43,8 @@ float AnimationState::wrappedTime() const {
   if (len <= 0) return 0;
   switch (wrapMode) {
     case WrapMode::Once:
-    case WrapMode::ClampForever: return std::clamp(time, 0.0f, len);
+    case WrapMode::ClampForever:
+      return std::clamp(time, 0.0f, len);
     case WrapMode::Loop: {
       float t = std::fmod(time, len);
       return t < 0 ? t + len : t;
@@ -178,8 +179,10 @@ void Animation::onLateFrame() {
     if (s->enabled) playing.push_back(s.get());
   for (AnimationState* p : playing) {
     AnimationState& s = *p;
-    if (s.justStarted_) s.justStarted_ = false;
-    else s.time += dt * s.speed;
+    if (s.justStarted_)
+      s.justStarted_ = false;
+    else
+      s.time += dt * s.speed;
 
     float len = s.length();
     bool forward = s.speed >= 0;
@@ -200,8 +203,10 @@ void Animation::onLateFrame() {
     }
     bool finishes = s.wrapMode == WrapMode::Once || !queue_.empty() || len <= 0;
     if (!finishes) {
-      if (s.wrapMode == WrapMode::ClampForever) s.time = forward ? len : 0.0f;
-      else s.time = forward ? std::fmod(s.time, cycle) : cycle + std::fmod(s.time, cycle);
+      if (s.wrapMode == WrapMode::ClampForever)
+        s.time = forward ? len : 0.0f;
+      else
+        s.time = forward ? std::fmod(s.time, cycle) : cycle + std::fmod(s.time, cycle);
       apply(s, s.wrappedTime());
       continue;
     }
@@ -294,8 +299,8 @@ void Animation::resolve(AnimationState& s, size_t index) {
   if (!found) {
     t.kind = Kind::Missing;
     if (!t.warned)
-      engine().log().warning(label() + ": clip '" + s.name() + "' animates " + p.component + "." + p.field +
-                             " at '" + p.path + "', which is not there");
+      engine().log().warning(label() + ": clip '" + s.name() + "' animates " + p.component + "." + p.field + " at '" +
+                             p.path + "', which is not there");
     t.warned = true;
   }
 }
@@ -312,11 +317,20 @@ void Animation::apply(AnimationState& s, float time) {
     if (t.kind == Kind::Missing) continue;
     float v = props[i].curve.sample(time);
     switch (t.kind) {
-      case Kind::Float: *static_cast<float*>(t.address) = v; break;
-      case Kind::Double: *static_cast<double*>(t.address) = v; break;
-      case Kind::Int: *static_cast<int*>(t.address) = int(std::lround(v)); break;
-      case Kind::Bool: *static_cast<bool*>(t.address) = v > 0.5f; break;
-      default: break;
+      case Kind::Float:
+        *static_cast<float*>(t.address) = v;
+        break;
+      case Kind::Double:
+        *static_cast<double*>(t.address) = v;
+        break;
+      case Kind::Int:
+        *static_cast<int*>(t.address) = int(std::lround(v));
+        break;
+      case Kind::Bool:
+        *static_cast<bool*>(t.address) = v > 0.5f;
+        break;
+      default:
+        break;
     }
   }
 }

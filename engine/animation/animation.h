@@ -63,8 +63,7 @@ struct AnimationClipData {
   std::vector<AnimatedProperty> properties;
 
   // Adds a curve (keys sorted by time here).
-  AnimationClipData& animate(std::string path, std::string component, std::string field,
-                             std::vector<Keyframe> keys);
+  AnimationClipData& animate(std::string path, std::string component, std::string field, std::vector<Keyframe> keys);
 };
 // Clips are immutable once shared, so many nodes can play one clip.
 using AnimationClip = std::shared_ptr<const AnimationClipData>;

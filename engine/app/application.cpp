@@ -16,11 +16,16 @@ namespace cc {
 
 std::string_view platformName(Platform platform) {
   switch (platform) {
-    case Platform::Linux: return "Linux";
-    case Platform::Windows: return "Windows";
-    case Platform::MacOS: return "MacOS";
-    case Platform::Android: return "Android";
-    case Platform::IOS: return "IOS";
+    case Platform::Linux:
+      return "Linux";
+    case Platform::Windows:
+      return "Windows";
+    case Platform::MacOS:
+      return "MacOS";
+    case Platform::Android:
+      return "Android";
+    case Platform::IOS:
+      return "IOS";
   }
   return "Linux";
 }
@@ -76,9 +81,11 @@ OpenResult checkAddress(std::string_view address) {
   bool schemeChars = std::all_of(scheme.begin(), scheme.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
   });
-  if (!schemeChars || !(scheme[0] >= 'a' && scheme[0] <= 'z')) return {false, "not an address: " + std::string(address)};
+  if (!schemeChars || !(scheme[0] >= 'a' && scheme[0] <= 'z'))
+    return {false, "not an address: " + std::string(address)};
   if (scheme == "http" || scheme == "https" || scheme == "market") {
-    if (address.substr(colon + 1, 2) != "//" || address.size() <= colon + 3) return {false, "not an address: " + std::string(address)};
+    if (address.substr(colon + 1, 2) != "//" || address.size() <= colon + 3)
+      return {false, "not an address: " + std::string(address)};
     return {true, {}};
   }
   if (scheme == "mailto") return {true, {}};

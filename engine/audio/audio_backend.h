@@ -14,10 +14,10 @@ namespace cc {
 using VoiceId = uint64_t;  // 0: no voice
 
 struct VoiceSettings {
-  float volume = 1;     // 0 … 1, the listener's volume already applied
-  float pitch = 1;      // > 0
+  float volume = 1;  // 0 … 1, the listener's volume already applied
+  float pitch = 1;   // > 0
   bool loop = false;
-  double startAt = 0;   // seconds into the clip
+  double startAt = 0;  // seconds into the clip
 };
 
 class AudioBackend {

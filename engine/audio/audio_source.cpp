@@ -48,8 +48,10 @@ void AudioSource::startClip(double at) {
   pushedPitch_ = pitch;
   pushedLoop_ = loop;
   voice_ = b.play(clip, {pushedVolume_, pitch, loop, at});
-  if (!voice_) engine().log().warning(label() + ": cannot play '" + clip->name + "'");
-  else if (paused_) b.setPaused(voice_, true);
+  if (!voice_)
+    engine().log().warning(label() + ": cannot play '" + clip->name + "'");
+  else if (paused_)
+    b.setPaused(voice_, true);
 }
 
 void AudioSource::play() {
@@ -90,8 +92,10 @@ void AudioSource::playOneShot(const SoundClip& shot, float volumeScale) {
   if (!shot) return;
   dropVoicesOfAnOldBackend();
   VoiceId v = audio().backend().play(shot, {effectiveVolume(volumeScale), pitch, false, 0});
-  if (!v) engine().log().warning(label() + ": cannot play '" + shot->name + "'");
-  else oneShots_.push_back({v, volumeScale});
+  if (!v)
+    engine().log().warning(label() + ": cannot play '" + shot->name + "'");
+  else
+    oneShots_.push_back({v, volumeScale});
 }
 
 bool AudioSource::isPlaying() const {
@@ -105,8 +109,10 @@ double AudioSource::time() const { return active(voice_) ? audio().backend().pos
 
 void AudioSource::setTime(double seconds) {
   seconds = std::max(0.0, seconds);
-  if (active(voice_)) startClip(seconds);
-  else startAt_ = seconds;
+  if (active(voice_))
+    startClip(seconds);
+  else
+    startAt_ = seconds;
 }
 
 void AudioSource::onStart() {

@@ -1,8 +1,8 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "engine/engine.h"
 
@@ -135,7 +135,8 @@ void Input::update() {
   up_.clear();
   typed_.clear();
   pointerDelta_ = wheel_ = glm::vec2(0.0f);
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     bool ends = std::find(endNextFrame_.begin(), endNextFrame_.end(), t.id) != endNextFrame_.end();
     t.phase = ends ? TouchPhase::Ended : TouchPhase::Stationary;
@@ -190,9 +191,15 @@ void Input::apply(InputEvent& e) {
       pointer_ = e.position;
       pointerDelta_ += e.delta;
       break;
-    case Kind::Wheel: wheel_ += e.delta; break;
-    case Kind::Touch: applyTouch(e); break;
-    case Kind::Stick: sticks_.insert_or_assign(std::move(e.key), std::clamp(e.delta.x, -1.0f, 1.0f)); break;
+    case Kind::Wheel:
+      wheel_ += e.delta;
+      break;
+    case Kind::Touch:
+      applyTouch(e);
+      break;
+    case Kind::Stick:
+      sticks_.insert_or_assign(std::move(e.key), std::clamp(e.delta.x, -1.0f, 1.0f));
+      break;
     case Kind::PadRemoved: {
       std::vector<std::string> pad;
       for (const std::string& k : held_)
@@ -246,12 +253,17 @@ void Input::updateAxis(Axis& a, float dt) {
   float sign = s.invert ? -1.0f : 1.0f;
   const float stickMotion = stickOf(s) * s.stickSpeed * dt;  // pixels this frame, y up
   switch (s.from) {
-    case AxisSettings::From::PointerX: a.value = a.raw = sign * (pointerDelta_.x + stickMotion) * s.sensitivity; return;
+    case AxisSettings::From::PointerX:
+      a.value = a.raw = sign * (pointerDelta_.x + stickMotion) * s.sensitivity;
+      return;
     case AxisSettings::From::PointerY:  // up is positive
       a.value = a.raw = sign * (stickMotion - pointerDelta_.y) * s.sensitivity;
       return;
-    case AxisSettings::From::Wheel: a.value = a.raw = sign * wheel_.y * s.sensitivity; return;
-    case AxisSettings::From::Keys: break;
+    case AxisSettings::From::Wheel:
+      a.value = a.raw = sign * wheel_.y * s.sensitivity;
+      return;
+    case AxisSettings::From::Keys:
+      break;
   }
   auto anyHeld = [&](const std::vector<std::string>& keys) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return held_.count(k) > 0; });

@@ -25,11 +25,11 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct InputEvent {
   enum class Kind { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, Wheel, Touch, Stick, PadRemoved, Text };
   Kind kind = Kind::KeyDown;
-  std::string key;          // KeyDown, KeyUp; Text: the text typed, UTF-8
-  int button = 0;           // ButtonDown, ButtonUp
-  glm::vec2 position{0.0f}; // pointer or touch, screen pixels, origin top-left, y down
-  glm::vec2 delta{0.0f};    // PointerMove: motion in pixels (also in relative mode); Wheel: scroll
-  int touchId = 0;          // Touch
+  std::string key;                       // KeyDown, KeyUp; Text: the text typed, UTF-8
+  int button = 0;                        // ButtonDown, ButtonUp
+  glm::vec2 position{0.0f};              // pointer or touch, screen pixels, origin top-left, y down
+  glm::vec2 delta{0.0f};                 // PointerMove: motion in pixels (also in relative mode); Wheel: scroll
+  int touchId = 0;                       // Touch
   TouchPhase phase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Canceled
 
   static InputEvent keyDown(std::string key) { return {Kind::KeyDown, std::move(key)}; }

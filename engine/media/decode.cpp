@@ -14,7 +14,8 @@ bool startsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> s
 }  // namespace
 
 Decoded<Picture> decodePicture(std::span<const uint8_t> bytes, std::string name) {
-  if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'})) return detail::decodePng(bytes, std::move(name));
+  if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}))
+    return detail::decodePng(bytes, std::move(name));
   if (startsWith(bytes, {0xff, 0xd8, 0xff})) return detail::decodeJpeg(bytes, std::move(name));
   return detail::decodeFailure<Picture>(name, "not a PNG or JPEG picture");
 }

@@ -86,17 +86,17 @@ GltfMeshes loadGltf(const std::filesystem::path& file) {
     return out;
   }
   tinygltf::TinyGLTF loader;
-  loader.SetFsCallbacks({&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readThroughEngine,
-                         &tinygltf::WriteWholeFile, nullptr});
+  loader.SetFsCallbacks(
+      {&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readThroughEngine, &tinygltf::WriteWholeFile, nullptr});
   tinygltf::Model model;
   std::string error, warning;
   const bool binary = file.extension() == ".glb";
   const std::string baseDir = file.parent_path().string();
   const auto length = static_cast<unsigned int>(text.bytes.size());
-  bool ok = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning,
-                                                 reinterpret_cast<const unsigned char*>(text.bytes.data()), length,
-                                                 baseDir)
-                   : loader.LoadASCIIFromString(&model, &error, &warning, text.bytes.data(), length, baseDir);
+  bool ok =
+      binary ? loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                           reinterpret_cast<const unsigned char*>(text.bytes.data()), length, baseDir)
+             : loader.LoadASCIIFromString(&model, &error, &warning, text.bytes.data(), length, baseDir);
   if (!ok) {
     out.error = file.string() + ": " + (error.empty() ? "not a glTF file" : error);
     return out;

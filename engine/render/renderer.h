@@ -37,7 +37,7 @@ struct BoxStyle {
   float radius = 0;
   float outline = 0;  // width of the outline
   Color outlineColor;
-  float shadow = 0;  // blur of the shadow drawn under the box; 0: none
+  float shadow = 0;         // blur of the shadow drawn under the box; 0: none
   float shadowOffsetY = 0;  // the shadow's drop, downwards on screen
   Color shadowColor{0, 0, 0, 0.35f};
   bool gradient = false;

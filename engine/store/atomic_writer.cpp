@@ -14,9 +14,7 @@ bool endsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // "<file>.<pid>-<n>" followed by one of the two suffixes, as replace() names them.
 bool isOwnLeftover(std::string_view name) {
@@ -37,13 +35,20 @@ bool isOwnLeftover(std::string_view name) {
 
 std::string_view stepName(WriteStep step) {
   switch (step) {
-    case WriteStep::None: return "none";
-    case WriteStep::CreateFolder: return "create folder";
-    case WriteStep::Open: return "open";
-    case WriteStep::Write: return "write";
-    case WriteStep::Sync: return "sync";
-    case WriteStep::Rename: return "rename";
-    case WriteStep::SyncFolder: return "sync folder";
+    case WriteStep::None:
+      return "none";
+    case WriteStep::CreateFolder:
+      return "create folder";
+    case WriteStep::Open:
+      return "open";
+    case WriteStep::Write:
+      return "write";
+    case WriteStep::Sync:
+      return "sync";
+    case WriteStep::Rename:
+      return "rename";
+    case WriteStep::SyncFolder:
+      return "sync folder";
   }
   return "?";
 }

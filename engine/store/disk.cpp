@@ -1,8 +1,8 @@
 #include "engine/store/disk.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace cc {
 

@@ -17,10 +17,7 @@ using Json = nlohmann::json;
 Preferences::Preferences(Engine& engine) : Preferences(fileIn(lockedDataDir(engine)), engine.log()) {}
 
 Preferences::Preferences(std::filesystem::path file, Log& log, std::shared_ptr<Disk> disk)
-    : file_(std::move(file)),
-      log_(log),
-      disk_(std::move(disk)),
-      writer_(*disk_, file_.parent_path()) {
+    : file_(std::move(file)), log_(log), disk_(std::move(disk)), writer_(*disk_, file_.parent_path()) {
   writer_.removeLeftovers(file_.filename().string() + ".");
   load();
 }

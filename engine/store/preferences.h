@@ -31,7 +31,7 @@ class Preferences {
  public:
   explicit Preferences(Engine& engine);
   Preferences(std::filesystem::path file, Log& log, std::shared_ptr<Disk> disk = std::make_shared<SystemDisk>());
-  ~Preferences();  // flushes what changed since the last flush
+  ~Preferences();                            // flushes what changed since the last flush
   Preferences(const Preferences&) = delete;  // owns the file's contents in memory
   Preferences& operator=(const Preferences&) = delete;
 

@@ -21,7 +21,8 @@ namespace {
 
 // A root name becomes a file name: it must stay inside the store folder.
 void checkRootName(std::string_view root) {
-  bool bad = root.empty() || root == "." || root == ".." || root.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
+  bool bad = root.empty() || root == "." || root == ".." ||
+             root.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
   if (!bad) return;
   std::string shown;
   for (char c : root) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
@@ -104,7 +105,8 @@ std::vector<std::string> SaveRoot::keys() const {
 
 // ---- SaveStore ---------------------------------------------------------------
 
-SaveStore::SaveStore(Engine& engine) : SaveStore(folderIn(lockedDataDir(engine)), std::make_shared<SystemDisk>(), &engine.log()) {}
+SaveStore::SaveStore(Engine& engine)
+    : SaveStore(folderIn(lockedDataDir(engine)), std::make_shared<SystemDisk>(), &engine.log()) {}
 
 SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk, Log* log)
     : disk_(std::move(disk)), writer_(*disk_, std::move(folder)), log_(log) {
@@ -152,7 +154,8 @@ SaveStore::Load SaveStore::load(std::string_view root, SaveRoot& into) const {
 bool SaveStore::exists(std::string_view root) const {
   checkRootName(root);
   std::error_code ec;
-  return std::filesystem::symlink_status(folder() / fileNameOf(root), ec).type() != std::filesystem::file_type::not_found;
+  return std::filesystem::symlink_status(folder() / fileNameOf(root), ec).type() !=
+         std::filesystem::file_type::not_found;
 }
 
 std::filesystem::path SaveStore::keepAside(std::string_view root) {

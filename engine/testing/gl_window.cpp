@@ -51,7 +51,8 @@ void GlWindow::finish() { glFinish(); }
 
 bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
   std::vector<unsigned char> copy = rgba;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);

@@ -29,8 +29,11 @@ SampleWorld addSampleWorld(Engine& e, int blocks, int materials) {
   w.ground = &e.createNode("Ground");
   w.ground->add<MeshRenderer>(meshes::plane({half * 2 + 16, half * 2 + 16}), w.groundMaterial);
 
-  const Color palette[] = {{0.85f, 0.32f, 0.25f, 1}, {0.95f, 0.78f, 0.30f, 1}, {0.30f, 0.52f, 0.85f, 1},
-                           {0.72f, 0.45f, 0.80f, 1}, {0.95f, 0.95f, 0.92f, 1}};
+  const Color palette[] = {{0.85f, 0.32f, 0.25f, 1},
+                           {0.95f, 0.78f, 0.30f, 1},
+                           {0.30f, 0.52f, 0.85f, 1},
+                           {0.72f, 0.45f, 0.80f, 1},
+                           {0.95f, 0.95f, 0.92f, 1}};
   for (int i = 0; i < std::max(1, materials); ++i) w.blockMaterials.push_back(makeMaterial(palette[i % 5]));
   w.block = meshes::roundedBox({1.4f, 1.4f, 1.4f}, 0.18f);
   for (int i = 0; i < blocks; ++i) {

@@ -1,9 +1,9 @@
 #include "engine/testing/test_game.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <random>
-#include <unistd.h>
 
 namespace cc::testing {
 

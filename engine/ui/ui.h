@@ -46,7 +46,7 @@ class UIRect : public Component {
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 anchoredPosition{0.0f};  // pivot relative to the anchors' reference point
+  glm::vec2 anchoredPosition{0.0f};     // pivot relative to the anchors' reference point
   glm::vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
 
   // Edge offsets from the anchors: lower-left and upper-right.
@@ -78,7 +78,7 @@ class UIRect : public Component {
 class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
-  int sortOrder = 0;  // higher draws over lower, and is hit first
+  int sortOrder = 0;            // higher draws over lower, and is hit first
   bool scaleWithScreen = true;  // false: one canvas unit is one pixel
 
   // Canvas units to screen pixels (scales to fit the screen, keeping the aspect).
@@ -130,7 +130,7 @@ class Image : public Graphic {
   // 1 right, 2 top, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;  // Radial360
-  bool filled = false;   // fillAmount applies only to filled images
+  bool filled = false;        // fillAmount applies only to filled images
   bool preserveAspect = false;
   // The box's shape, in canvas units: rounded corners, an outline inside the
   // edge, a soft shadow under it, a vertical gradient from `color` at the top to
@@ -158,8 +158,8 @@ struct PointerEvent {
   glm::vec2 position{0.0f};  // canvas units
   int button = 0;
   bool used = false;
-  glm::vec2 screen{0.0f};    // pixels
-  glm::vec2 delta{0.0f};     // drags: movement since the last event, canvas units
+  glm::vec2 screen{0.0f};  // pixels
+  glm::vec2 delta{0.0f};   // drags: movement since the last event, canvas units
 };
 
 // A component that wants pointer events on its node derives from this too.
@@ -208,7 +208,7 @@ class Selectable : public Component, public PointerHandler {
   bool hovered() const { return hovered_; }
   bool pressed() const { return pressed_; }
   bool selected() const;  // the event system's current selection
-  void select();  // becomes the event system's selection
+  void select();          // becomes the event system's selection
   // The state colour: disabled, pressed, selected, highlighted or normal.
   Color stateColor() const;
   void onPointerEnter(PointerEvent&) override;
@@ -257,7 +257,7 @@ class Toggle : public Selectable {
   Ref<Node> graphic;  // shown while on
   Signal<bool> onValueChanged;
   std::vector<MethodBinding> bindings;  // run with the new state when it changes
-  void setIsOn(bool on);  // notifies when it changes
+  void setIsOn(bool on);                // notifies when it changes
   void setIsOnWithoutNotify(bool on);
   void onPointerClick(PointerEvent&) override;
   void onSubmit() override;
@@ -283,8 +283,8 @@ class Slider : public Selectable, public DragHandler {
   void onPointerDown(PointerEvent& e) override;
   void onDrag(PointerEvent& e) override;
   bool onMove(glm::ivec2 direction) override;  // a tenth of the range (one for whole numbers)
-  void onEnable() override;  // places the fill and the handle
-  void onStart() override;   // and again once the scene has set the range
+  void onEnable() override;                    // places the fill and the handle
+  void onStart() override;                     // and again once the scene has set the range
   static void describe(Describe<Slider>& d);
 
  private:
@@ -334,7 +334,7 @@ class ScrollView : public Component, public PointerHandler, public DragHandler {
 
  private:
   glm::vec2 clampDrag(glm::vec2 delta) const;  // keeps the position within 0 … 1
-  glm::vec2 moveContent(glm::vec2 delta);     // canvas units, as given
+  glm::vec2 moveContent(glm::vec2 delta);      // canvas units, as given
   bool dragging_ = false;
   glm::vec2 dragMoved_{0.0f};  // dragged since the last late frame
 };
@@ -351,8 +351,8 @@ class GridLayout : public Component {
   // Also sizes this node to its cells: the height, and the width unless flexible.
   bool resizeToFit = false;
   // Children are placed in rows from the upper left, in sibling order.
-  void layout();            // also runs every late frame
-  int columns() const;      // for the current children and width
+  void layout();        // also runs every late frame
+  int columns() const;  // for the current children and width
   void onLateFrame() override { layout(); }
   static void describe(Describe<GridLayout>& d);
 };
@@ -362,7 +362,7 @@ class LinearLayout : public Component {
   enum class Direction { Vertical, Horizontal };
   Direction direction = Direction::Vertical;
   float spacing = 0;
-  glm::vec4 padding{0.0f};  // left, right, top, bottom
+  glm::vec4 padding{0.0f};        // left, right, top, bottom
   bool controlChildSize = false;  // stretch children across the layout's width (height)
   bool resizeToFit = false;       // also sizes this node along the list to its children
   // Children are stacked from the top (vertical) or the left (horizontal).
@@ -393,7 +393,10 @@ class EventSystem : public Component {
   void pointerDown(glm::vec2 screen, int button = 0);
   void pointerUp(glm::vec2 screen, int button = 0);
   // Down and up at one place: a tap.
-  void tap(glm::vec2 screen) { pointerDown(screen); pointerUp(screen); }
+  void tap(glm::vec2 screen) {
+    pointerDown(screen);
+    pointerUp(screen);
+  }
   // A mouse wheel turned over this point (lines; y up) scrolls the scroll view under it.
   void scroll(glm::vec2 screen, glm::vec2 wheel);
   // Keyboard navigation: move the selection (x right, y up), press the selected control.

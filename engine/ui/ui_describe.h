@@ -12,7 +12,8 @@ F T::*as(F B::*member) {
   return static_cast<F T::*>(member);
 }
 template <class T, class B, class R, class... A>
-R (T::*asMethod(R (B::*fn)(A...)))(A...) {
+R (T::*asMethod(R (B::*fn)(A...)))
+(A...) {
   return static_cast<R (T::*)(A...)>(fn);
 }
 

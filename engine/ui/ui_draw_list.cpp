@@ -15,7 +15,9 @@ struct ToScreen {
   float scale, height;
   float textScale = 1;
   glm::vec2 point(glm::vec2 p) const { return {p.x * scale, height - p.y * scale}; }
-  ScreenRect rect(const Rect& r) const { return {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale}; }
+  ScreenRect rect(const Rect& r) const {
+    return {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  }
 };
 
 Color multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
@@ -32,7 +34,8 @@ void place(DrawCommand& cmd, const Rect& r, const ui::WalkState& s, const ToScre
     cmd.rect = to.rect(ui::bounds(m, r));
   } else {
     glm::vec2 c = to.point(ui::apply(m, r.center()));
-    glm::vec2 size = glm::vec2(r.width * glm::length(glm::vec2(m[0])), r.height * glm::length(glm::vec2(m[1]))) * to.scale;
+    glm::vec2 size =
+        glm::vec2(r.width * glm::length(glm::vec2(m[0])), r.height * glm::length(glm::vec2(m[1]))) * to.scale;
     cmd.rect = {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
     cmd.angle = std::atan2(m[0][1], m[0][0]);
   }
@@ -163,7 +166,8 @@ FrameDrawList UIScreen::buildDrawList(Engine& e) const {
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState& s, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {
         uint32_t kind = kinds.of(*comp);
-        if ((kind & ui::kGraphic) && comp->isLive()) emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
+        if ((kind & ui::kGraphic) && comp->isLive())
+          emitGraphic(*static_cast<const Graphic*>(comp.get()), kind, s, to, out);
       }
       if (&n == focus) {
         const Image* face = n.get<Image>();

@@ -30,8 +30,7 @@ void deliver(Node* n, Fn fn) {
   for (auto& c : n->components())
     if (c->isLive() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
   for (auto& r : targets)
-    if (Component* c = r.get(); c && c->isLive())
-      c->engine().guard(*c, [&] { fn(*dynamic_cast<H*>(c)); });
+    if (Component* c = r.get(); c && c->isLive()) c->engine().guard(*c, [&] { fn(*dynamic_cast<H*>(c)); });
 }
 
 bool isAncestorOrSelf(const Node* ancestor, const Node* n) {
@@ -346,8 +345,10 @@ void UIScreen::updateLayout(Engine& e) {
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {
         if (!(kinds.of(*comp) & ui::kLayout) || !comp->isLive()) continue;
-        if (auto* g = dynamic_cast<GridLayout*>(comp.get())) e.guard(*g, [&] { g->layout(); });
-        else if (auto* l = dynamic_cast<LinearLayout*>(comp.get())) e.guard(*l, [&] { l->layout(); });
+        if (auto* g = dynamic_cast<GridLayout*>(comp.get()))
+          e.guard(*g, [&] { g->layout(); });
+        else if (auto* l = dynamic_cast<LinearLayout*>(comp.get()))
+          e.guard(*l, [&] { l->layout(); });
       }
     });
 }

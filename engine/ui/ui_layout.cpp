@@ -34,9 +34,12 @@ void resizeOwn(Node& n, float width, float height) {
 int GridLayout::columns() const {
   int n = int(laidOutChildren(node()).size());
   switch (constraint) {
-    case Constraint::FixedColumnCount: return std::max(1, constraintCount);
-    case Constraint::FixedRowCount: return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
-    case Constraint::Flexible: break;
+    case Constraint::FixedColumnCount:
+      return std::max(1, constraintCount);
+    case Constraint::FixedRowCount:
+      return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    case Constraint::Flexible:
+      break;
   }
   float inner = ui::placementOf(node()).own.width - padding.x - padding.y;
   float step = cellSize.x + spacing.x;
@@ -50,7 +53,9 @@ void GridLayout::layout() {
   int cols = columns();
   int rows = n == 0 ? 0 : (n + cols - 1) / cols;
   if (resizeToFit) {
-    auto span = [](int count, float cell, float gap) { return count > 0 ? float(count) * cell + float(count - 1) * gap : 0.0f; };
+    auto span = [](int count, float cell, float gap) {
+      return count > 0 ? float(count) * cell + float(count - 1) * gap : 0.0f;
+    };
     float h = padding.z + padding.w + span(rows, cellSize.y, spacing.y);
     float w = padding.x + padding.y + span(std::min(cols, n), cellSize.x, spacing.x);
     resizeOwn(node(), constraint == Constraint::Flexible ? NAN : w, h);

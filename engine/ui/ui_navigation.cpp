@@ -32,8 +32,7 @@ bool UINavigation::pressShortcut() {
   for (KeyShortcut* k : canvas->node().getAll<KeyShortcut>()) {
     Selectable* s = k->isLive() ? k->node().get<Selectable>() : nullptr;
     if (!s || !s->isInteractable()) continue;
-    if (std::none_of(k->keys.begin(), k->keys.end(), [&](const std::string& key) { return in.keyDown(key); }))
-      continue;
+    if (std::none_of(k->keys.begin(), k->keys.end(), [&](const std::string& key) { return in.keyDown(key); })) continue;
     // Pressed as the keyboard presses: selected, then submitted.
     if (EventSystem* es = EventSystem::current(engine_)) {
       es->setSelected(&k->node());

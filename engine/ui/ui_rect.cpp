@@ -160,8 +160,8 @@ glm::vec2 UIRect::canvasPosition() const { return ui::apply(canvasMatrix(), {0, 
 std::array<glm::vec2, 4> UIRect::canvasCorners() const {
   ui::Placement p = ui::placementOf(node());
   const Rect& r = p.own;
-  return {ui::apply(p.toCanvas, r.min()), ui::apply(p.toCanvas, {r.x, r.y + r.height}),
-          ui::apply(p.toCanvas, r.max()), ui::apply(p.toCanvas, {r.x + r.width, r.y})};
+  return {ui::apply(p.toCanvas, r.min()), ui::apply(p.toCanvas, {r.x, r.y + r.height}), ui::apply(p.toCanvas, r.max()),
+          ui::apply(p.toCanvas, {r.x + r.width, r.y})};
 }
 
 void UIRect::describe(Describe<UIRect>& d) {
@@ -186,9 +186,7 @@ float Canvas::scaleFactor() const {
   return s > 0 ? s : 1.0f;
 }
 
-glm::vec2 Canvas::size() const {
-  return glm::vec2(node().engine().service<UIScreen>().size) / scaleFactor();
-}
+glm::vec2 Canvas::size() const { return glm::vec2(node().engine().service<UIScreen>().size) / scaleFactor(); }
 
 glm::vec2 Canvas::screenToCanvas(glm::vec2 screen) const {
   float h = float(node().engine().service<UIScreen>().size.y);

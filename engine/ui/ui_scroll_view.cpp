@@ -22,8 +22,10 @@ glm::vec2 ScrollView::normalizedPosition() const {
   glm::vec2 out;
   for (int a = 0; a < 2; ++a) {
     float hidden = (a == 0 ? c.width - v.width : c.height - v.height);
-    if (hidden <= 0) out[a] = v.min()[a] > c.min()[a] ? 1.0f : 0.0f;
-    else out[a] = (v.min()[a] - c.min()[a]) / hidden;
+    if (hidden <= 0)
+      out[a] = v.min()[a] > c.min()[a] ? 1.0f : 0.0f;
+    else
+      out[a] = (v.min()[a] - c.min()[a]) / hidden;
   }
   return out;
 }

@@ -204,8 +204,10 @@ void Slider::placeVisuals() {
 void Slider::setFromPointer(const PointerEvent& e) {
   // The pointer moves over the handle's parent (the slide area), else the fill's, else the slider.
   const Node* area = &node();
-  if (Node* h = handleRect.get(); h && h->parent()) area = h->parent();
-  else if (Node* f = fillRect.get(); f && f->parent()) area = f->parent();
+  if (Node* h = handleRect.get(); h && h->parent())
+    area = h->parent();
+  else if (Node* f = fillRect.get(); f && f->parent())
+    area = f->parent();
   ui::Placement p = ui::placementOf(*area);
   glm::vec2 local = ui::apply(glm::inverse(p.toCanvas), e.position);
   int axis = axisOf(direction);

@@ -15,9 +15,9 @@ namespace cc::ui {
 
 struct WalkState {
   Placement place;
-  Rect clip;              // canvas units; meaningful when clipped
+  Rect clip;  // canvas units; meaningful when clipped
   bool clipped = false;
-  float alpha = 1;        // product of the groups' alphas
+  float alpha = 1;  // product of the groups' alphas
   bool blocksRaycasts = true;
 };
 

@@ -192,7 +192,7 @@ class CurlTransport final : public WebTransport {
   std::vector<std::unique_ptr<Transfer>> incoming_;
   bool stopping_ = false;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
-  std::thread worker_;  // last: starts once the rest exists
+  std::thread worker_;                                           // last: starts once the rest exists
 };
 
 }  // namespace

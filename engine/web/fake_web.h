@@ -18,11 +18,11 @@ namespace cc {
 
 struct FakeResponse {
   std::string body;
-  long status = 200;    // 400 and above fail with the status text
-  std::string error;    // set: fails with this text ("Host Not Found", "Failed")
-  int frames = 1;       // answers this many frames after the request (at least 1)
-  double seconds = 0;   // and, after those, this many real seconds
-  bool held = false;    // and then waits for FakeWeb::release()
+  long status = 200;   // 400 and above fail with the status text
+  std::string error;   // set: fails with this text ("Host Not Found", "Failed")
+  int frames = 1;      // answers this many frames after the request (at least 1)
+  double seconds = 0;  // and, after those, this many real seconds
+  bool held = false;   // and then waits for FakeWeb::release()
 
   static FakeResponse text(std::string body) {
     FakeResponse r;

@@ -48,8 +48,9 @@ FetchResult readFile(const fs::path& file, size_t maxBytes) {
     return r;
   }
   r.error = kFailed;
-  r.detail = read.status == ReadStatus::TooLarge ? "larger than " + std::to_string(maxBytes) + " bytes: " + file.string()
-                                                 : read.description(file);
+  r.detail = read.status == ReadStatus::TooLarge
+                 ? "larger than " + std::to_string(maxBytes) + " bytes: " + file.string()
+                 : read.description(file);
   return r;
 }
 

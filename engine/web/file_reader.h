@@ -21,7 +21,7 @@ std::filesystem::path localPath(const std::string& address);
 class FileReader {
  public:
   FileReader();
-  ~FileReader();  // waits for the file being read; queued reads are dropped
+  ~FileReader();                           // waits for the file being read; queued reads are dropped
   FileReader(const FileReader&) = delete;  // owns a thread
   FileReader& operator=(const FileReader&) = delete;
 

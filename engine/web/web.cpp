@@ -191,7 +191,7 @@ Download Web::start(std::string address, DownloadKind kind, const WebSettings& s
   } else if (address.empty() || otherScheme(address) || method != "GET") {
     FetchResult r;
     r.error = kFailed;
-    r.detail = address.empty()       ? "no address"
+    r.detail = address.empty()   ? "no address"
                : method != "GET" ? "only http and https addresses take a " + method + " request"
                                  : "only http, https and file addresses are read";
     // Handed over like any other completion: never inside the call that started it.

@@ -31,14 +31,14 @@ inline constexpr const char* kFailed = "Failed";
 // Limits that keep a slow or hostile server from hanging or exhausting the game.
 // They apply to downloads started after a change.
 struct WebSettings {
-  double connectTimeout = 15;       // seconds to reach the server
-  double lowSpeedTime = 20;         // give up after this many seconds ...
-  long lowSpeedLimit = 1;           // ... below this many bytes per second
-  double deadline = 30;             // seconds a whole download may take, however it trickles
+  double connectTimeout = 15;          // seconds to reach the server
+  double lowSpeedTime = 20;            // give up after this many seconds ...
+  long lowSpeedLimit = 1;              // ... below this many bytes per second
+  double deadline = 30;                // seconds a whole download may take, however it trickles
   size_t maxBytes = size_t(32) << 20;  // a body past this fails, whatever the server announced
-  int maxRedirects = 5;             // redirects stay on http and https
-  std::vector<std::string> resolve; // "host:port:address" entries that skip the name lookup
-  std::string userAgent;            // empty: none sent (the engine's Web takes the game's)
+  int maxRedirects = 5;                // redirects stay on http and https
+  std::vector<std::string> resolve;    // "host:port:address" entries that skip the name lookup
+  std::string userAgent;               // empty: none sent (the engine's Web takes the game's)
 };
 
 enum class DownloadKind { Text, Image, Sound };  // a text, a picture, a sound clip
@@ -51,10 +51,10 @@ struct DownloadState {
   std::string address;
   DownloadKind kind = DownloadKind::Text;
   bool done = false;
-  long status = 0;      // HTTP status; 0 for files and failures before an answer
-  std::string error;    // empty on success
-  std::string detail;   // why it failed, for developers
-  std::string text;     // the body of a text download (also of an HTTP error answer)
+  long status = 0;     // HTTP status; 0 for files and failures before an answer
+  std::string error;   // empty on success
+  std::string detail;  // why it failed, for developers
+  std::string text;    // the body of a text download (also of an HTTP error answer)
   Picture picture;
   SoundClip soundClip;
   std::vector<DownloadCallback> callbacks;  // they get a handle made at the end, not kept here
@@ -96,7 +96,7 @@ class Web {
  public:
   explicit Web(Engine& engine);  // the real transport
   Web(Engine& engine, std::unique_ptr<WebTransport> transport);
-  ~Web();  // downloads in flight are dropped: their handles never finish
+  ~Web();                    // downloads in flight are dropped: their handles never finish
   Web(const Web&) = delete;  // owns worker threads
   Web& operator=(const Web&) = delete;
 

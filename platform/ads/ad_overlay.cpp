@@ -39,14 +39,21 @@ Text& addText(Node& n, std::string text, float size, TextAlign align) {
 
 glm::vec2 anchorOf(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return {0.5f, 1};
-    case AdPosition::Bottom: return {0.5f, 0};
-    case AdPosition::TopRight: return {1, 1};
-    case AdPosition::BottomLeft: return {0, 0};
-    case AdPosition::BottomRight: return {1, 0};
-    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::Top:
+      return {0.5f, 1};
+    case AdPosition::Bottom:
+      return {0.5f, 0};
+    case AdPosition::TopRight:
+      return {1, 1};
+    case AdPosition::BottomLeft:
+      return {0, 0};
+    case AdPosition::BottomRight:
+      return {1, 0};
+    case AdPosition::Center:
+      return {0.5f, 0.5f};
     case AdPosition::TopLeft:
-    case AdPosition::Custom: break;
+    case AdPosition::Custom:
+      break;
   }
   return {0, 1};
 }
@@ -68,9 +75,9 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
   Button& bodyButton = body.add<Button>();
 
   addText(place(engine.createNode("Titolo", &root), {0.5f, 1}, {0, -48}, {900, 120}).node(), "Pubblicità", 72,
-        TextAlign::UpperCenter);
+          TextAlign::UpperCenter);
   Text& countdown = addText(place(engine.createNode("Conto", &root), {0, 1}, {48, -48}, {240, 100}).node(),
-                          wholeSeconds(seconds), 56, TextAlign::UpperLeft);
+                            wholeSeconds(seconds), 56, TextAlign::UpperLeft);
 
   Node& closeNode = engine.createNode("Chiudi", &root);
   place(closeNode, {1, 1}, {-48, -48}, {120, 120});

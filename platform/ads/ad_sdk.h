@@ -85,12 +85,12 @@ struct VideoEvents : AdEvents {
 // How the stand-in ad network behaves. Latencies are real seconds: ads load
 // and play whatever the game's time scale.
 struct AdNetworkSettings {
-  double fillRate = 0.85;        // share of loads that get an ad; the rest fail with "No fill"
-  double minLatency = 0.4;       // a load's answer comes after a latency drawn from this range
+  double fillRate = 0.85;   // share of loads that get an ad; the rest fail with "No fill"
+  double minLatency = 0.4;  // a load's answer comes after a latency drawn from this range
   double maxLatency = 1.6;
-  double initLatency = 0.3;      // initialise completes after this
-  double interstitialLock = 3;   // seconds before an interstitial's close button works
-  double videoLength = 15;       // seconds a rewarded video plays
+  double initLatency = 0.3;     // initialise completes after this
+  double interstitialLock = 3;  // seconds before an interstitial's close button works
+  double videoLength = 15;      // seconds a rewarded video plays
   Reward videoReward{"coins", 1};
   // Placement name -> ad unit. The registry hands out one interstitial per name.
   std::map<std::string, std::string, std::less<>> placements{

@@ -13,10 +13,10 @@
 namespace cc {
 
 struct CloudUser {
-  std::string userId;       // the key of the user's record at the root
+  std::string userId;  // the key of the user's record at the root
   std::string displayName;
   std::string email;
-  std::string provider;     // "social" or "platform"
+  std::string provider;  // "social" or "platform"
 };
 
 class AccountStore {

@@ -33,8 +33,9 @@ Reference Reference::child(std::string_view keyOrPath) const {
   if (!parsed.ok()) return Reference(*service_, path_, parsed);
   // "" or "/" would name this very place: a set on it would replace all that lies here.
   if (parsed.value.isRoot())
-    return Reference(*service_, path_,
-                     CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(keyOrPath) + "\" names no child"));
+    return Reference(
+        *service_, path_,
+        CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(keyOrPath) + "\" names no child"));
   CloudPath p = path_;
   for (auto& k : parsed.value.keys()) p = p.child(k);
   return Reference(*service_, std::move(p));
@@ -76,10 +77,14 @@ QueryReference Reference::orderByChild(std::string_view key) const {
 
 std::string_view dependencyStatusName(CloudDependencyStatus status) {
   switch (status) {
-    case CloudDependencyStatus::Available: return "Available";
-    case CloudDependencyStatus::UnavailableCrypto: return "UnavailableCrypto";
-    case CloudDependencyStatus::UnavailableDatabase: return "UnavailableDatabase";
-    case CloudDependencyStatus::UnavailableDataFolder: return "UnavailableDataFolder";
+    case CloudDependencyStatus::Available:
+      return "Available";
+    case CloudDependencyStatus::UnavailableCrypto:
+      return "UnavailableCrypto";
+    case CloudDependencyStatus::UnavailableDatabase:
+      return "UnavailableDatabase";
+    case CloudDependencyStatus::UnavailableDataFolder:
+      return "UnavailableDataFolder";
   }
   return "UnavailableOther";
 }

@@ -10,16 +10,26 @@ namespace cc {
 
 std::string_view cloudStatusName(CloudStatus status) {
   switch (status) {
-    case CloudStatus::Ok: return "ok";
-    case CloudStatus::Cancelled: return "cancelled";
-    case CloudStatus::NotSignedIn: return "not signed in";
-    case CloudStatus::PermissionDenied: return "permission denied";
-    case CloudStatus::InvalidCredential: return "invalid credential";
-    case CloudStatus::NotFound: return "not found";
-    case CloudStatus::BadValue: return "bad value";
-    case CloudStatus::BadPath: return "bad path";
-    case CloudStatus::StorageFailed: return "storage failed";
-    case CloudStatus::Offline: return "offline";
+    case CloudStatus::Ok:
+      return "ok";
+    case CloudStatus::Cancelled:
+      return "cancelled";
+    case CloudStatus::NotSignedIn:
+      return "not signed in";
+    case CloudStatus::PermissionDenied:
+      return "permission denied";
+    case CloudStatus::InvalidCredential:
+      return "invalid credential";
+    case CloudStatus::NotFound:
+      return "not found";
+    case CloudStatus::BadValue:
+      return "bad value";
+    case CloudStatus::BadPath:
+      return "bad path";
+    case CloudStatus::StorageFailed:
+      return "storage failed";
+    case CloudStatus::Offline:
+      return "offline";
   }
   return "unknown";
 }
@@ -115,7 +125,8 @@ Outcome<CloudPath> CloudPath::parse(std::string_view text) {
     if (j == std::string_view::npos) j = text.size();
     std::string_view key = text.substr(i, j - i);
     if (!key.empty()) {
-      if (!validKey(key)) return CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(key) + "\" is not valid");
+      if (!validKey(key))
+        return CloudResult::failure(CloudStatus::BadPath, "the key \"" + std::string(key) + "\" is not valid");
       p.keys_.emplace_back(key);
     }
     i = j + 1;

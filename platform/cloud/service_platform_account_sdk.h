@@ -25,7 +25,7 @@ class ServicePlatformAccountSdk final : public PlatformAccountSdk {
   void setConfiguration(PlatformSignInConfig config) override { config_ = std::move(config); }
   const PlatformSignInConfig& configuration() const override { return config_; }
   void signIn(std::function<void(const PlatformSignInResult&)> done) override;
-  void signOut() override {}     // the service keeps no sign-in of its own: the cloud's sign-out is the one
+  void signOut() override {}  // the service keeps no sign-in of its own: the cloud's sign-out is the one
   void disconnect() override {}
 
   void setAccountPrompt(AccountPrompt prompt) { prompt_ = std::move(prompt); }

@@ -60,7 +60,8 @@ void Database::ConnectionDeleter::operator()(sqlite3* db) const { sqlite3_close(
 
 Database::Database(const std::filesystem::path& file, int busyTimeoutMs) {
   sqlite3* opened = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(opened);
   if (rc != SQLITE_OK)
     throw SqlError(rc, "cannot open " + file.string() + ": " + (opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc)));
@@ -69,7 +70,8 @@ Database::Database(const std::filesystem::path& file, int busyTimeoutMs) {
   if (rc = sqlite3_busy_timeout(db_.get(), busyTimeoutMs); rc != SQLITE_OK) fail(rc, "busy timeout");
   {
     Statement wal = prepare("PRAGMA journal_mode=WAL");
-    if (!wal.step() || wal.text(0) != "wal") throw SqlError(SQLITE_ERROR, "the database cannot use write-ahead logging");
+    if (!wal.step() || wal.text(0) != "wal")
+      throw SqlError(SQLITE_ERROR, "the database cannot use write-ahead logging");
   }
   // In WAL mode NORMAL never corrupts and keeps every commit across a crash of
   // the game; only a power cut may drop the last commits.

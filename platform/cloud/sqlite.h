@@ -40,7 +40,10 @@ class Statement {
   Statement& bindNull(int index);
   // Steps once: true when a row is ready, false when done.
   bool step();
-  void run() { while (step()) {} }
+  void run() {
+    while (step()) {
+    }
+  }
 
   bool isNull(int column) const;
   bool isInteger(int column) const;

@@ -37,8 +37,8 @@ class SqliteCloudService final : public CloudService {
   struct Options {
     std::filesystem::path file;
     const InstallationKey& key;
-    Poster poster;                    // where completions and log lines go
-    Log* log = nullptr;               // main-thread log (null: lines are dropped)
+    Poster poster;       // where completions and log lines go
+    Log* log = nullptr;  // main-thread log (null: lines are dropped)
     WallClock clock = systemWallClock();
     int busyTimeoutMs = kBusyTimeoutMs;
   };
@@ -67,7 +67,7 @@ class SqliteCloudService final : public CloudService {
   void enqueue(Work work, std::function<void(const R&)> done);
   template <class R, class Work>
   R guarded(Work& work);
-  CloudResult checkWrite(const CloudPath& path);  // worker thread
+  CloudResult checkWrite(const CloudPath& path);                    // worker thread
   void open(const std::filesystem::path& file, int busyTimeoutMs);  // worker thread
   void loadSession();
   void logLine(LogLevel level, std::string text);

@@ -79,7 +79,8 @@ void writeKey(AtomicWriter& writer, const std::string& name) {
   const WriteResult written =
       writer.replace(name, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
   sodium_memzero(key.data(), key.size());
-  if (!written) throw std::runtime_error("cannot write " + (writer.folder() / name).string() + ": " + written.description());
+  if (!written)
+    throw std::runtime_error("cannot write " + (writer.folder() / name).string() + ": " + written.description());
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ InstallationKey InstallationKey::loadOrCreate(const std::filesystem::path& file,
   SigningKey key{};
   std::string why;
   KeyFile found = readKey(file, key, why);
-  if (found == KeyFile::Unreadable) throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why);
+  if (found == KeyFile::Unreadable)
+    throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why);
   if (found != KeyFile::Read) {
     PrivateDisk disk;
     AtomicWriter writer(disk, file.parent_path());
@@ -99,14 +101,17 @@ InstallationKey InstallationKey::loadOrCreate(const std::filesystem::path& file,
       // Cut short by a crash or a bad copy: kept, in case it can be mended, never deleted.
       std::error_code ec;
       const auto aside = writer.keepAside(name, ec);
-      if (ec) throw std::runtime_error("cannot move the damaged installation key " + file.string() + " aside: " + ec.message());
+      if (ec)
+        throw std::runtime_error("cannot move the damaged installation key " + file.string() +
+                                 " aside: " + ec.message());
       if (log)
         log->warning("the installation key " + file.string() + " was damaged (" + why + "); kept as " + aside.string() +
                      ", and a new one is made: earlier sign-ins are not recognised");
     }
     writeKey(writer, name);
     found = readKey(file, key, why);
-    if (found != KeyFile::Read) throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why);
+    if (found != KeyFile::Read)
+      throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why);
   }
   InstallationKey out(key);
   sodium_memzero(key.data(), key.size());

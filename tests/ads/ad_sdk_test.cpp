@@ -163,9 +163,9 @@ TEST(AdNetwork, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     game.seconds(watchToEnd ? 10.1 : 4);
     ASSERT_TRUE(pressOverlay(game.engine())) << "a video can be closed at any time";
     game.frames(1);
-    std::vector<std::string> expected = watchToEnd
-        ? std::vector<std::string>{"loaded", "opening", "started", "completed", "rewarded", "closed"}
-        : std::vector<std::string>{"loaded", "opening", "started", "closed"};
+    std::vector<std::string> expected =
+        watchToEnd ? std::vector<std::string>{"loaded", "opening", "started", "completed", "rewarded", "closed"}
+                   : std::vector<std::string>{"loaded", "opening", "started", "closed"};
     EXPECT_EQ(rec.seen, expected);
   }
 }

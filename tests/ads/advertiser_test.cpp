@@ -5,8 +5,8 @@
 #include "ad_test_support.h"
 #include "ads/advertiser.h"
 #include "ads/game_manager.h"
-#include "engine/engine.h"
 #include "engine/app/application.h"
+#include "engine/engine.h"
 
 namespace cc::testing {
 namespace {
@@ -79,9 +79,10 @@ TEST(Advertiser, ChoosesTheIdsOfThePlatform) {
     Platform platform;
     std::string app, banner, interstitial, video;
   };
-  for (const Case& c : {Case{Platform::Android, "android-app", "android-banner", "android-interstitial", "android-video"},
-                        Case{Platform::IOS, "ios-app", "ios-banner", "ios-interstitial", "ios-video"},
-                        Case{Platform::Linux, "", "", "", ""}}) {
+  for (const Case& c :
+       {Case{Platform::Android, "android-app", "android-banner", "android-interstitial", "android-video"},
+        Case{Platform::IOS, "ios-app", "ios-banner", "ios-interstitial", "ios-video"},
+        Case{Platform::Linux, "", "", "", ""}}) {
     FacadeGame game(c.platform);
     Advertiser& f = game.facade();
     EXPECT_EQ(f._appId, c.app);

@@ -8,8 +8,8 @@
 #include "ads/google_comprato.h"
 #include "ads/interstiziale.h"
 #include "ads/interstiziale2.h"
-#include "engine/engine.h"
 #include "engine/app/application.h"
+#include "engine/engine.h"
 
 namespace cc::testing {
 namespace {
@@ -118,9 +118,8 @@ struct FacadeGateGame : TestGame {
     engine().scenes().loaded.connect([this](int i) { order.push_back(i); }).release();
   }
   void bootScenes() {
-    engine().scenes().add("Boot", [](Engine& e) {
-      e.createNode("Ads").add<Advertiser>().androidInterstitialId = "menu-interstitial";
-    });
+    engine().scenes().add(
+        "Boot", [](Engine& e) { e.createNode("Ads").add<Advertiser>().androidInterstitialId = "menu-interstitial"; });
     addLoginAndMenu();
     engine().scenes().loadNow(0);
     frames(1);  // the facade starts in the first scene

@@ -52,9 +52,7 @@ struct ContinueGame {
     ASSERT_TRUE(tapPath(g.engine(), answerSlotPath(1)));
     ASSERT_TRUE(g.until([&] { return c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy(); }, 600));
   }
-  void pressContinue() {
-    ASSERT_TRUE(tapPath(g.engine(), std::string(kGameOverCanvas) + "/ButtonContinue"));
-  }
+  void pressContinue() { ASSERT_TRUE(tapPath(g.engine(), std::string(kGameOverCanvas) + "/ButtonContinue")); }
   bool overlayUp() {
     Node* close = g->find("AdOverlay/Chiudi");
     return close && close->activeInHierarchy();

@@ -1,6 +1,6 @@
 // The whole game from a game controller alone, headless: the d-pad and A play
-// without signing in, A starts the free quiz from the menu and the quiz's start screen, Start pauses and B resumes, the d-pad
-// and A answer until the level ends.
+// without signing in, A starts the free quiz from the menu and the quiz's start screen, Start pauses and B resumes, the
+// d-pad and A answer until the level ends.
 #include <gtest/gtest.h>
 
 #include "app/centocubi/game.h"

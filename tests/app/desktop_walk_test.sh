@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The world in a real window under a virtual display, walked with real key
-# events: as a guest from the sign-in scene, "w" held walks the character from the start into block 1, its prompt
+# events: asked for on the command line, past the sign-in, "w" held walks the character from the start into block 1, its prompt
 # comes, Return enters the block's level and its first question is logged.
 set -u
 game="$1"
@@ -22,15 +22,10 @@ wait_for() {  # text, seconds
   for _ in $(seq $(($2 * 10))); do grep -q "$1" "$work/log" && return 0; sleep 0.1; done
   echo "no \"$1\" in the log"; cat "$work/log"; exit 1
 }
-# No account is remembered: "Gioca senza accedere" on the sign-in scene, canvas (960, 750) of 1920x1080.
-for _ in $(seq 60); do
-  grep -q "Menu: gioco senza accesso" "$work/log" && break
-  DISPLAY=$display xdotool mousemove 640 500 click 1
-  sleep 0.5
-done
-wait_for "Menu: gioco senza accesso" 5
+# No account is remembered: the sign-in scene comes, and --scene Mondo goes on from it to the world.
+wait_for "Facebook is not Logged in!" 20
 shot() { [ -n "$shots" ] && command -v import >/dev/null && DISPLAY=$display import -window root "$shots/$1.png"; }
-sleep 4  # the menu, then the world
+sleep 4  # the world
 shot world
 DISPLAY=$display xdotool keydown w
 wait_for "Blocco 1 — Premi Invio per giocare" 20

@@ -76,8 +76,10 @@ TEST(GameFlow, TheBuildListHoldsTheSignInAtOneAndTheRankingAtFive) {
     SCOPED_TRACE(c.button);
     game.tap(std::string(kMenuCanvas) + "/" + c.button);
     EXPECT_NE(game.g->find(c.canvas), nullptr);
-    if (c.index >= 0) EXPECT_EQ(game.scene(), c.index);
-    else EXPECT_EQ(game.scene(), game.g->scenes().indexOf(kQuickRankingScene));
+    if (c.index >= 0)
+      EXPECT_EQ(game.scene(), c.index);
+    else
+      EXPECT_EQ(game.scene(), game.g->scenes().indexOf(kQuickRankingScene));
     game.tap(std::string(c.canvas) + "/" + c.back);
     EXPECT_EQ(game.scene(), 2);
   }

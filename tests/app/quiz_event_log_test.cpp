@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/test_game.h"
 #include "engine/input/input.h"
+#include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_navigation.h"
 #include "scenes/quiz_scene.h"

@@ -70,9 +70,10 @@ TEST(Quizfile, CheckPrintsCountsAndWhereEachFaultIs) {
 TEST(Quizfile, CheckNamesRepeatedTextsAndCharactersXmlCannotHold) {
   TempFolder dir;
   const std::string repeated = dir.path + "/ripetute.xml";
-  std::ofstream(repeated) << "<d>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">a</Answer>"
-                             "</Answers></record>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">"
-                             "a</Answer></Answers></record>\n</d>\n";
+  std::ofstream(repeated)
+      << "<d>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">a</Answer>"
+         "</Answers></record>\n<record><Question>Uguale</Question><Answers><Answer correct=\"true\">"
+         "a</Answer></Answers></record>\n</d>\n";
   const ToolRun warned = quizfile("check" + assets() + repeated);
   EXPECT_EQ(warned.status, 0);
   EXPECT_NE(warned.out.find(repeated + ":3:1: warning: the question text repeats the one at line 2"), std::string::npos)

@@ -24,7 +24,7 @@ TEST(PlayerSettings, StoredValuesAreBroughtInRange) {
     PlayerSettings expected;
   } cases[] = {
       {0.3f, 0.7f, 125, 1, {0.3f, 0.7f, 125, true}},
-      {5.0f, -2.0f, 130, 7, {1.0f, 0.0f, 100, true}},  // hand-edited: nearest allowed, unknown size is 100
+      {5.0f, -2.0f, 130, 7, {1.0f, 0.0f, 100, true}},      // hand-edited: nearest allowed, unknown size is 100
       {0.349f, 0.651f, 150, 0, {0.3f, 0.7f, 150, false}},  // volumes move in tenths
   };
   for (const Case& c : cases) {

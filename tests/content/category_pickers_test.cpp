@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include "content/orv_category_grid.h"
 #include "content/orv_category_selector.h"
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/store/preferences.h"
 #include "engine/testing/test_game.h"
@@ -36,7 +36,8 @@ TEST(QuizSceneWheel, StartButtonPlaysTheWheelsCategory) {
   o.startScreen = true;
   o.playerSlots = 1;
   o.randomizeCategories = false;
-  o.categories = {{"Facile", Color::green(), questionsNamed({"A"})}, {"Difficile", Color::red(), questionsNamed({"B"})}};
+  o.categories = {{"Facile", Color::green(), questionsNamed({"A"})},
+                  {"Difficile", Color::red(), questionsNamed({"B"})}};
   OrvGameController* c = nullptr;
   g.loadScene("Quiz", [&](Engine& e) { c = &buildQuizScene(e, o); });
   g.frames(2);

@@ -59,7 +59,7 @@ TEST(GlobalMusic, SameClipKeepsTheOldMusicAndRemovesTheNewcomerAtOnce) {
   EXPECT_EQ(s.old->get<AudioSource>()->volume, 1.0f);
   EXPECT_TRUE(s.old->get<AudioSource>()->isPlaying());
   EXPECT_EQ(backend(s.g).played().size(), 1u);  // the newcomer never sounded
-  s.g->scenes().load("A");                       // and again on the way back
+  s.g->scenes().load("A");                      // and again on the way back
   s.g.frames(2);
   EXPECT_EQ(s.g->findAllWithTag("Music").size(), 1u);
   EXPECT_TRUE(s.old);
@@ -142,7 +142,9 @@ TEST(PlaySound, PlaysOnceOnTheTaggedSourceOrNotAtAll) {
     bool withClip;
     size_t played;
   };
-  const Case cases[] = {{"tag and clip", "Sound", true, 1}, {"empty tag", "", true, 0}, {"no clip", "Sound", false, 0},
+  const Case cases[] = {{"tag and clip", "Sound", true, 1},
+                        {"empty tag", "", true, 0},
+                        {"no clip", "Sound", false, 0},
                         {"no object with the tag", "Nothing", true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

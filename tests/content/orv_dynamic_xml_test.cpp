@@ -186,7 +186,9 @@ TEST(OrvDynamicXML, FailedFetchesShowTheirReasonAndChangeNothing) {
       {"404", server.url("/missing.xml"), {}, "Question list can't be found (404)" + notFound, "404 Not Found"},
       {"refused", kRefused, {}, notFound + notFound, "Failed"},
       {"unknown host", "http://quiz.invalid/two_questions.xml",
-       [](Engine& e) { FakeWeb::install(e).respond("http://quiz.invalid/two_questions.xml", FakeResponse::failure(kHostNotFound)); },
+       [](Engine& e) {
+         FakeWeb::install(e).respond("http://quiz.invalid/two_questions.xml", FakeResponse::failure(kHostNotFound));
+       },
        "Internet connection problem" + notFound, "Host Not Found"},
       {"server stops sending", server.url("/stall"), [](Engine& e) { e.service<Web>().settings().lowSpeedTime = 1; },
        notFound + notFound, "Failed"},

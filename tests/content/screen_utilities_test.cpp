@@ -25,8 +25,10 @@ TEST(DynamicGrid, PortraitAndLandscape) {
     int count;
     float ratio;
   };
-  const Case cases[] = {{1080, 1920, {180, 80}, 1, 0}, {1920, 1080, {260, 120}, 3, 1},
-                        {1000, 1000, {260, 120}, 3, 1}, {800, 0, {180, 80}, 1, 0}};
+  const Case cases[] = {{1080, 1920, {180, 80}, 1, 0},
+                        {1920, 1080, {260, 120}, 3, 1},
+                        {1000, 1000, {260, 120}, 3, 1},
+                        {800, 0, {180, 80}, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     testing::TestGame g;
@@ -49,7 +51,9 @@ TEST(LockLevelButton, LockedBelowTheUnlockValueOnly) {
     float stored;  // < 0: nothing stored
     bool locked;
   };
-  const Case cases[] = {{"nothing stored", -1, true}, {"just below", 999.9f, true}, {"exactly the value", 1000, false},
+  const Case cases[] = {{"nothing stored", -1, true},
+                        {"just below", 999.9f, true},
+                        {"exactly the value", 1000, false},
                         {"above", 2500, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,8 +83,8 @@ TEST_F(AnimationTest, WrapModes) {
     bool playing;
   };
   const Case cases[] = {
-      {WrapMode::Once, 15, 1.0f, false},       {WrapMode::Loop, 13, 0.3f, true},
-      {WrapMode::PingPong, 13, 0.7f, true},    {WrapMode::PingPong, 23, 0.3f, true},
+      {WrapMode::Once, 15, 1.0f, false},        {WrapMode::Loop, 13, 0.3f, true},
+      {WrapMode::PingPong, 13, 0.7f, true},     {WrapMode::PingPong, 23, 0.3f, true},
       {WrapMode::ClampForever, 30, 1.0f, true},
   };
   for (const Case& c : cases) {

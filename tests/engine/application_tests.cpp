@@ -35,9 +35,9 @@ TEST(ApplicationTest, AddressCheck) {
       {"mailto:someone@example.com", true},
       {"market://details?id=it.centocubi", true},
       {"", false},
-      {"-h", false},                      // would be an option of the opener
+      {"-h", false},  // would be an option of the opener
       {"--help", false},
-      {"example.com", false},             // no scheme
+      {"example.com", false},  // no scheme
       {"/usr/bin/xterm", false},
       {"file:///home/x/run.desktop", false},
       {"javascript:alert(1)", false},

@@ -31,7 +31,7 @@ TEST(Objects, FindByNamePathAndTag) {
   ASSERT_NE(g->find("Text"), nullptr);
   EXPECT_EQ(g->find("Panel/Text"), g->find("Text"));
   EXPECT_EQ(g->findWithTag("Label"), g->find("Text"));
-  EXPECT_EQ(g->find("Hidden"), nullptr);        // the engine finds active objects only
+  EXPECT_EQ(g->find("Hidden"), nullptr);  // the engine finds active objects only
   EXPECT_EQ(g->find("Panel/Hidden/Deep"), nullptr);
   Node* panel = g->find("Panel");
   EXPECT_NE(panel->find("Hidden/Deep"), nullptr);  // a path below an object finds inactive ones too

@@ -277,7 +277,11 @@ TEST(Dispatcher, WorkFromAThreadRunsOnTheNextFrame) {
   std::thread::id mainId = std::this_thread::get_id(), ranOn;
   int ran = 0;
   std::thread t([&] {
-    for (int i = 0; i < 100; ++i) poster.post([&] { ++ran; ranOn = std::this_thread::get_id(); });
+    for (int i = 0; i < 100; ++i)
+      poster.post([&] {
+        ++ran;
+        ranOn = std::this_thread::get_id();
+      });
   });
   t.join();
   EXPECT_EQ(ran, 0);

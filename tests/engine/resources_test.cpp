@@ -51,8 +51,8 @@ TEST_F(ResourcesTest, MissReturnsNullWithoutAnError) {
   size_t lines = game_.log().lines.size();
   EXPECT_FALSE(res.picture("Images/nothing"));
   EXPECT_FALSE(res.picture(""));
-  EXPECT_FALSE(res.soundClip("Sounds/cat"));   // a sound is not looked for among pictures
-  EXPECT_FALSE(res.picture("Sounds/ding"));    // nor the other way round
+  EXPECT_FALSE(res.soundClip("Sounds/cat"));  // a sound is not looked for among pictures
+  EXPECT_FALSE(res.picture("Sounds/ding"));   // nor the other way round
   EXPECT_EQ(game_.log().lines.size(), lines);
 }
 

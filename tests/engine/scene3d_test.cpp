@@ -200,8 +200,8 @@ TEST(Meshes, TrianglesFromCodeDropWhatIsNotATriangle) {
     bool withNormals;
     size_t kept;
   };
-  for (const Case& c : {Case{{0, 1, 2, 0}, true, 3}, Case{{0, 1, 2, 0}, false, 3}, Case{{0, 1, 5}, true, 0}, Case{{0, 1, 5}, false, 0},
-                        Case{{0, 1, 2, 2, 1, 0}, true, 6}}) {
+  for (const Case& c : {Case{{0, 1, 2, 0}, true, 3}, Case{{0, 1, 2, 0}, false, 3}, Case{{0, 1, 5}, true, 0},
+                        Case{{0, 1, 5}, false, 0}, Case{{0, 1, 2, 2, 1, 0}, true, 6}}) {
     Mesh m = meshes::fromTriangles("t", corners, c.indices, c.withNormals ? normals : std::vector<glm::vec3>{});
     EXPECT_EQ(m->indices.size(), c.kept) << c.indices.size() << " indices, normals " << c.withNormals;
   }
@@ -247,12 +247,9 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
   // The file and the buffers it names are read as every engine file is, so a
   // missing one, or a folder in its place, is named as such.
   const Case cases[] = {
-      {"/short_buffer.gltf", ""},
-      {"/missing.gltf", "no such file: "},
-      {"/truncated.json", ""},
-      {"/square_truncated.glb", ""},
-      {"", "not a regular file: "},
-      {"/outside_buffer.gltf", "no_such_buffer.bin"},
+      {"/short_buffer.gltf", ""},   {"/missing.gltf", "no such file: "},
+      {"/truncated.json", ""},      {"/square_truncated.glb", ""},
+      {"", "not a regular file: "}, {"/outside_buffer.gltf", "no_such_buffer.bin"},
   };
   for (const Case& c : cases) {
     GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);

@@ -93,7 +93,7 @@ TEST(DrawList, RunsBackToFrontAcrossCanvasesAndChildren) {
   EXPECT_EQ(list.commands[1].text, "Domanda");
   EXPECT_FLOAT_EQ(list.commands[1].fontSize, 20);
   EXPECT_EQ(list.commands[1].align, TextAlign::MiddleCenter);
-  EXPECT_EQ(list.commands[2].rect.width, 5);  // Sibling
+  EXPECT_EQ(list.commands[2].rect.width, 5);        // Sibling
   EXPECT_EQ(list.commands[3].color, Color::red());  // Over, on the higher canvas
 }
 
@@ -130,8 +130,8 @@ TEST(DrawList, ScrollViewClipsItsContent) {
   auto& cr = *content.get<UIRect>();
   cr.anchorMin = cr.anchorMax = cr.pivot = {0.5f, 1};
   scroll.content = content;
-  makeRect(e, content, "Visible", {0, 500}, {200, 100}).add<Image>();   // straddles the view's top edge
-  makeRect(e, content, "Far", {0, -400}, {200, 100}).add<Image>();      // far below the view
+  makeRect(e, content, "Visible", {0, 500}, {200, 100}).add<Image>();  // straddles the view's top edge
+  makeRect(e, content, "Far", {0, -400}, {200, 100}).add<Image>();     // far below the view
   makeRect(e, canvas, "Outside", {500, 0}, {10, 10}).add<Image>();
 
   auto list = g->service<UIScreen>().buildDrawList(e);

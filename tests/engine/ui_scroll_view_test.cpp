@@ -102,8 +102,10 @@ TEST(ScrollView, InertiaFollowsScaledTimeUnlessToldOtherwise) {
     s.scroll.velocity = {0, 300};
     s.g->time().setScale(0);  // paused
     s.g.frames(10);
-    if (unscaled) EXPECT_LT(s.position(), 1);
-    else EXPECT_FLOAT_EQ(s.position(), 1);
+    if (unscaled)
+      EXPECT_LT(s.position(), 1);
+    else
+      EXPECT_FLOAT_EQ(s.position(), 1);
   }
 
   ScrollScene s;  // without inertia the content stops when let go

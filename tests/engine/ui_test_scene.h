@@ -42,7 +42,10 @@ class Recorder : public Component {
   void SetFlag(bool on) { calls.push_back(on ? "on" : "off"); }
   void SetNumber(float v) { calls.push_back(std::to_string(int(v * 10))); }
   static void describe(Describe<Recorder>& d) {
-    d.name("Recorder").method("Hit", &Recorder::Hit).method("SetFlag", &Recorder::SetFlag).method("SetNumber", &Recorder::SetNumber);
+    d.name("Recorder")
+        .method("Hit", &Recorder::Hit)
+        .method("SetFlag", &Recorder::SetFlag)
+        .method("SetNumber", &Recorder::SetNumber);
   }
 };
 

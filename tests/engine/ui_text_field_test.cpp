@@ -39,17 +39,22 @@ TEST(TextField, EditsByCharacterAtTheCaret) {
   };
   std::vector<Case> cases = {
       {"accented text", [](auto& k) { k.typeText("Nicolò").wait().typeText(" è"); }, "Nicolò è", 8},
-      {"backspace takes a whole accented letter", [](auto& k) { k.typeText("Zoè").wait().tapKey("backspace"); }, "Zo", 2},
+      {"backspace takes a whole accented letter", [](auto& k) { k.typeText("Zoè").wait().tapKey("backspace"); }, "Zo",
+       2},
       {"caret keys and insertion",
-       [](auto& k) { k.typeText("ac").wait().tapKey("left").wait().typeText("b").wait().tapKey("home").wait().typeText("_"); },
+       [](auto& k) {
+         k.typeText("ac").wait().tapKey("left").wait().typeText("b").wait().tapKey("home").wait().typeText("_");
+       },
        "_abc", 1},
-      {"delete at the caret", [](auto& k) { k.typeText("àbc").wait().tapKey("home").wait().tapKey("delete"); }, "bc", 0},
+      {"delete at the caret", [](auto& k) { k.typeText("àbc").wait().tapKey("home").wait().tapKey("delete"); }, "bc",
+       0},
       {"end, then right past it",
        [](auto& k) { k.typeText("ab").wait().tapKey("home").wait().tapKey("end").wait().tapKey("right"); }, "ab", 2},
-      {"backspace at the start does nothing", [](auto& k) { k.typeText("a").wait().tapKey("home").wait().tapKey("backspace"); },
-       "a", 0},
+      {"backspace at the start does nothing",
+       [](auto& k) { k.typeText("a").wait().tapKey("home").wait().tapKey("backspace"); }, "a", 0},
       {"emoji and other scripts", [](auto& k) { k.typeText("日本🙂").wait().tapKey("backspace"); }, "日本", 2},
-      {"control characters and broken bytes are dropped", [](auto& k) { k.typeText("a\tb\x7f\xc3(\xe2\x82z\n"); }, "ab(z", 4},
+      {"control characters and broken bytes are dropped", [](auto& k) { k.typeText("a\tb\x7f\xc3(\xe2\x82z\n"); },
+       "ab(z", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

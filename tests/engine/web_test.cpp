@@ -67,9 +67,8 @@ class TestServer {
         return true;
       });
     });
-    server_.Get("/agent", [](const auto& req, auto& res) {
-      res.set_content(req.get_header_value("User-Agent"), "text/plain");
-    });
+    server_.Get("/agent",
+                [](const auto& req, auto& res) { res.set_content(req.get_header_value("User-Agent"), "text/plain"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // Until it listens, a stop() would be lost and the join would wait for ever.
@@ -260,7 +259,8 @@ TEST(WebShutdown, EngineGoesAwayWithDownloadsInFlight) {
   {
     testing::TestGame game;
     auto& web = game->service<Web>();
-    for (int i = 0; i < 3; ++i) web.text(server.url("/stall"), [](const Download&) { FAIL() << "called after shutdown"; });
+    for (int i = 0; i < 3; ++i)
+      web.text(server.url("/stall"), [](const Download&) { FAIL() << "called after shutdown"; });
     web.picture(fixturePath("red_green_blue_white.png"));
     game.frames(3);
   }

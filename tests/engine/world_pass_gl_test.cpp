@@ -5,8 +5,8 @@
 // also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <epoxy/gl.h>
+#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
@@ -197,8 +197,8 @@ TEST_F(WorldPassGl, UnlitMaterialsShowTheirColourAndPicturesTheirPixels) {
   sun({1, -1, 0});
   auto picture = std::make_shared<PictureData>();
   picture->width = picture->height = 2;
-  picture->rgba = {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
-                   0, 0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
+  picture->rgba = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
+                   0,   0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
   thing("Picture", meshes::plane({4, 4}), makeMaterial(Color::white(), picture, true), {-3, 0, 0});
   Color flat{0.9f, 0.4f, 0.1f, 1};
   thing("Flat", meshes::box({2, 2, 2}), makeMaterial(flat, {}, true), {3, 0, 0});

@@ -74,7 +74,8 @@ TEST(QuickRanking, AFailedQueryLogsFailToLoadAndShowsNoRows) {
   RecordSeeder seed(game.dataDir());
   seed.add("p0", "Anna", 9, 1);
   seed.commit();
-  game->provide<CloudService>(std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
+  game->provide<CloudService>(
+      std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
   game.loadScene("Classifica veloce", buildQuickRankingScene);
   game.frames(1);
   settle(game);

@@ -114,7 +114,9 @@ class SlowQueries : public CloudService {
   void signIn(Credential c, SignInDone done) override { inner_->signIn(std::move(c), std::move(done)); }
   void signOut() override { inner_->signOut(); }
   void set(const CloudPath& p, CloudValue v, CloudDone done) override { inner_->set(p, std::move(v), std::move(done)); }
-  void add(const CloudPath& p, CloudValue v, CloudAddDone done) override { inner_->add(p, std::move(v), std::move(done)); }
+  void add(const CloudPath& p, CloudValue v, CloudAddDone done) override {
+    inner_->add(p, std::move(v), std::move(done));
+  }
   void read(const CloudPath& p, CloudReadDone done) override { inner_->read(p, std::move(done)); }
   void read(const CloudQuery& q, CloudReadDone done) override {
     inner_->read(q, [this, done](const Outcome<Snapshot>& r) { held_.push_back([done, r] { done(r); }); });

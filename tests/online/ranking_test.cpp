@@ -101,7 +101,8 @@ TEST(RankingScreen, AMillionRecordsListTheTopHundredAndThePlayerBelowThemIsOutRa
   TestGame game;
   {
     RecordSeeder seed(game.dataDir());
-    for (int i = 0; i < 1'000'000; ++i) seed.add("p" + std::to_string(i), "giocatore " + std::to_string(i), 10 + i, i % 100);
+    for (int i = 0; i < 1'000'000; ++i)
+      seed.add("p" + std::to_string(i), "giocatore " + std::to_string(i), 10 + i, i % 100);
     seed.commit();
   }
   signInWithScore(game, "Ultimo", 3);  // below every other player
@@ -138,8 +139,8 @@ TEST(RankingScreen, AnAnswerAfterTheWaitShowsNoRowsAndAReloadTriesAgain) {
   seed.add("p0", "Anna", 40, 1);
   seed.add("p1", "Bruno", 50, 1);
   seed.commit();
-  auto& slow = dynamic_cast<SlowQueries&>(
-      game->provide<CloudService>(std::make_unique<SlowQueries>(game.engine(), CloudService::createDefault(game.engine()))));
+  auto& slow = dynamic_cast<SlowQueries&>(game->provide<CloudService>(
+      std::make_unique<SlowQueries>(game.engine(), CloudService::createDefault(game.engine()))));
   openRanking(game);
   ASSERT_EQ(slow.held(), 1u);
   slow.release();  // after the wait
@@ -162,7 +163,8 @@ TEST(RankingScreen, AFailedQueryLogsFailToLoadListsNothingAndStoresNothing) {
   RecordSeeder seed(game.dataDir());
   seed.add("p0", "Anna", 40, 1);
   seed.commit();
-  game->provide<CloudService>(std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
+  game->provide<CloudService>(
+      std::make_unique<FailingQueries>(game.engine(), CloudService::createDefault(game.engine())));
   signInWithScore(game, "Giada", 80);
   openRanking(game);
   EXPECT_TRUE(game.logged("Fail To Load"));
@@ -217,9 +219,10 @@ TEST(RankingScreen, NumbersAndSumsFollowTheCulture) {
     double value;
     std::string whole, money;
   };
-  for (const Case& c : {Case{Culture::italian(), 1234, "1.234", "1.234,00 €"}, Case{Culture::italian(), 12.5, "13", "12,50 €"},
-                        Case{Culture::italian(), 1234567.891, "1.234.568", "1.234.567,89 €"},
-                        Case{Culture::english(), 1234.5, "1,235", "$1,234.50"}, Case{Culture::italian(), 0, "0", "0,00 €"}}) {
+  for (const Case& c :
+       {Case{Culture::italian(), 1234, "1.234", "1.234,00 €"}, Case{Culture::italian(), 12.5, "13", "12,50 €"},
+        Case{Culture::italian(), 1234567.891, "1.234.568", "1.234.567,89 €"},
+        Case{Culture::english(), 1234.5, "1,235", "$1,234.50"}, Case{Culture::italian(), 0, "0", "0,00 €"}}) {
     EXPECT_EQ(c.culture.wholeNumber(c.value), c.whole);
     EXPECT_EQ(c.culture.currency(c.value, 2), c.money);
   }

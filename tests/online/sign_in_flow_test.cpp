@@ -242,11 +242,19 @@ TEST(SignInFlow, ThePlatformAccountPanelReportsEachOutcome) {
     std::vector<std::string> lines;
   };
   std::vector<Case> cases = {
-      {"welcome", [](auto& s) { s.setDeviceAccount(PlatformAccount{"g1", "Giulia", "g@example.org"}); }, false,
+      {"welcome",
+       [](auto& s) {
+         s.setDeviceAccount(PlatformAccount{"g1", "Giulia", "g@example.org"});
+       },
+       false,
        {"Calling SignIn", "Welcome: Giulia!"}},
-      {"an SDK error", [](auto& s) { s.failNextSignIn(12501, "sign-in interrupted"); }, true,
+      {"an SDK error",
+       [](auto& s) { s.failNextSignIn(12501, "sign-in interrupted"); },
+       true,
        {"Calling Games SignIn", "Got Error: 12501 sign-in interrupted"}},
-      {"something else", [](auto& s) { s.failNextSignIn(0, "boom"); }, false,
+      {"something else",
+       [](auto& s) { s.failNextSignIn(0, "boom"); },
+       false,
        {"Calling SignIn", "Got Unexpected Exception?!?boom"}},
       {"cancelled", [](auto& s) { s.setDeviceAccount(std::nullopt); }, false, {"Calling SignIn", "Canceled"}},
   };

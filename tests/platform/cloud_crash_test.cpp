@@ -24,7 +24,8 @@ namespace {
     std::string padding(2000, 'x');
     for (int64_t n = from;; n++) {
       for (const char* id : {"alfa", "beta"})
-        tree.set(CloudPath().child(id), {{"nome", "n" + std::to_string(n)}, {"punteggio", n}, {"cubi", n}, {"pad", padding}});
+        tree.set(CloudPath().child(id),
+                 {{"nome", "n" + std::to_string(n)}, {"punteggio", n}, {"cubi", n}, {"pad", padding}});
     }
   } catch (...) {
   }
@@ -47,7 +48,10 @@ std::string integrity(const std::filesystem::path& file) {
 TEST(CloudCrash, AWriterKilledMidTransactionLeavesOldOrNewValues) {
   TempDir dir;
   auto file = dir.path() / "cloud.sqlite3";
-  { sql::Database db(file, 10000); CloudTree tree(db); }
+  {
+    sql::Database db(file, 10000);
+    CloudTree tree(db);
+  }
 
   std::map<std::string, int64_t> lastSeen = {{"alfa", 0}, {"beta", 0}};
   int kills = 0;

@@ -104,8 +104,9 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((game.dataDir() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + CloudTree::kTopQuery).c_str(), -1, &s, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + CloudTree::kTopQuery).c_str(), -1, &s, nullptr),
+      SQLITE_OK);
   std::vector<std::string> steps;
   while (sqlite3_step(s) == SQLITE_ROW) steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
   sqlite3_finalize(s);
@@ -221,17 +222,17 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
   TestGame game;
   auto& cloud = game->service<CloudService>();
   auto me = cloud.reference(signInAs(game, "fb-1", "Anna").userId);
-  ASSERT_TRUE(setValue(game, me, {{"nome", "Anna"}, {"testo", "dodici"}, {"mezzo", 2.5}, {"cubi", 2147483647},
-                                  {"scritto", "12"}})
+  ASSERT_TRUE(setValue(game, me,
+                       {{"nome", "Anna"}, {"testo", "dodici"}, {"mezzo", 2.5}, {"cubi", 2147483647}, {"scritto", "12"}})
                   .ok());
   struct Case {
     const char* key;
     CloudValue amount;
     CloudStatus expected;
   } cases[] = {
-      {"assente", 1, CloudStatus::NotFound},        {"testo", 1, CloudStatus::BadValue},
-      {"mezzo", 1, CloudStatus::BadValue},          {"cubi", 1, CloudStatus::BadValue},  // beyond 32 bits
-      {"nome", 1, CloudStatus::BadValue},           {"scritto", "uno", CloudStatus::BadValue},
+      {"assente", 1, CloudStatus::NotFound}, {"testo", 1, CloudStatus::BadValue},
+      {"mezzo", 1, CloudStatus::BadValue},   {"cubi", 1, CloudStatus::BadValue},  // beyond 32 bits
+      {"nome", 1, CloudStatus::BadValue},    {"scritto", "uno", CloudStatus::BadValue},
   };
   for (auto& c : cases) EXPECT_EQ(addValue(game, me.child(c.key), c.amount).status, c.expected) << c.key;
   EXPECT_EQ(addValue(game, me.child("scritto"), 1).value, 13);  // a whole number as text still adds up
@@ -260,7 +261,8 @@ TEST(Cloud, AFailedAddOrBadPathChangesNothingAndIsNeverSuccess) {
       {"key not UTF-8", {{"caf\xE9", 1}}},
       {"nested too deep", deep},
   };
-  for (auto& b : badValues) EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
+  for (auto& b : badValues)
+    EXPECT_EQ(setValue(game, me.child("altro"), b.value).status, CloudStatus::BadValue) << b.what;
   EXPECT_FALSE(readOnce(game, me).value.hasChild("altro"));
 }
 
@@ -290,8 +292,9 @@ TEST(Cloud, NestingTooDeepIsRefusedOnWritesAndFailsReadsOfAFileHoldingIt) {
   std::string rest = "a";
   for (int i = 0; i < 300'000; ++i) rest += "/a";
   sqlite3_stmt* insert = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO tree(record, rest, kind, num) VALUES(?1, ?2, 1, 7)", -1, &insert, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "INSERT INTO tree(record, rest, kind, num) VALUES(?1, ?2, 1, 7)", -1, &insert, nullptr),
+      SQLITE_OK);
   sqlite3_bind_text(insert, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(insert, 2, rest.c_str(), int(rest.size()), SQLITE_TRANSIENT);
   ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
@@ -326,7 +329,8 @@ TEST(Cloud, ALockedDatabaseIsOpenedOnTheWorkerWithoutHoldingUpTheStart) {
   }
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
 
   Dispatcher dispatcher;
   InstallationKey key = InstallationKey::loadOrCreate(dir.path() / "installation.key");
@@ -369,7 +373,8 @@ TEST(Cloud, AnUnreadableDatabaseFailsEveryOperation) {
   auto& cloud = game->service<CloudService>();
   EXPECT_FALSE(cloud.currentUser());
   EXPECT_EQ(readOnce(game, cloud.reference("x")).status, CloudStatus::StorageFailed);
-  EXPECT_EQ(signIn(game, Credential::fromSocialNetwork(socialToken(game, "a", "A"))).status, CloudStatus::StorageFailed);
+  EXPECT_EQ(signIn(game, Credential::fromSocialNetwork(socialToken(game, "a", "A"))).status,
+            CloudStatus::StorageFailed);
   EXPECT_TRUE(game.loggedError("cloud database"));
 }
 

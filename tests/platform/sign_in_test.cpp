@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "cloud_helpers.h"
-#include "tests/engine/store/files.h"
 #include "platform/identity/platform_account_sdk.h"
+#include "tests/engine/store/files.h"
 
 namespace cc::testing {
 namespace {
@@ -97,7 +97,8 @@ TEST(SignIn, EachProviderAccountKeepsItsOwnUserId) {
 
   auto& platform = localPlatformAccount(game);
   platform.setDeviceAccount(PlatformAccount{"same-id", "Anna", "anna@example.org"});
-  platform.setConfiguration({.webClientId = "client", .useGamesAccount = false, .requestIdToken = true, .requestEmail = true});
+  platform.setConfiguration(
+      {.webClientId = "client", .useGamesAccount = false, .requestIdToken = true, .requestEmail = true});
   std::optional<PlatformSignInResult> result;
   platform.signIn([&](const PlatformSignInResult& r) { result = r; });
   game.frames(1);
@@ -107,7 +108,8 @@ TEST(SignIn, EachProviderAccountKeepsItsOwnUserId) {
   EXPECT_NE(viaPlatform.value.userId, first.userId);  // another provider's account is another player
   EXPECT_EQ(viaPlatform.value.provider, "platform");
 
-  platform.setConfiguration({.webClientId = "client", .useGamesAccount = true, .requestIdToken = false, .requestEmail = false});
+  platform.setConfiguration(
+      {.webClientId = "client", .useGamesAccount = true, .requestIdToken = false, .requestEmail = false});
   platform.signIn([&](const PlatformSignInResult& r) { result = r; });
   game.frames(1);
   EXPECT_TRUE(result->idToken.empty());  // a games-account sign-in yields no ID token

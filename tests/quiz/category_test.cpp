@@ -30,9 +30,9 @@ TEST_F(CategoryTest, StartsAsTheRecordSays) {
   EXPECT_EQ(c.categoryName, "");
   const ComponentType& t = c.type();
   EXPECT_EQ(t.name, "Category");
-  for (const char* f : {"categoryState", "categoryName", "categoryIcon", "categoryColor", "questions", "questionsTemp",
-                        "subcategories", "alreadyUsed", "categoryObject", "categoryIndex", "index", "indexB",
-                        "updateSubcategories"})
+  for (const char* f :
+       {"categoryState", "categoryName", "categoryIcon", "categoryColor", "questions", "questionsTemp", "subcategories",
+        "alreadyUsed", "categoryObject", "categoryIndex", "index", "indexB", "updateSubcategories"})
     EXPECT_TRUE(t.field(f)) << f;
   for (const char* m : {"OnValidate", "UpdateSubcategories", "LoadXml", "SaveXml"}) EXPECT_TRUE(t.method(m)) << m;
 }

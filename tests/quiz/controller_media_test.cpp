@@ -30,9 +30,8 @@ class MediaServer {
  public:
   MediaServer() {
     for (const char* name : {"red_green_blue_white.png", "beep.wav"})
-      server_.Get(std::string("/") + name, [name](const auto&, auto& res) {
-        res.set_content(fixtureBytes(name), "application/octet-stream");
-      });
+      server_.Get(std::string("/") + name,
+                  [name](const auto&, auto& res) { res.set_content(fixtureBytes(name), "application/octet-stream"); });
     server_.Get("/not-a-picture.png", [](const auto&, auto& res) { res.set_content("ciao", "image/png"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -18,7 +18,7 @@ TEST(ControllerCountdown, ATimeUpCostsOneLifeAndClosesTheQuestionOnce) {
   EXPECT_EQ(g.player().lives, 2);
   EXPECT_EQ(g.text("TimerIcon/Text"), "");
   EXPECT_EQ(g.c().bonus, 10);  // a time-up is not a wrong answer
-  g.game.seconds(3);            // the next question, with its own long countdown
+  g.game.seconds(3);           // the next question, with its own long countdown
   EXPECT_EQ(g.panelText(), "B");
   EXPECT_EQ(g.player().lives, 2);
   EXPECT_FALSE(g.c().isGameOver);
@@ -119,7 +119,8 @@ TEST(ControllerLives, TheContinueNeverTrimsPastTheStartOfTheLabel) {
     ASSERT_NE(score, nullptr);
     score->text = label;
     g.c().ExtraLife();
-    std::string expect = std::string(label).size() >= 3 ? std::string(label).substr(0, std::string(label).size() - 3) : "";
+    std::string expect =
+        std::string(label).size() >= 3 ? std::string(label).substr(0, std::string(label).size() - 3) : "";
     EXPECT_EQ(score->text, expect);
   }
 }
@@ -131,7 +132,8 @@ TEST(ControllerPlayers, TheSliderSetsTheCountAndTheGroupSize) {
     int players;
     int group;
     const char* handle;
-  } cases[] = {{2.5f, 4, 2, 4, "2 PLAYERS"}, {3.5f, 4, 4, 8, "4 PLAYERS"}, {3, 4, 3, 6, "3 PLAYERS"}, {4, 2, 2, 8, "4 PLAYERS"}};
+  } cases[] = {
+      {2.5f, 4, 2, 4, "2 PLAYERS"}, {3.5f, 4, 4, 8, "4 PLAYERS"}, {3, 4, 3, 6, "3 PLAYERS"}, {4, 2, 2, 8, "4 PLAYERS"}};
   for (auto& k : cases) {
     SCOPED_TRACE(k.slider);
     QuizSceneOptions o;
@@ -163,7 +165,8 @@ TEST(ControllerPlayers, SlotsThatDoNotPlayAreHiddenWithScoreMinusOne) {
 
 TEST(ControllerPlayers, FourPlayersTakeTurnsAndKeepTheirOwnScoresAndLives) {
   std::vector<Q> qs;
-  for (int i = 0; i < 12; ++i) qs.push_back({"Q" + std::to_string(i), float(10 * (i + 1)), 30, {{"R", true}, {"W1", false}, {"W2", false}}});
+  for (int i = 0; i < 12; ++i)
+    qs.push_back({"Q" + std::to_string(i), float(10 * (i + 1)), 30, {{"R", true}, {"W1", false}, {"W2", false}}});
   QuizGame g(qs, [](OrvGameController& c) {
     c.numberOfPlayers = 4;
     c.questionsPerGroup = 10;

@@ -14,7 +14,8 @@ TEST(ControllerSetUp, FindsItsObjectsAndHidesTheScreens) {
   g.game.frames(1);
   auto& c = g.c();
   ASSERT_EQ(c.answerObjects.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.answerObjects[size_t(i)].get(), g.node("Answers/Answer" + std::to_string(i + 1)));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(c.answerObjects[size_t(i)].get(), g.node("Answers/Answer" + std::to_string(i + 1)));
   EXPECT_TRUE(c.timerIcon && c.timerBar && c.timerText);
   EXPECT_EQ(c.playersObject.get(), g.node("PlayersObject"));
   EXPECT_EQ(c.soundSource.get(), g.engine().find("Sound"));
@@ -70,7 +71,8 @@ TEST(ControllerSetUp, NoPlayerSlotsRefusesToStart) {
   o.playerSlots = 0;
   QuizGame g(o);
   g.game.frames(30);
-  EXPECT_TRUE(g.game.loggedError("You cannot play the game without setting up at least one player in the Player Options list"));
+  EXPECT_TRUE(
+      g.game.loggedError("You cannot play the game without setting up at least one player in the Player Options list"));
   EXPECT_FALSE(g.c().askingQuestion);
   g.c().ChooseAnswer(g.c().answerObjects[0]);  // nothing to judge, nobody to credit
   EXPECT_EQ(g.c().correctAnswers, 0);
@@ -114,7 +116,8 @@ TEST(ControllerStart, ProgressTabsFollowTheLimitAsTheListStands) {
     Node* bar = g.node("ProgressObject");
     std::vector<std::string> labels;
     for (size_t i = 0; i < bar->childCount(); ++i)
-      if (bar->child(i).name() == "Tab" && bar->child(i).activeSelf()) labels.push_back(quiz::childText(&bar->child(i))->text);
+      if (bar->child(i).name() == "Tab" && bar->child(i).activeSelf())
+        labels.push_back(quiz::childText(&bar->child(i))->text);
     ASSERT_EQ(int(labels.size()), k.tabs);
     for (int i = 0; i < k.tabs; ++i) EXPECT_EQ(labels[size_t(i)], std::to_string(i + 1));
     EXPECT_EQ(g.text("ProgressObject/Text"), k.counter);
@@ -139,7 +142,8 @@ TEST(ControllerStart, ShuffleAndBonusGroupsAreSeededAndKeepEveryQuestionOnce) {
     std::vector<std::string> out;
     c->SetQuestionList();
     for (auto& q : *c->questions) out.push_back(q->question);
-    for (size_t i = 1; i < c->questions->size(); ++i) EXPECT_LE((*c->questions)[i - 1]->bonus, (*c->questions)[i]->bonus);
+    for (size_t i = 1; i < c->questions->size(); ++i)
+      EXPECT_LE((*c->questions)[i - 1]->bonus, (*c->questions)[i]->bonus);
     return out;
   };
   auto a = order(7), b = order(7), other = order(8);

@@ -85,7 +85,8 @@ class QuizGame {
   void tapPanel() { tap("QuestionPanel"); }
   // Steps frames until a question is open (false when none opens in 10 s).
   bool untilAsking() {
-    return game.until([&] { return controller->askingQuestion && panelText() != "" && !panelText().starts_with(" Un"); }, 600);
+    return game.until(
+        [&] { return controller->askingQuestion && panelText() != "" && !panelText().starts_with(" Un"); }, 600);
   }
   Player& player(int i = 0) { return controller->players.at(size_t(i)); }
 

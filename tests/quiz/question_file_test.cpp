@@ -13,9 +13,8 @@ namespace {
 // Resources that exist: pictures gatto, cane, colosseo; sounds abbaio, applauso, campane, miao, gatto.
 QuestionFileSettings withResources() {
   QuestionFileSettings s;
-  static const std::set<std::string> known = {"Images/gatto",   "Images/cane",      "Images/colosseo",
-                                              "Sounds/abbaio",  "Sounds/applauso",  "Sounds/campane",
-                                              "Sounds/miao",    "Sounds/gatto"};
+  static const std::set<std::string> known = {"Images/gatto",    "Images/cane",    "Images/colosseo", "Sounds/abbaio",
+                                              "Sounds/applauso", "Sounds/campane", "Sounds/miao",     "Sounds/gatto"};
   s.resources.picture = [](const std::string& path) -> Picture {
     if (!known.count(path)) return nullptr;
     auto p = std::make_shared<PictureData>();
@@ -80,8 +79,9 @@ TEST(QuestionFileRead, StructureRules) {
   EXPECT_EQ(at(c, 0).answers[2].answer, "B");
 
   // Stray text counts as a child node too, and texts gather across mixed content.
-  auto t = read("<d><record><Question>a<b>b</b><!--x-->c<![CDATA[<d>]]></Question>"
-                "<Answers>stray<Answer>x</Answer>more<Answer>y</Answer></Answers></record></d>");
+  auto t = read(
+      "<d><record><Question>a<b>b</b><!--x-->c<![CDATA[<d>]]></Question>"
+      "<Answers>stray<Answer>x</Answer>more<Answer>y</Answer></Answers></record></d>");
   ASSERT_TRUE(t) << t.message();
   EXPECT_EQ(at(t, 0).question, "abc<d>");
   ASSERT_EQ(at(t, 0).answers.size(), 4u);
@@ -242,8 +242,7 @@ TEST(QuestionFileRead, CollectsEveryAuthoringProblem) {
   EXPECT_EQ(r.questions, nullptr);
   std::vector<std::string> seen;
   for (auto& p : r.problems)
-    seen.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + (p.error ? " E " : " W ") +
-                   p.description);
+    seen.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + (p.error ? " E " : " W ") + p.description);
   const std::vector<std::string> expected = {
       "4:5 W no picture \"Images/missing\" among the resources",
       "6:5 E Bonus is not a whole number of 32 bits: \"lots\"",
@@ -297,12 +296,14 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
   }
 
   // Text in comments, CDATA and declarations is not a reference; real characters read.
-  auto ok = read("<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
-                 "\xC3\xA8\xF0\x9F\x98\x80</Question></record></d>");
+  auto ok = read(
+      "<?xml version=\"1.0\"?><!-- &#0; --><d><record><Question><![CDATA[&#0;]]> &#9;&#x1F600;"
+      "\xC3\xA8\xF0\x9F\x98\x80</Question></record></d>");
   ASSERT_TRUE(ok) << ok.message();
   EXPECT_EQ(at(ok, 0).question, "&#0; \t\xF0\x9F\x98\x80\xC3\xA8\xF0\x9F\x98\x80");
   // A file in another encoding is converted by the parser, not judged as UTF-8.
-  auto latin = read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>caf\xE9</Question></record></d>");
+  auto latin =
+      read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>caf\xE9</Question></record></d>");
   ASSERT_TRUE(latin) << latin.message();
   EXPECT_EQ(at(latin, 0).question, "caf\xC3\xA9");
 }
@@ -311,8 +312,9 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
 // by one: a short text, which it reads byte by byte, gets the same verdict
 // with plain text around it, wherever that puts its bytes in a block.
 TEST(QuestionFileRead, TheCharacterCheckSeesTheSameWhereverTheTextFalls) {
-  const std::string alphabet[] = {"a", "<", "!", "?", "&", "#", "x", "0", "1", "F", ";", "-", ">", "[", "]",
-                                  "\t", "\n", "\x01", "\x7F", "\x80", "\xC3", "\xA8", "\xEF", "\xBF", "\xBE"};
+  const std::string alphabet[] = {"a",    "<",    "!",    "?",    "&",    "#",    "x",   "0",  "1",
+                                  "F",    ";",    "-",    ">",    "[",    "]",    "\t",  "\n", "\x01",
+                                  "\x7F", "\x80", "\xC3", "\xA8", "\xEF", "\xBF", "\xBE"};
   std::mt19937 random(11);
   std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1), length(1, 16);
   for (int round = 0; round < 3000; ++round) {
@@ -436,9 +438,9 @@ TEST(QuestionFileWrite, ExactLines) {
                 R"(  </record>)",
                 R"(</data-set>)",
             }));
-  EXPECT_EQ(SaveXml(QuestionList{}), lines({R"(<?xml version="1.0" encoding="UTF-8"?>)",
-                                            R"(<data-set xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)",
-                                            R"(</data-set>)"}));
+  EXPECT_EQ(SaveXml(QuestionList{}),
+            lines({R"(<?xml version="1.0" encoding="UTF-8"?>)",
+                   R"(<data-set xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)", R"(</data-set>)"}));
 }
 
 void expectSameQuestions(const QuestionArray& a, const QuestionArray& b) {

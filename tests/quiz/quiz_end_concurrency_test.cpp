@@ -19,8 +19,8 @@ struct Device {
 void endRuns(const std::filesystem::path& cloudFile, const InstallationKey& key, int device, int runs, Device& out) {
   QuizGame g({{"A", 10, 1000}});
   Engine& e = g.engine();
-  e.provide<CloudService>(std::make_unique<SqliteCloudService>(SqliteCloudService::Options{
-      .file = cloudFile, .key = key, .poster = e.dispatcher().poster(), .log = &e.log()}));
+  e.provide<CloudService>(std::make_unique<SqliteCloudService>(
+      SqliteCloudService::Options{.file = cloudFile, .key = key, .poster = e.dispatcher().poster(), .log = &e.log()}));
   writeTotal(e, 0);
   e.service<CloudService>().waitUntilIdle();
   if (!g.untilAsking() || !e.service<CloudService>().currentUser()) return;
@@ -51,7 +51,8 @@ TEST(QuizEndConcurrency, EightDevicesEndingAHundredRunsEachForOneAccountLoseNoth
   {
     std::vector<std::jthread> threads;
     for (int d = 0; d < kDevices; ++d)
-      threads.emplace_back(endRuns, shared.path() / "cloud.sqlite3", std::cref(key), d, kRuns, std::ref(devices[size_t(d)]));
+      threads.emplace_back(endRuns, shared.path() / "cloud.sqlite3", std::cref(key), d, kRuns,
+                           std::ref(devices[size_t(d)]));
   }
 
   long all = 0;

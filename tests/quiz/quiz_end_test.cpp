@@ -2,10 +2,10 @@
 // the running total, the high score, the category's mark, the online record,
 // and the buttons that leave the scene.
 
+#include <fstream>
 #include "ads/carica_interstiziale.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
-#include <fstream>
 
 #include "quiz_end_support.h"
 
@@ -29,12 +29,14 @@ bool played(Engine& e, const std::string& name) {
 
 // One player, one life: "A" (40 points) answered right, then "B" answered wrong ends the run.
 QuizGame gameOverRun(const std::filesystem::path& dataDir) {
-  return QuizGame({{"A", 40}, {"B", 10}}, [](OrvGameController& c) {
-    c.sortQuestions = false;
-    c.lives = 1;
-    c.maximumMistakes = 1;
-    c.soundGameOver = beep("GameOver");
-  }, {.dataDir = dataDir});
+  return QuizGame({{"A", 40}, {"B", 10}},
+                  [](OrvGameController& c) {
+                    c.sortQuestions = false;
+                    c.lives = 1;
+                    c.maximumMistakes = 1;
+                    c.soundGameOver = beep("GameOver");
+                  },
+                  {.dataDir = dataDir});
 }
 
 void playToGameOver(QuizGame& g) {
@@ -129,7 +131,8 @@ TEST(QuizEnd, AFailedTotalReadStopsTheRoutineWithTheStoreError) {
 }
 
 TEST(QuizEnd, ADamagedTotalIsKeptAsideAndTheRunStillCounts) {
-  for (const char* bytes : {"{\"PunteggioSalvato\":", "{\"PunteggioSalvato\":NaN}", "{\"PunteggioSalvato\":1e40}", ""}) {
+  for (const char* bytes :
+       {"{\"PunteggioSalvato\":", "{\"PunteggioSalvato\":NaN}", "{\"PunteggioSalvato\":1e40}", ""}) {
     SCOPED_TRACE(bytes);
     QuizGame g = gameOverRun({});
     const auto file = SaveStore::folderIn(g.game.dataDir()) / "VariabilePunteggio.json";

@@ -27,7 +27,8 @@ constexpr Size kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {720, 1280}};
 // Whether a quad covers a screen point: its rounded box, its ring band, its
 // radial fill, inside its clip. Shadows and soft edges are left out.
 bool covers(const DrawCommand& c, glm::vec2 p) {
-  if (c.clip.width > 0 && (p.x < c.clip.x || p.x > c.clip.x + c.clip.width || p.y < c.clip.y || p.y > c.clip.y + c.clip.height))
+  if (c.clip.width > 0 &&
+      (p.x < c.clip.x || p.x > c.clip.x + c.clip.width || p.y < c.clip.y || p.y > c.clip.y + c.clip.height))
     return false;
   glm::vec2 centre{c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2};
   glm::vec2 d = p - centre;
@@ -159,9 +160,9 @@ TEST(Look, NoTwoTextsOverlapAndNoneLeavesTheScreen) {
           const DrawCommand& u = f.commands[texts[b]];
           if (u.clip.width > 0) continue;
           ScreenRect other = ink(u);
-          EXPECT_FALSE(overlap(box, other)) << '"' << t.text << "\" at " << box.x << ',' << box.y << ' ' << box.width << 'x'
-                                            << box.height << " and \"" << u.text << "\" at " << other.x << ',' << other.y
-                                            << ' ' << other.width << 'x' << other.height;
+          EXPECT_FALSE(overlap(box, other)) << '"' << t.text << "\" at " << box.x << ',' << box.y << ' ' << box.width
+                                            << 'x' << box.height << " and \"" << u.text << "\" at " << other.x << ','
+                                            << other.y << ' ' << other.width << 'x' << other.height;
         }
       }
     }
@@ -212,8 +213,10 @@ TEST(Look, RightAndWrongAnswersCarryTheirOwnMarks) {
       }
     }
     EXPECT_EQ(right, k.rightMarks);
-    if (k.wrongMarksFrom == 0) EXPECT_EQ(wrong, 0);
-    else EXPECT_GE(wrong, k.wrongMarksFrom);
+    if (k.wrongMarksFrom == 0)
+      EXPECT_EQ(wrong, 0);
+    else
+      EXPECT_GE(wrong, k.wrongMarksFrom);
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/centocubi/game.h"
 #include "app/centocubi/journey_player.h"
-#include "engine/store/save_store.h"
 #include "engine/input/input.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/cloud/cloud.h"
@@ -16,10 +16,10 @@
 #include "scenes/quiz_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/settings_screen.h"
+#include "scenes/signin_scene.h"
 #include "scenes/world_scene.h"
 #include "world/build_list.h"
 #include "world/keys.h"
-#include "scenes/signin_scene.h"
 
 namespace cc::gallery {
 
@@ -69,7 +69,8 @@ bool answer(testing::TestGame& g, bool right) {
   if (!q || !c->askingQuestion) return false;
   for (size_t i = 0; i < q->answers.size() && i < c->answerObjects.size(); ++i) {
     Button* b = c->answerObjects[i] ? c->answerObjects[i]->get<Button>() : nullptr;
-    if (q->answers[i].isCorrect == right && b && b->isInteractable()) return tapPath(g.engine(), answerSlotPath(int(i)));
+    if (q->answers[i].isCorrect == right && b && b->isInteractable())
+      return tapPath(g.engine(), answerSlotPath(int(i)));
   }
   return false;
 }
@@ -92,7 +93,8 @@ bool followup(testing::TestGame& g) {
     if (!answer(g, true)) return false;
     g.seconds(0.6);
     if (visible(g.engine(), next)) return true;
-    if (!g.until([&] { return controller(g.engine())->askingQuestion || visible(g.engine(), next); }, 600)) return false;
+    if (!g.until([&] { return controller(g.engine())->askingQuestion || visible(g.engine(), next); }, 600))
+      return false;
     if (visible(g.engine(), next)) return true;
     g.seconds(0.6);
   }
@@ -126,8 +128,10 @@ bool confirmExit(testing::TestGame& g) {
 bool gameOver(testing::TestGame& g) {
   if (!question(g)) return false;
   for (int k = 0; k < 400 && !visible(g.engine(), kGameOverCanvas); ++k) {
-    if (controller(g.engine())->askingQuestion) answer(g, false);
-    else moveOn(g);
+    if (controller(g.engine())->askingQuestion)
+      answer(g, false);
+    else
+      moveOn(g);
     g.frames(6);
   }
   g.seconds(1);
@@ -248,8 +252,10 @@ bool blockPrompt(testing::TestGame& g) {
 bool level(testing::TestGame& g) {
   if (!blockPrompt(g) || !tapPath(g.engine(), kPromptButtonPath)) return false;
   bool ok = g.until(
-      [&] { return g.engine().scenes().activeIndex() == scenes::levelIndex(1) && controller(g.engine()) &&
-                   controller(g.engine())->askingQuestion; },
+      [&] {
+        return g.engine().scenes().activeIndex() == scenes::levelIndex(1) && controller(g.engine()) &&
+               controller(g.engine())->askingQuestion;
+      },
       900);
   g.seconds(0.6);
   return ok;

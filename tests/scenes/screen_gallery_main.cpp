@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     int w = 0, h = 0;
-    if (a == "--only" && i + 1 < argc) only = argv[++i];
-    else if (std::sscanf(a.c_str(), "%dx%d", &w, &h) == 2) sizes.emplace_back(w, h);
+    if (a == "--only" && i + 1 < argc)
+      only = argv[++i];
+    else if (std::sscanf(a.c_str(), "%dx%d", &w, &h) == 2)
+      sizes.emplace_back(w, h);
   }
   if (sizes.empty()) sizes.emplace_back(1280, 720);
 
@@ -91,8 +93,10 @@ int main(int argc, char** argv) {
       renderer->draw(cc::buildFrame(g.engine()));  // the 3D world under the canvas, as the game draws it
       auto pixels = renderer->readPixels(w, h);
       std::string file = (dir / (screen.name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
-      if (!savePng(file, w, h, pixels)) ++failed;
-      else std::printf("%s\n", file.c_str());
+      if (!savePng(file, w, h, pixels))
+        ++failed;
+      else
+        std::printf("%s\n", file.c_str());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &colour);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/ui/ui_navigation.h"
 #include "engine/testing/test_game.h"
+#include "engine/ui/ui_navigation.h"
 #include "platform/cloud/cloud.h"
 #include "scenes/name_dialog.h"
 #include "scenes/ui_build.h"

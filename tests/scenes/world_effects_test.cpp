@@ -127,8 +127,8 @@ TEST(WorldEffects, TheMapShowsTheCharacterLowAndTheRoadAheadAboveIt) {
   for (int block : {1, 5, 10, 15}) {
     const glm::vec3 at = map.worldToScreenPoint(blockPosition(block));
     EXPECT_GT(at.z, 0) << block;
-    EXPECT_TRUE(at.x >= 0 && at.x < screen.x && at.y >= 0 && at.y < me.y) << "block " << block << " at " << at.x
-                                                                            << ", " << at.y;
+    EXPECT_TRUE(at.x >= 0 && at.x < screen.x && at.y >= 0 && at.y < me.y)
+        << "block " << block << " at " << at.x << ", " << at.y;
   }
 }
 

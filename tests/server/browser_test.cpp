@@ -49,7 +49,8 @@ class RankingInBrowser : public ::testing::TestWithParam<Backend> {
 
   // The lowest contrast of any text on the page against the background it sits on.
   static double lowestContrast(HeadlessBrowser& b) {
-    return b.evaluate(R"js((() => {
+    return b
+        .evaluate(R"js((() => {
       const rgb = c => c.match(/[\d.]+/g).map(Number);
       const lum = ([r, g, b]) => [r, g, b].map(v => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
                                           .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
@@ -67,7 +68,8 @@ class RankingInBrowser : public ::testing::TestWithParam<Backend> {
         lowest = Math.min(lowest, (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05));
       }
       return lowest;
-    })())js").get<double>();
+    })())js")
+        .get<double>();
   }
 
   static constexpr const char* kShots = CENTOCUBI_SCREENSHOT_DIR;

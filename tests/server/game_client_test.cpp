@@ -5,9 +5,9 @@
 #include <optional>
 #include <thread>
 
+#include "online/equipment_list_example.h"
 #include "platform/cloud/http_cloud.h"
 #include "platform/cloud/service_platform_account_sdk.h"
-#include "online/equipment_list_example.h"
 #include "quiz/online_record.h"
 #include "scenes/ranking_scene.h"
 #include "server_fixture.h"
@@ -61,15 +61,16 @@ class Device {
   }
   void connect(const std::string& url) {
     // As the engine's cloud, where the quiz's end of run finds it.
-    cloud_ = &static_cast<HttpCloudService&>(game_->provide<CloudService>(std::make_unique<HttpCloudService>(HttpCloudService::Options{
-        .url = url,
-        .localFile = game_.dataDir() / "cloud-online.sqlite3",
-        .deviceSecret = game_->service<InstallationKey>().derive(KeyPurpose::DeviceAccount),
-        .poster = game_->dispatcher().poster(),
-        .log = &game_->log(),
-        .deadline = std::chrono::milliseconds(500),
-        .retryEvery = std::chrono::hours(1),  // the tests say when to retry
-    })));
+    cloud_ = &static_cast<HttpCloudService&>(
+        game_->provide<CloudService>(std::make_unique<HttpCloudService>(HttpCloudService::Options{
+            .url = url,
+            .localFile = game_.dataDir() / "cloud-online.sqlite3",
+            .deviceSecret = game_->service<InstallationKey>().derive(KeyPurpose::DeviceAccount),
+            .poster = game_->dispatcher().poster(),
+            .log = &game_->log(),
+            .deadline = std::chrono::milliseconds(500),
+            .retryEvery = std::chrono::hours(1),  // the tests say when to retry
+        })));
   }
 
   template <class R, class Call>

@@ -111,7 +111,8 @@ void HeadlessBrowser::open(const std::string& url, int width, int height, bool m
   call("Emulation.setDeviceMetricsOverride",
        {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", mobile}});
   Json r = call("Page.navigate", {{"url", url}});
-  if (r.contains("errorText")) throw std::runtime_error("the browser could not open " + url + ": " + r["errorText"].get<std::string>());
+  if (r.contains("errorText"))
+    throw std::runtime_error("the browser could not open " + url + ": " + r["errorText"].get<std::string>());
   waitForEvent("Page.loadEventFired");
 }
 

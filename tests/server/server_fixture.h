@@ -109,7 +109,9 @@ inline void seedPlayers(TestStore& store, const std::vector<SeedPlayer>& players
   if (store.backend() == Backend::Sqlite) {
     sql::Database db(store.dataDir() / "service.sqlite3", 5000);
     sql::Transaction t(db, sql::Transaction::Kind::Write);
-    auto leaf = [&] { return db.prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, ?2, ?3, ?4, ?5)"); };
+    auto leaf = [&] {
+      return db.prepare("INSERT INTO tree(record, rest, kind, num, txt) VALUES (?1, ?2, ?3, ?4, ?5)");
+    };
     for (auto& p : players) {
       leaf().bind(1, p.id).bind(2, "nome").bind(3, int64_t(3)).bindNull(4).bind(5, p.name).run();
       leaf().bind(1, p.id).bind(2, "punteggio").bind(3, int64_t(1)).bind(4, p.points).bindNull(5).run();
@@ -125,7 +127,8 @@ inline void seedPlayers(TestStore& store, const std::vector<SeedPlayer>& players
     PQclear(r);
   };
   run("BEGIN");
-  const char* leaf = "INSERT INTO tree(record, rest, kind, whole, num, txt) VALUES ($1, $2, $3::smallint, $4::bigint, $5::float8, $6)";
+  const char* leaf =
+      "INSERT INTO tree(record, rest, kind, whole, num, txt) VALUES ($1, $2, $3::smallint, $4::bigint, $5::float8, $6)";
   for (auto& p : players) {
     const char* nul = nullptr;
     std::string pts = std::to_string(p.points), q = std::to_string(p.quizzes);

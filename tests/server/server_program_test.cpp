@@ -131,10 +131,10 @@ TEST(ServerProgram, KeepsItsRecordsInTheDataFolderAcrossAStopAndAKill) {
     uid = anna["user"]["uid"];
     session = anna["session"];
     ASSERT_FALSE(session.empty());
-    EXPECT_EQ(api.post("/v1/set", Json{{"path", uid}, {"value", {{"nome", "Anna"}, {"punteggio", 0}, {"cubi", 0}}}},
-                       session)
-                  .status,
-              200);
+    EXPECT_EQ(
+        api.post("/v1/set", Json{{"path", uid}, {"value", {{"nome", "Anna"}, {"punteggio", 0}, {"cubi", 0}}}}, session)
+            .status,
+        200);
     EXPECT_EQ(api.post("/v1/add", Json{{"path", uid + "/punteggio"}, {"amount", 40}}, session, "fine-1").status, 200);
     EXPECT_EQ(server.stop(SIGTERM), 0);  // a clean stop
   }

@@ -131,8 +131,8 @@ TEST_P(ServiceApi, ForgedExpiredAndMisusedTokensAreRefused) {
     now = c.at;
     auto r = c.use == Use::Write
                  ? api_->post("/v1/set", Json{{"path", uid + "/cubi"}, {"value", 7}}, c.token)
-                 : api_->post("/v1/sessions", Json{{"provider", c.use == Use::SignIn ? "platform" : "social"},
-                                                   {"token", c.token}});
+                 : api_->post("/v1/sessions",
+                              Json{{"provider", c.use == Use::SignIn ? "platform" : "social"}, {"token", c.token}});
     EXPECT_TRUE(r.status == 401 || (c.use != Use::Write && r.status == 400)) << c.what << ": " << r.status;
     EXPECT_FALSE(r.body.contains("session")) << c.what;
     EXPECT_NE(r.body.value("message", "").find(c.message), std::string::npos) << c.what << ": " << r.body.dump();

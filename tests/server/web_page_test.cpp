@@ -17,8 +17,13 @@ TEST(WebPageText, NumbersAreGroupedAndTextsEscaped) {
   struct {
     int64_t n;
     const char* text;
-  } numbers[] = {{0, "0"}, {999, "999"}, {1000, "1.000"}, {1234, "1.234"}, {1234567, "1.234.567"},
-                 {-45678, "-45.678"}, {INT64_MIN, "-9.223.372.036.854.775.808"}};
+  } numbers[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1.000"},
+                 {1234, "1.234"},
+                 {1234567, "1.234.567"},
+                 {-45678, "-45.678"},
+                 {INT64_MIN, "-9.223.372.036.854.775.808"}};
   for (auto& c : numbers) EXPECT_EQ(server::groupedNumber(c.n), c.text) << c.n;
   EXPECT_EQ(server::escapeHtml("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
   EXPECT_EQ(server::percentEncoded("a b/\u00e8?&"), "a%20b%2F%C3%A8%3F%26");
@@ -42,11 +47,14 @@ TEST(PageCache, KeepsAPageForItsTimeAndMakesItAnewOnceWhileOthersGetTheOldOne) {
   clock.advance(1);
   std::promise<void> started, release;
   std::thread maker([&] {
-    EXPECT_EQ(cache.get("k", [&] {
-                     started.set_value();
-                     release.get_future().wait();
-                     return server::Page{200, "text/plain", "three"};
-                   }).body,
+    EXPECT_EQ(cache
+                  .get("k",
+                       [&] {
+                         started.set_value();
+                         release.get_future().wait();
+                         return server::Page{200, "text/plain", "three"};
+                       })
+                  .body,
               "three");
   });
   started.get_future().wait();
@@ -79,8 +87,8 @@ class WebPages : public ::testing::TestWithParam<Backend> {
   void seedRanking(int count) {
     std::vector<SeedPlayer> players;
     for (int k = 1; k <= count; k++)
-      players.push_back({"g" + std::to_string(100000 + k), "Giocatore " + std::to_string(k),
-                         int64_t(count + 1 - k) * 10, k % 7});
+      players.push_back(
+          {"g" + std::to_string(100000 + k), "Giocatore " + std::to_string(k), int64_t(count + 1 - k) * 10, k % 7});
     seedPlayers(*store_, players);
   }
   httplib::Result get(const std::string& path) { return http_->Get(path.c_str()); }
@@ -173,8 +181,8 @@ TEST_P(WebPages, NamesWithMarkupShowAsText) {
   start();
   const std::string escaped =
       "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;";
-  for (const std::string& path :
-       std::vector<std::string>{"/classifica", "/giocatore/cattivo", "/classifica?nome=" + server::percentEncoded(evil)}) {
+  for (const std::string& path : std::vector<std::string>{"/classifica", "/giocatore/cattivo",
+                                                          "/classifica?nome=" + server::percentEncoded(evil)}) {
     auto r = get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 200) << path;

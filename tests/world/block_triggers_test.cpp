@@ -62,7 +62,7 @@ TEST(BlockTriggers, ThePlayersBodyShowsThePromptHidesTheWelcomeAndLeadsTheStateM
   EXPECT_TRUE(b.prompt.activeSelf());
   EXPECT_FALSE(b.welcome.activeSelf());
   EXPECT_EQ(b.inside, "Richiesta");
-  EXPECT_EQ(b.machine->state, "Presente");  // left again
+  EXPECT_EQ(b.machine->state, "Presente");               // left again
   EXPECT_EQ(b.game.log().count("trigger entered"), 2u);  // one line from each trigger
 }
 

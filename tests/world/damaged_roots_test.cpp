@@ -64,8 +64,7 @@ void blockLoader(Engine& e, const char* name) {
 
 TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
   const Case cases[] = {
-      {"a block's presence: present again",
-       "Blocco9",
+      {"a block's presence: present again", "Blocco9",
        [](WorldGame& g) {
          g.start("Mondo", [](Engine& e) { blockLoader(e, "Blocco9"); });
          g.frames(1);
@@ -74,16 +73,14 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          EXPECT_TRUE(g->find("Blocco9")->activeSelf());
          EXPECT_EQ(g.readInt("Blocco9", "Presenza"), 1);
        }},
-      {"a block written present before any progress",
-       "Blocco9",
+      {"a block written present before any progress", "Blocco9",
        [](WorldGame& g) {
          g.prefs().setInt("Avvio", 0);
          g.start("Mondo", [](Engine& e) { blockLoader(e, "Blocco9"); });
          g.frames(1);
        },
        [](WorldGame& g) { EXPECT_EQ(g.readInt("Blocco9", "Presenza"), 1); }},
-      {"the counter counts it present",
-       "Blocco50",
+      {"the counter counts it present", "Blocco50",
        [](WorldGame& g) {
          g.start("Mondo", [](Engine& e) {
            Node& n = e.createNode("Contatore");
@@ -96,8 +93,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          EXPECT_EQ(g->find("Contatore")->get<Text>()->text, "70");
          EXPECT_TRUE(g.loaded.empty());
        }},
-      {"a coordinate of the position starts again from 0",
-       "PosizioneX",
+      {"a coordinate of the position starts again from 0", "PosizioneX",
        [](WorldGame& g) {
          g.start("Mondo", [](Engine& e) {
            Node& agent = e.createNode(kCharacterName);
@@ -106,8 +102,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          g.frames(1);
        },
        [](WorldGame& g) { EXPECT_EQ(g->find(kCharacterName)->worldPosition(), glm::vec3(0, 42, 42)); }},
-      {"a taken block saves over a damaged position",
-       "PosizioneZ",
+      {"a taken block saves over a damaged position", "PosizioneZ",
        [](WorldGame& g) {
          g.start("Mondo", [](Engine& e) {
            e.createNode(kCharacterName).transform.position = {1, 2, 3};
@@ -120,8 +115,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          EXPECT_EQ(g.readInt("Blocco40", "Presenza"), 0);
          EXPECT_FLOAT_EQ(g.store().openForReading("PosizioneZ").readFloat("Z"), 3.0f);
        }},
-      {"a taken block whose own root is damaged",
-       "Blocco40",
+      {"a taken block whose own root is damaged", "Blocco40",
        [](WorldGame& g) {
          g.start("Mondo", [](Engine& e) {
            e.createNode(kCharacterName).transform.position = {1, 2, 3};
@@ -134,8 +128,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          EXPECT_EQ(g.readInt("Blocco40", "Presenza"), 0);
          EXPECT_FLOAT_EQ(g.store().openForReading("PosizioneX").readFloat("X"), 1.0f);
        }},
-      {"the menu's total shows 0",
-       "VariabilePunteggio",
+      {"the menu's total shows 0", "VariabilePunteggio",
        [](WorldGame& g) {
          g.start("Menu", [](Engine& e) {
            Node& n = e.createNode("Totale");
@@ -148,16 +141,14 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          EXPECT_EQ(g->find("Totale")->get<Text>()->text, "0");
          EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0);
        }},
-      {"the menu's total before any progress",
-       "VariabilePunteggio",
+      {"the menu's total before any progress", "VariabilePunteggio",
        [](WorldGame& g) {
          g.prefs().setInt("Avvio", 0);
          g.start("Menu", [](Engine& e) { e.createNode("Totale").add<Punteggi>(); });
          g.frames(1);
        },
        [](WorldGame& g) { EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0); }},
-      {"a reset writes a new journey all the same",
-       "Blocco30",
+      {"a reset writes a new journey all the same", "Blocco30",
        [](WorldGame& g) {
          g.start("Reset", [](Engine& e) {
            auto& reset = e.createNode("Reset").add<ResetSalvataggi>();
@@ -169,8 +160,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
          for (int n : {1, 30, 31}) EXPECT_EQ(g.readInt(keys::blockRoot(n), "Presenza"), 1) << n;
          EXPECT_EQ(g.loaded, std::vector<int>{scenes::kMenu});
        }},
-      {"the end of the journey writes a new one all the same",
-       "PosizioneY",
+      {"the end of the journey writes a new one all the same", "PosizioneY",
        [](WorldGame& g) {
          g.start("FineViaggio", [](Engine& e) { e.createNode("Fine").add<FineGioco>(); });
          g.frames(1);

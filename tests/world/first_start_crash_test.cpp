@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
@@ -93,7 +93,8 @@ TEST(FirstStartCrash, TheMarkerIsNeverSetWhileABlockRootIsOld) {
     marker.writeInt(keys::primoLogin.key, keys::firstStartDone);
     commitFirstStart(setUp, roots, marker);
   }
-  const long micros = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+  const long micros =
+      long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   std::mt19937 random(7);
   // The kills spread up to a bit past that; the reach follows the disk: further
   // when a kill still finds every root old, back when the child ends first.

@@ -148,9 +148,8 @@ TEST(FirstStart, ADamagedJourneyRootStartsAgainFromItsNewJourneyValue) {
       {"NaN", plant(R"({"PunteggioSalvato":NaN})")},
       {"out of range", plant(R"({"PunteggioSalvato":1e40})")},
       {"not UTF-8", plant("{\"PunteggioSalvato\":5,\"n\":\"\xc3(\"}")},
-      {"a folder", [](TestGame& g) {
-         fs::create_directories(SaveStore::folderIn(g.dataDir()) / "VariabilePunteggio.json");
-       }},
+      {"a folder",
+       [](TestGame& g) { fs::create_directories(SaveStore::folderIn(g.dataDir()) / "VariabilePunteggio.json"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -73,9 +73,9 @@ void main() {
 
 struct Vertex {
   float x, y, u, v, r, g, b, a;
-  float lx = 0, ly = 0, hw = 0, hh = 0;           // shape: local point, half size (0: plain)
+  float lx = 0, ly = 0, hw = 0, hh = 0;  // shape: local point, half size (0: plain)
   float radius = 0, outline = 0, soft = 0, ring = 0;
-  float or_ = 0, og = 0, ob = 0, oa = 0;          // outline colour
+  float or_ = 0, og = 0, ob = 0, oa = 0;  // outline colour
 };
 
 Color lerp(const Color& a, const Color& b, float t) {
@@ -186,7 +186,8 @@ struct GlRenderer::Impl {
       auto b = static_cast<unsigned char>(text[i]);
       int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
       uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-      for (int k = 1; k < len && i + size_t(k) < text.size(); ++k) cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
+      for (int k = 1; k < len && i + size_t(k) < text.size(); ++k)
+        cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
       i += size_t(len);
       if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return face + 2;
     }
@@ -256,7 +257,8 @@ struct GlRenderer::Impl {
     // A fan from the centre to the rectangle's edge, a few degrees a step.
     auto edge = [&](float t) {
       float dx = std::cos(t), dy = std::sin(t);
-      float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+      float k =
+          std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
       return vertex(dx * k, dy * k);
     };
     int steps = std::max(1, int(std::ceil((wedgeTo - wedgeFrom) / 0.1f)));
@@ -494,11 +496,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const FontSet& fonts, std::string
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
   for (GLuint k = 3; k <= 5; ++k) {  // shape, edge and outline colour: four floats each after the colour
     glEnableVertexAttribArray(k);
-    glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>((8 + 4 * (k - 3)) * sizeof(float)));
+    glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>((8 + 4 * (k - 3)) * sizeof(float)));
   }
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   impl->white = makeTexture(1, 1, whitePixel);
-  impl->world = detail::WorldPass::create([raw = impl.get()](const Picture& p) { return raw->pictureTexture(p); }, error);
+  impl->world =
+      detail::WorldPass::create([raw = impl.get()](const Picture& p) { return raw->pictureTexture(p); }, error);
   if (!impl->world) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -514,8 +518,10 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   glClearColor(0.08f, 0.10f, 0.16f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The 3D world draws here with the depth test on; the UI follows on top without it.
-  if (frame.world.active) m.world->draw(frame.world, frame.width, frame.height);
-  else m.world->skip();
+  if (frame.world.active)
+    m.world->draw(frame.world, frame.width, frame.height);
+  else
+    m.world->skip();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   // Colours blend by alpha; the alpha channel adds up, so a read-back screen is opaque where its backdrop is.
@@ -567,8 +573,9 @@ FontSet findFonts(const std::string& assetsDir) {
   f.regular = first({assetsDir + "/fonts/Inter-Regular.otf", "/usr/share/fonts/opentype/inter/Inter-Regular.otf"});
   f.bold = first({assetsDir + "/fonts/Inter-Bold.otf", "/usr/share/fonts/opentype/inter/Inter-Bold.otf"});
   f.fallback = findDefaultFont(assetsDir);
-  f.fallbackBold = first({assetsDir + "/fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
+  f.fallbackBold =
+      first({assetsDir + "/fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+             "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
   if (f.regular.empty()) {  // no Inter: DejaVu Sans for everything
     f.regular = f.fallback;
     f.bold = f.fallbackBold;

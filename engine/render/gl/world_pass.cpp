@@ -93,8 +93,8 @@ struct WorldPass::Impl {
   int shadowSize = 0;
   int drawCalls = 0;
   struct Uniforms {
-    GLint viewProjection, lightViewProjection, baseColor, picture, unlit, specular, shininess, cameraPosition,
-        hasLight, lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel;
+    GLint viewProjection, lightViewProjection, baseColor, picture, unlit, specular, shininess, cameraPosition, hasLight,
+        lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel;
   } u{};
   GLint shadowLightViewProjection = -1;
 
@@ -161,9 +161,11 @@ struct WorldPass::Impl {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
@@ -255,10 +257,25 @@ std::unique_ptr<WorldPass> WorldPass::create(TextureOf textureOf, std::string* e
   m->shadowProgram = linkProgram(kShadowVertexShader, kShadowFragmentShader, error);
   if (!m->shadowProgram) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(m->program, name); };
-  m->u = {at("viewProjection"), at("lightViewProjection"), at("baseColor"), at("picture"), at("unlit"),
-          at("specular"), at("shininess"), at("cameraPosition"), at("hasLight"), at("lightDirection"),
-          at("lightColor"), at("ambient"), at("fog"), at("fogColor"), at("fogStart"), at("fogEnd"),
-          at("shadows"), at("shadowMap"), at("shadowTexel")};
+  m->u = {at("viewProjection"),
+          at("lightViewProjection"),
+          at("baseColor"),
+          at("picture"),
+          at("unlit"),
+          at("specular"),
+          at("shininess"),
+          at("cameraPosition"),
+          at("hasLight"),
+          at("lightDirection"),
+          at("lightColor"),
+          at("ambient"),
+          at("fog"),
+          at("fogColor"),
+          at("fogStart"),
+          at("fogEnd"),
+          at("shadows"),
+          at("shadowMap"),
+          at("shadowTexel")};
   m->shadowLightViewProjection = glGetUniformLocation(m->shadowProgram, "lightViewProjection");
   glGenBuffers(1, &m->instances);
   const uint8_t whitePixel[4] = {255, 255, 255, 255};

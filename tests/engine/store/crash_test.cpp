@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
@@ -50,7 +50,8 @@ TEST(SaveStoreCrash, AKilledCommitLeavesTheOldRootOrTheNew) {
     root.writeText("payload", payloadFor(0));
     store.commit(root);
   }
-  const auto commitMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 5;
+  const auto commitMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 5;
   std::mt19937 random(42);
   std::uniform_int_distribution<long> delayMicros(0, 2 * commitMicros + 100);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -110,7 +110,8 @@ TEST(SaveStoreFailure, EveryFailingStepOfABatchLeavesEveryOldRoot) {
       failed = true;
       EXPECT_STREQ(e.what(), "Failed to write to file");
     }
-    const std::vector<std::string> now{presence(folder, "Blocco1"), presence(folder, "Blocco2"), presence(folder, "Blocco3")};
+    const std::vector<std::string> now{presence(folder, "Blocco1"), presence(folder, "Blocco2"),
+                                       presence(folder, "Blocco3")};
     if (n > disk->calls()) {
       EXPECT_FALSE(failed);
       EXPECT_EQ(now, (std::vector<std::string>{"0", "0", "0"}));

@@ -66,32 +66,57 @@ auto plant(const char* root, std::string bytes) {
 
 TEST(SaveStore, ReadsConvertAsTheGameExpects) {
   const ReadCase cases[] = {
-      {"integer 0 reads as a float", commitInt("PosizioneX", "X", 0), [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float 0"},
-      {"float reads as a float", commitFloat("PosizioneX", "X", -12.25f), [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float -12.25"},
-      {"integral float sum reads as an integer", commitFloat("V", "P", 140.0f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
-      {"fractional float reads as the nearest integer", commitFloat("V", "P", 139.6f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
-      {"a half reads away from zero", commitFloat("V", "P", 2.5f), [](auto& s) { return readInt(s, "V", "P"); }, "int 3"},
-      {"a negative half reads away from zero", commitFloat("V", "P", -2.5f), [](auto& s) { return readInt(s, "V", "P"); }, "int -3"},
-      {"just under a half reads down", commitFloat("V", "P", 140.49f), [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
-      {"decimal text reads as an integer", commitText("P", "P", "3"), [](auto& s) { return readInt(s, "P", "P"); }, "int 3"},
-      {"negative decimal text reads as an integer", commitText("P", "P", "-12"), [](auto& s) { return readInt(s, "P", "P"); }, "int -12"},
-      {"text reads as text", commitText("P", "P", "Out Ranking"), [](auto& s) { return readText(s, "P", "P"); }, "text Out Ranking"},
-      {"Out Ranking is not an integer", commitText("P", "P", "Out Ranking"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
-      {"empty text is not an integer", commitText("P", "P", ""), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
-      {"text with a tail is not an integer", commitText("P", "P", "12abc"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
-      {"text past 32 bits is not an integer", commitText("P", "P", "4294967296"), [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
-      {"text is not a float", commitText("P", "P", "1.5"), [](auto& s) { return readFloat(s, "P", "P"); }, "Deserialisation failed"},
-      {"integer is not a text", commitInt("B", "Presenza", 1), [](auto& s) { return readText(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a key never written", commitInt("B", "Presenza", 1), [](auto& s) { return readInt(s, "B", "Other"); }, "Key does not exists"},
-      {"a root never committed", [](auto&) {}, [](auto& s) { return readInt(s, "Blocco7", "Presenza"); }, "Root does not exist"},
+      {"integer 0 reads as a float", commitInt("PosizioneX", "X", 0),
+       [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float 0"},
+      {"float reads as a float", commitFloat("PosizioneX", "X", -12.25f),
+       [](auto& s) { return readFloat(s, "PosizioneX", "X"); }, "float -12.25"},
+      {"integral float sum reads as an integer", commitFloat("V", "P", 140.0f),
+       [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
+      {"fractional float reads as the nearest integer", commitFloat("V", "P", 139.6f),
+       [](auto& s) { return readInt(s, "V", "P"); }, "int 140"},
+      {"a half reads away from zero", commitFloat("V", "P", 2.5f), [](auto& s) { return readInt(s, "V", "P"); },
+       "int 3"},
+      {"a negative half reads away from zero", commitFloat("V", "P", -2.5f),
+       [](auto& s) { return readInt(s, "V", "P"); }, "int -3"},
+      {"just under a half reads down", commitFloat("V", "P", 140.49f), [](auto& s) { return readInt(s, "V", "P"); },
+       "int 140"},
+      {"decimal text reads as an integer", commitText("P", "P", "3"), [](auto& s) { return readInt(s, "P", "P"); },
+       "int 3"},
+      {"negative decimal text reads as an integer", commitText("P", "P", "-12"),
+       [](auto& s) { return readInt(s, "P", "P"); }, "int -12"},
+      {"text reads as text", commitText("P", "P", "Out Ranking"), [](auto& s) { return readText(s, "P", "P"); },
+       "text Out Ranking"},
+      {"Out Ranking is not an integer", commitText("P", "P", "Out Ranking"),
+       [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"empty text is not an integer", commitText("P", "P", ""), [](auto& s) { return readInt(s, "P", "P"); },
+       "Deserialisation failed"},
+      {"text with a tail is not an integer", commitText("P", "P", "12abc"),
+       [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"text past 32 bits is not an integer", commitText("P", "P", "4294967296"),
+       [](auto& s) { return readInt(s, "P", "P"); }, "Deserialisation failed"},
+      {"text is not a float", commitText("P", "P", "1.5"), [](auto& s) { return readFloat(s, "P", "P"); },
+       "Deserialisation failed"},
+      {"integer is not a text", commitInt("B", "Presenza", 1), [](auto& s) { return readText(s, "B", "Presenza"); },
+       "Deserialisation failed"},
+      {"a key never written", commitInt("B", "Presenza", 1), [](auto& s) { return readInt(s, "B", "Other"); },
+       "Key does not exists"},
+      {"a root never committed", [](auto&) {}, [](auto& s) { return readInt(s, "Blocco7", "Presenza"); },
+       "Root does not exist"},
       {"an empty file", plant("B", ""), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a file that is a list", plant("B", "[1, 2]"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a truncated file", plant("B", "{\"Presenza\":"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a file of blanks", plant("B", "  \n"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a stored true", plant("B", "{\"Presenza\": true}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a stored integer past 32 bits", plant("B", "{\"Presenza\": 4294967296}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a stored float past 32 bits", plant("B", "{\"Presenza\": 1e12}"), [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
-      {"a hand-written float", plant("V", "{\"P\": 2.5e1}"), [](auto& s) { return readFloat(s, "V", "P"); }, "float 25"},
+      {"a file that is a list", plant("B", "[1, 2]"), [](auto& s) { return readInt(s, "B", "Presenza"); },
+       "Deserialisation failed"},
+      {"a truncated file", plant("B", "{\"Presenza\":"), [](auto& s) { return readInt(s, "B", "Presenza"); },
+       "Deserialisation failed"},
+      {"a file of blanks", plant("B", "  \n"), [](auto& s) { return readInt(s, "B", "Presenza"); },
+       "Deserialisation failed"},
+      {"a stored true", plant("B", "{\"Presenza\": true}"), [](auto& s) { return readInt(s, "B", "Presenza"); },
+       "Deserialisation failed"},
+      {"a stored integer past 32 bits", plant("B", "{\"Presenza\": 4294967296}"),
+       [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a stored float past 32 bits", plant("B", "{\"Presenza\": 1e12}"),
+       [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
+      {"a hand-written float", plant("V", "{\"P\": 2.5e1}"), [](auto& s) { return readFloat(s, "V", "P"); },
+       "float 25"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,7 +149,9 @@ TEST(SaveStore, AFileThatIsNotAnObjectIsLeftAlone) {
   }
 }
 
-std::string nestedList(size_t depth) { return "{\"Presenza\":" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+std::string nestedList(size_t depth) {
+  return "{\"Presenza\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
 
 // Each is refused as "Deserialisation failed", named in the log, and left as it was.
 TEST(SaveStore, AFileThatCannotBeReadIsNamedInTheLogAndLeftInPlace) {
@@ -230,7 +257,8 @@ TEST(SaveStore, RootNamesThatWouldLeaveTheFolderAreRefused) {
   const auto folder = dir.path() / "save";
   SaveStore store(folder);
   store.commit(store.openForWriting("Blocco1"));
-  const std::string names[] = {"", ".", "..", "../PrimoLogin", "a/b", "/etc/passwd", "a\\b", std::string("Blocco\0x", 8)};
+  const std::string names[] = {"",    ".",           "..",   "../PrimoLogin",
+                               "a/b", "/etc/passwd", "a\\b", std::string("Blocco\0x", 8)};
   for (auto& name : names) {
     SCOPED_TRACE(name);
     for (auto open : {&SaveStore::openForWriting, &SaveStore::openForReading}) {
@@ -253,8 +281,7 @@ TEST(SaveStore, ValuesJsonCannotHoldFailSerialisationAndWriteNothing) {
   root.writeInt("a", 1);
   store.commit(root);
   for (auto change : std::initializer_list<std::function<void(SaveRoot&)>>{
-           [](SaveRoot& r) { r.writeFloat("x", std::nanf("")); },
-           [](SaveRoot& r) { r.writeFloat("x", INFINITY); },
+           [](SaveRoot& r) { r.writeFloat("x", std::nanf("")); }, [](SaveRoot& r) { r.writeFloat("x", INFINITY); },
            [](SaveRoot& r) { r.writeText("x", "\xc3("); },  // not UTF-8
        }) {
     auto r = store.openForWriting("R");
@@ -293,7 +320,8 @@ TEST(SaveStore, ABatchCommitStoresEveryRootOrNone) {
     const char* error;
   };
   const Case cases[] = {
-      {"a value JSON cannot hold", [](std::vector<SaveRoot>& b) { b[2].writeFloat("x", INFINITY); }, "Serialisation failed"},
+      {"a value JSON cannot hold", [](std::vector<SaveRoot>& b) { b[2].writeFloat("x", INFINITY); },
+       "Serialisation failed"},
       {"a root twice", [&](std::vector<SaveRoot>& b) { b.push_back(store.openForWriting("A")); }, "is twice"},
   };
   for (const Case& c : cases) {
