@@ -11,6 +11,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/world_pass.h"
 
 namespace cc {
@@ -90,22 +91,6 @@ struct SurfaceDeleter {
 };
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-GLuint compile(GLenum kind, const char* src, std::string* error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    *error = std::string("shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 GLuint makeTexture(int w, int h, const void* rgba) {
   GLuint t = 0;
@@ -468,21 +453,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const FontSet& fonts, std::string
     *error = "no usable font at '" + fontPath + "'";
     return nullptr;
   }
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (!vs || !fs) return nullptr;
-  impl->program = glCreateProgram();
-  glAttachShader(impl->program, vs);
-  glAttachShader(impl->program, fs);
-  glLinkProgram(impl->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(impl->program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    *error = "shader program did not link";
-    return nullptr;
-  }
+  impl->program = detail::linkProgram(kVertexShader, kFragmentShader, error);
+  if (!impl->program) return nullptr;
   impl->uScreen = glGetUniformLocation(impl->program, "screen");
   glGenVertexArrays(1, &impl->vao);
   glGenBuffers(1, &impl->vbo);

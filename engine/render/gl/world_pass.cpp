@@ -10,51 +10,6 @@
 
 namespace cc::detail {
 
-namespace {
-
-GLuint compileShader(GLenum kind, const char* src, std::string* error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    *error = std::string("3D shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-}  // namespace
-
-GLuint linkProgram(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    *error = std::string("3D shader program: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 glm::mat4 shadowMatrix(const WorldDrawList& world) {
   // Only what lies within the shadow distance of the camera throws or takes shadows.
   glm::vec3 reach(world.settings.shadowDistance);
@@ -253,9 +208,11 @@ std::unique_ptr<WorldPass> WorldPass::create(TextureOf textureOf, std::string* e
   auto m = std::make_unique<Impl>();
   m->textureOf = std::move(textureOf);
   m->program = linkProgram(kWorldVertexShader, kWorldFragmentShader, error);
-  if (!m->program) return nullptr;
-  m->shadowProgram = linkProgram(kShadowVertexShader, kShadowFragmentShader, error);
-  if (!m->shadowProgram) return nullptr;
+  if (m->program) m->shadowProgram = linkProgram(kShadowVertexShader, kShadowFragmentShader, error);
+  if (!m->program || !m->shadowProgram) {
+    *error = "3D " + *error;
+    return nullptr;
+  }
   auto at = [&](const char* name) { return glGetUniformLocation(m->program, name); };
   m->u = {at("viewProjection"),
           at("lightViewProjection"),

@@ -13,12 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/world_draw_list.h"
 
 namespace cc::detail {
 
-// Builds a shader program; 0 with the reason in *error.
-GLuint linkProgram(const char* vertex, const char* fragment, std::string* error);
 // The light's view and projection for the shadow map: fitted around what throws
 // shadows within the shadow distance of the camera.
 glm::mat4 shadowMatrix(const WorldDrawList& world);
