@@ -214,6 +214,40 @@ TEST(QuestionFileRead, AppendKeepsTheSameRecordsFirst) {
   EXPECT_EQ(questions->size(), 2u);
 }
 
+// The texts read share the file's characters; a text set afterwards, or the
+// list freed, leaves every other text as it was.
+TEST(QuestionFileRead, TextsKeepTheirCharactersWhateverHappensToTheOthers) {
+  const std::string file =
+      "<d><record><Question>Prima</Question><Answers><Answer correct=\"true\" image=\"http://a.test/x.png\">"
+      "S&#236;</Answer></Answers><Followup>Dopo</Followup></record>"
+      "<record><Question>Seconda</Question><Answers><Answer>No</Answer></Answers></record></d>";
+  std::string text = file;
+  RecordText question, answer, address;
+  {
+    auto r = readQuestionFile(text, nullptr, false, withResources());
+    ASSERT_TRUE(r);
+    text.assign(text.size(), 'x');  // the caller's text is not what the records point into
+    Question& first = *r.questions->at(0);
+    const Question copy = first;  // a copy shares the characters
+    first.question = "Cambiata";
+    first.followup += " la risposta";
+    EXPECT_EQ(copy.question, "Prima");
+    EXPECT_EQ(copy.followup, "Dopo");
+    EXPECT_EQ(first.followup, "Dopo la risposta");
+    EXPECT_EQ(at(r, 1).question, "Seconda");
+    question = at(r, 1).question;
+    answer = first.answers.at(0).answer;
+    address = first.answers.at(0).imageURL;
+    EXPECT_STREQ(answer.c_str(), "S\xC3\xAC");  // every text ends in a zero
+  }                                             // the list and the copy are gone; the texts taken from them stay
+  EXPECT_EQ(question, "Seconda");
+  EXPECT_EQ(answer, "S\xC3\xAC");
+  EXPECT_EQ(address, "http://a.test/x.png");
+  RecordText moved = std::move(question);
+  EXPECT_EQ(moved, "Seconda");
+  EXPECT_TRUE(question.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
+}
+
 TEST(QuestionFileRead, AnswersBeyondTheSlots) {
   struct Case {
     const char* xml;
