@@ -9,6 +9,10 @@
 #include "quiz/text_position.h"
 #include "quiz/xml_characters.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cc {
 namespace {
 
@@ -369,10 +373,510 @@ class RecordReader {
   std::unordered_map<std::string, XmlNode> texts_;  // question texts seen, with the first record of each
 };
 
+// The resource or address that a reference names, by the address rule.
+void pictureReference(const QuestionFileSettings& settings, RecordText&& reference, Picture& out, RecordText& url) {
+  if (isWebAddress(reference)) {
+    url = std::move(reference);
+  } else if (!reference.empty() && settings.resources.picture) {
+    std::string path = "Images/";
+    path += reference.view();
+    out = settings.resources.picture(path);
+  }
+}
+
+void soundReference(const QuestionFileSettings& settings, RecordText&& reference, SoundClip& out, RecordText& url) {
+  if (isWebAddress(reference)) {
+    url = std::move(reference);
+  } else if (!reference.empty() && settings.resources.sound) {
+    std::string path = "Sounds/";
+    path += reference.view();
+    out = settings.resources.sound(path);
+  }
+}
+
+// Question files as the game writes them and as most authors do: one UTF-8
+// root element, elements with attributes and text, the five predefined
+// escapes and character references, and at most a declaration before the
+// root. The plain reader decodes the texts in place in the store, as the
+// parser would, and fills the records in the same pass, with no tree.
+//
+// It reads only what it is sure of: anything else (comments, CDATA,
+// processing instructions, a DOCTYPE, another encoding, names beyond ASCII,
+// elements nested inside a record's parts, nested records, text outside the
+// root, an escape the parser would keep as it is) and every error (malformed
+// XML, a bad number or flag, too deep a nesting) make it give up, and the
+// general reader, which builds the parser's tree, reads the file from the
+// start. For the files it reads, it gives what the general reader gives.
+class PlainReader {
+ public:
+  PlainReader(TextStore& store, size_t size, const QuestionFileSettings& settings,
+              const QuestionFileReadOptions& options, QuestionArray& list, int& largestOverflow)
+      : s_(store.data()),
+        end_(store.data() + size),
+        store_(store),
+        settings_(settings),
+        options_(options),
+        list_(list),
+        largestOverflow_(largestOverflow) {}
+
+  bool read() {
+    if (!declaration()) return false;
+    skipSpace();
+    if (*s_ != '<' || !element(0)) return false;
+    skipSpace();
+    return s_ == end_;  // nothing but white space after the root
+  }
+
+  size_t records() const { return records_; }
+
+ private:
+  static constexpr bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+  }
+  static constexpr bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+  static constexpr bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+  void skipSpace() {
+    while (isXmlSpace(*s_)) ++s_;
+  }
+
+  bool starts(std::string_view prefix) const {
+    return size_t(end_ - s_) >= prefix.size() && std::memcmp(s_, prefix.data(), prefix.size()) == 0;
+  }
+
+  // The declarations the game and most tools write; none names another encoding.
+  bool declaration() {
+    for (std::string_view d :
+         {std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+          std::string_view("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), std::string_view("<?xml version=\"1.0\"?>")})
+      if (starts(d)) {
+        s_ += d.size();
+        return true;
+      }
+    return !starts("<?") && !starts("\xEF\xBB\xBF");
+  }
+
+  // At '<' of a start tag: the name, its attributes (each handed to `attribute`
+  // with its value decoded in place when `decode`), and whether the tag closes
+  // itself. After it, s_ is past the tag.
+  struct Tag {
+    std::string_view name;
+    bool empty = false;
+  };
+
+  template <class OnAttribute>
+  bool startTag(Tag& tag, bool decode, OnAttribute&& attribute) {
+    ++s_;  // '<'
+    const char* name = s_;
+    if (!isNameStart(*s_)) return false;
+    while (isNameChar(*s_)) ++s_;
+    tag.name = std::string_view(name, size_t(s_ - name));
+    for (;;) {
+      const bool spaced = isXmlSpace(*s_);
+      skipSpace();
+      if (*s_ == '>') {
+        ++s_;
+        return true;
+      }
+      if (*s_ == '/') {
+        if (s_[1] != '>') return false;
+        s_ += 2;
+        tag.empty = true;
+        return true;
+      }
+      if (!spaced || !isNameStart(*s_)) return false;
+      const char* attrName = s_;
+      while (isNameChar(*s_)) ++s_;
+      const std::string_view an(attrName, size_t(s_ - attrName));
+      skipSpace();
+      if (*s_ != '=') return false;
+      ++s_;
+      skipSpace();
+      const char quote = *s_;
+      if (quote != '"' && quote != '\'') return false;
+      char* value = ++s_;
+      if (decode) {
+        char* w = value;
+        for (;;) {
+          const char c = *s_;
+          if (c == quote) break;
+          if (c == 0 || c == '<') return false;
+          if (c == '&') {
+            if (!escape(w)) return false;
+          } else if (c == '\r') {  // white space in attributes is normalised to spaces
+            *w++ = ' ';
+            ++s_;
+            if (*s_ == '\n') ++s_;
+          } else {
+            *w++ = (c == '\t' || c == '\n') ? ' ' : c;
+            ++s_;
+          }
+        }
+        ++s_;
+        *w = 0;
+        if (!attribute(an, value, size_t(w - value))) return false;
+      } else {
+        for (;;) {
+          const char c = *s_;
+          if (c == quote) break;
+          if (c == 0 || c == '<') return false;
+          if (c == '&') {
+            char* w = s_;  // checked only: the value is not used
+            if (!escape(w)) return false;
+          } else {
+            ++s_;
+          }
+        }
+        ++s_;
+      }
+      if (!isXmlSpace(*s_) && *s_ != '>' && *s_ != '/') return false;
+    }
+  }
+
+  // At '&': decodes one escape to w; false for any the plain reader does not know.
+  bool escape(char*& w) {
+    const char* r = s_ + 1;
+    auto named = [&](std::string_view n, char c) {
+      if (size_t(end_ - r) < n.size() || std::memcmp(r, n.data(), n.size()) != 0) return false;
+      *w++ = c;
+      s_ = const_cast<char*>(r) + n.size();
+      return true;
+    };
+    switch (*r) {
+      case 'a':
+        return named("amp;", '&') || named("apos;", '\'');
+      case 'l':
+        return named("lt;", '<');
+      case 'g':
+        return named("gt;", '>');
+      case 'q':
+        return named("quot;", '"');
+      case '#':
+        break;
+      default:
+        return false;
+    }
+    ++r;
+    const bool hex = *r == 'x';
+    if (hex) ++r;
+    uint32_t value = 0;
+    const char* digits = r;
+    for (;; ++r) {
+      const char c = *r;
+      uint32_t d;
+      if (c >= '0' && c <= '9') {
+        d = uint32_t(c - '0');
+      } else if (hex && c >= 'a' && c <= 'f') {
+        d = uint32_t(c - 'a' + 10);
+      } else if (hex && c >= 'A' && c <= 'F') {
+        d = uint32_t(c - 'A' + 10);
+      } else {
+        break;
+      }
+      value = value * (hex ? 16 : 10) + d;
+      if (value > 0x10FFFF) return false;
+    }
+    // The character check has refused references to characters XML cannot hold.
+    if (r == digits || *r != ';' || value == 0) return false;
+    if (value < 0x80) {
+      *w++ = char(value);
+    } else if (value < 0x800) {
+      *w++ = char(0xC0 | (value >> 6));
+      *w++ = char(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+      *w++ = char(0xE0 | (value >> 12));
+      *w++ = char(0x80 | ((value >> 6) & 0x3F));
+      *w++ = char(0x80 | (value & 0x3F));
+    } else {
+      *w++ = char(0xF0 | (value >> 18));
+      *w++ = char(0x80 | ((value >> 12) & 0x3F));
+      *w++ = char(0x80 | ((value >> 6) & 0x3F));
+      *w++ = char(0x80 | (value & 0x3F));
+    }
+    s_ = const_cast<char*>(r) + 1;
+    return true;
+  }
+
+  // The text from s_ to the next markup, decoded in place (escapes, line
+  // ends); s_ ends at that '<'. Empty when the text is only white space, which
+  // the parser drops.
+  bool text(const char*& out, size_t& size) {
+    char* start = s_;
+    skipSpace();
+    if (*s_ == '<') {
+      out = "";
+      size = 0;
+      return true;
+    }
+    s_ = findMarkupOrEscape(start);
+    if (*s_ == '<') {  // nothing to decode: the text stays where it is
+      out = start;
+      size = size_t(s_ - start);
+      pendingTerminator_ = s_;  // written once the '<' at s_ has been passed
+      return true;
+    }
+    char* w = s_;
+    for (;;) {
+      const char c = *s_;
+      if (c == '<') break;
+      if (c == 0) return false;
+      if (c == '&') {
+        if (!escape(w)) return false;
+      } else if (c == '\r') {
+        *w++ = '\n';
+        ++s_;
+        if (*s_ == '\n') ++s_;
+      } else {
+        *w++ = c;
+        ++s_;
+      }
+    }
+    out = start;
+    size = size_t(w - start);
+    pendingTerminator_ = w;  // written once the '<' at s_ has been passed
+    return true;
+  }
+
+  // Skips text up to the next markup without keeping it (text outside the
+  // parts of a record plays no part). Checks its escapes as text() would.
+  bool skipText() {
+    for (;;) {
+      s_ = findMarkupOrEscape(s_);
+      const char c = *s_;
+      if (c == '<') return true;
+      if (c == 0) return false;
+      if (c == '&') {
+        char* w = s_;
+        if (!escape(w)) return false;
+      } else {
+        ++s_;
+      }
+    }
+  }
+
+  // The first '<', '&', carriage return or zero from p on. The store has
+  // padding after its terminator, so sixteen bytes can be looked at at once.
+  static char* findMarkupOrEscape(char* p) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                  zero = _mm_setzero_si128();
+    for (;; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero)));
+      if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#else
+    while (*p != '<' && *p != '&' && *p != '\r' && *p != 0) ++p;
+    return p;
+#endif
+  }
+
+  static bool sameChars(const char* a, std::string_view b) {
+    for (char c : b)
+      if (*a++ != c) return false;
+    return true;
+  }
+
+  void terminate() {
+    if (pendingTerminator_) {
+      *pendingTerminator_ = 0;
+      pendingTerminator_ = nullptr;
+    }
+  }
+
+  // At '<' of "</name>": past it.
+  bool endTag(std::string_view name) {
+    if (s_[1] != '/') return false;
+    s_ += 2;
+    if (size_t(end_ - s_) < name.size() || !sameChars(s_, name)) return false;
+    s_ += name.size();
+    if (isNameChar(*s_)) return false;
+    skipSpace();
+    if (*s_ != '>') return false;
+    ++s_;
+    return true;
+  }
+
+  // Deeper files go to the general reader, which walks without recursion.
+  bool depthAllowed(int depth) const { return depth < settings_.maxDepth && depth < 256; }
+
+  // An element outside any record, at s_ ('<'), at the given depth.
+  bool element(int depth) {
+    if (!depthAllowed(depth)) return false;
+    if (s_[1] == '!' || s_[1] == '?' || s_[1] == '/') return false;
+    Tag tag;
+    if (!startTag(tag, false, [](std::string_view, const char*, size_t) { return true; })) return false;
+    if (tag.name == "record") return record(tag, depth);
+    if (tag.empty) return true;
+    for (;;) {
+      if (!skipText()) return false;
+      if (s_[1] == '/') return endTag(tag.name);
+      if (!element(depth + 1)) return false;
+    }
+  }
+
+  // The text of a part of a record up to its end tag; no elements inside.
+  bool partText(const Tag& tag, RecordText& out) {
+    if (tag.empty) {
+      out = RecordText();
+      return true;
+    }
+    const char* t;
+    size_t n;
+    if (!text(t, n)) return false;
+    if (!endTag(tag.name)) return false;
+    terminate();
+    out = store_.text(t, n);
+    return true;
+  }
+
+  // Any element inside a record that the reader does not use: text only.
+  bool skipPart(const Tag& tag) {
+    if (tag.empty) return true;
+    if (!skipText()) return false;
+    return endTag(tag.name);
+  }
+
+  bool record(const Tag& tag, int depth) {
+    list_.push_back(std::make_shared<Question>());
+    ++records_;
+    Question& q = *list_.back();
+    if (tag.empty) return true;
+    for (;;) {
+      if (!skipText()) return false;
+      if (s_[1] == '/') return endTag(tag.name);
+      if (s_[1] == '!' || s_[1] == '?') return false;
+      if (!depthAllowed(depth + 1)) return false;
+      Tag part;
+      const char* image = nullptr;
+      const char* sound = nullptr;
+      size_t imageSize = 0, soundSize = 0;
+      bool isFollowup = false;
+      // Only the follow-up's attributes are used: the first image and the first sound.
+      const char* at = s_ + 1;
+      isFollowup = size_t(end_ - at) > 8 && std::memcmp(at, "Followup", 8) == 0 && !isNameChar(at[8]);
+      if (!startTag(part, isFollowup, [&](std::string_view name, const char* value, size_t size) {
+            if (!image && name == "image") {
+              image = value;
+              imageSize = size;
+            } else if (!sound && name == "sound") {
+              sound = value;
+              soundSize = size;
+            }
+            return true;
+          }))
+        return false;
+      const std::string_view name = part.name;
+      bool ok = true;
+      if (name == "Question") {
+        ok = partText(part, q.question);
+      } else if (name == "Image") {
+        RecordText t;
+        ok = partText(part, t);
+        if (ok) pictureReference(settings_, std::move(t), q.image, q.imageURL);
+      } else if (name == "Sound") {
+        RecordText t;
+        ok = partText(part, t);
+        if (ok) soundReference(settings_, std::move(t), q.sound, q.soundURL);
+      } else if (isFollowup) {
+        ok = partText(part, q.followup);
+        if (ok && image)
+          pictureReference(settings_, store_.text(image, imageSize), q.followupImage, q.followupImageURL);
+        if (ok && sound) soundReference(settings_, store_.text(sound, soundSize), q.followupSound, q.followupSoundURL);
+      } else if (name == "Bonus" || name == "Time") {
+        RecordText t;
+        ok = partText(part, t) && parseWholeNumber(t, name == "Bonus" ? q.bonus : q.time);
+      } else if (name == "Answers") {
+        ok = answers(part, q.answers, depth + 2);
+      } else if (name == "record") {
+        ok = false;  // nested records: the general reader
+      } else {
+        ok = skipPart(part);
+      }
+      if (!ok) return false;
+    }
+  }
+
+  bool answers(const Tag& tag, std::vector<Answer>& out, int depth) {
+    scratch_.clear();
+    if (!tag.empty) {
+      for (;;) {
+        skipSpace();
+        const bool kept = *s_ != '<';  // text that is not only white space is a child too
+        if (!skipText()) return false;
+        if (kept) scratch_.emplace_back();
+        if (s_[1] == '/') {
+          if (!endTag(tag.name)) return false;
+          break;
+        }
+        if (s_[1] == '!' || s_[1] == '?' || !depthAllowed(depth)) return false;
+        const int i = static_cast<int>(scratch_.size());
+        Answer& a = scratch_.emplace_back();
+        const bool isAnswer = containsAnswerIn(s_ + 1);
+        Tag child;
+        bool fine = true;
+        if (!startTag(child, isAnswer, [&](std::string_view name, const char* value, size_t size) {
+              if (name == "correct") {
+                const std::string_view v = trim(std::string_view(value, size));
+                if (equalsIgnoringCase(v, "true")) {
+                  a.isCorrect = true;
+                } else if (equalsIgnoringCase(v, "false")) {
+                  a.isCorrect = false;
+                } else {
+                  fine = false;
+                }
+              } else if (name == "image") {
+                pictureReference(settings_, store_.text(value, size), a.image, a.imageURL);
+              } else if (name == "sound") {
+                soundReference(settings_, store_.text(value, size), a.sound, a.soundURL);
+              }
+              return fine;
+            }))
+          return false;
+        if (!isAnswer) {
+          if (!skipPart(child)) return false;
+          continue;
+        }
+        if (!partText(child, a.answer)) return false;
+        if (options_.answerSlots >= 0 && i >= options_.answerSlots) largestOverflow_ = std::max(largestOverflow_, i);
+      }
+    }
+    out.assign(std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
+    return true;
+  }
+
+  // Whether the name starting at p contains "Answer".
+  static bool containsAnswerIn(const char* p) {
+    for (; isNameChar(*p); ++p)
+      if (*p == 'A' && std::memcmp(p, "Answer", 6) == 0) return true;
+    return false;
+  }
+
+  char* s_;
+  char* end_;
+  char* pendingTerminator_ = nullptr;
+  TextStore& store_;
+  const QuestionFileSettings& settings_;
+  const QuestionFileReadOptions& options_;
+  QuestionArray& list_;
+  int& largestOverflow_;
+  size_t records_ = 0;
+  std::vector<Answer> scratch_;
+};
+
 }  // namespace
 
 QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList& current, bool append,
                                     const QuestionFileSettings& settings, const QuestionFileReadOptions& options) {
+  return detail::readQuestionFile(xmlText, current, append, settings, options, true, nullptr);
+}
+
+QuestionFileResult detail::readQuestionFile(std::string_view xmlText, const QuestionList& current, bool append,
+                                            const QuestionFileSettings& settings,
+                                            const QuestionFileReadOptions& options, bool allowPlain,
+                                            QuestionFileReader* used) {
+  if (used) *used = QuestionFileReader::General;
   QuestionFileResult result;
   auto refuse = [&](QuestionFileStatus status, TextPosition at, std::string description) {
     result.status = status;
@@ -396,6 +900,29 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   // parser's own buffer, and its texts are copied out).
   TextStore store(xmlText.size());
   if (!xmlText.empty()) std::memcpy(store.data(), xmlText.data(), xmlText.size());
+  const size_t start = append && current ? current->size() : 0;
+
+  // The plain reader first (it reports no problems: authoring checks take
+  // the general one). When it gives up, the general reader starts afresh.
+  bool charactersChecked = false;
+  if (allowPlain && !options.collectProblems && !findUnfitCharacter(xmlText)) {
+    charactersChecked = true;
+    auto list = std::make_shared<QuestionArray>();
+    list->reserve(start + xmlText.size() / 512);
+    if (start > 0) list->assign(current->begin(), current->end());
+    int largestOverflow = -1;
+    PlainReader plain(store, xmlText.size(), settings, options, *list, largestOverflow);
+    if (plain.read()) {
+      if (used) *used = QuestionFileReader::Plain;
+      result.questionCount = plain.records();
+      result.largestOverflow = largestOverflow;
+      result.questions = std::move(list);
+      return result;
+    }
+    list.reset();
+    if (!xmlText.empty()) std::memcpy(store.data(), xmlText.data(), xmlText.size());  // it decoded in place
+  }
+
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
       doc.load_buffer_inplace(store.data(), xmlText.size(), detail::questionFileParseFlags);
@@ -409,7 +936,7 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   // The parser takes any byte and turns &#0; into an end of text; such a file
   // would read short and be written back as XML that other readers refuse.
   // (Files in another encoding come converted, and are judged by the parser.)
-  if (parsed.encoding == pugi::encoding_utf8)
+  if (parsed.encoding == pugi::encoding_utf8 && !charactersChecked)
     if (const auto unfit = findUnfitCharacter(xmlText)) {
       TextPositions positions(xmlText);
       return refuse(QuestionFileStatus::BadCharacter, positions.at(unfit->offset), unfit->description);
@@ -425,7 +952,6 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   }
   result.questionCount = records.size();
 
-  const size_t start = append && current ? current->size() : 0;
   auto list = std::make_shared<QuestionArray>();
   list->reserve(start + records.size());
   if (start > 0) list->assign(current->begin(), current->end());

@@ -173,9 +173,11 @@ class RecordText {
 // and the store gives back the rest when it is destroyed.
 class TextStore {
  public:
-  explicit TextStore(size_t size) : block_(detail::TextBlock::create(size + 1, 1 + kReserve)) {
-    block_->chars()[size] = 0;
+  // `size` characters, then a zero, then kPadding more zeros that a scan may read past the end.
+  explicit TextStore(size_t size) : block_(detail::TextBlock::create(size + 1 + kPadding, 1 + kReserve)) {
+    std::memset(block_->chars() + size, 0, 1 + kPadding);
   }
+  static constexpr size_t kPadding = 16;
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;
   ~TextStore() {
@@ -184,8 +186,8 @@ class TextStore {
   }
 
   char* data() { return block_->chars(); }
-  size_t size() const { return block_->size - 1; }
-  bool holds(const char* p) const { return p >= block_->chars() && p < block_->chars() + block_->size; }
+  size_t size() const { return block_->size - 1 - kPadding; }
+  bool holds(const char* p) const { return p >= block_->chars() && p <= block_->chars() + size(); }
 
   // A text of the zero-terminated characters at p, which lie in the store
   // (or, when they do not, a copy of them).

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "quiz/question_file.h"
+#include "quiz/question_file_internal.h"
 #include "quiz/xml_characters.h"
 #include "tests/quiz/fixture.h"
 
@@ -528,6 +529,87 @@ TEST(QuestionFileRoundTrip, TextsThatAReaderWouldChange) {
   auto back = read(SaveXml(QuestionArray{q}));
   ASSERT_TRUE(back) << back.message();
   expectSameQuestions(QuestionArray{q}, *back.questions);
+}
+
+// The two readers behind readQuestionFile give the same result for every
+// file; the plain one reads the usual files, and hands the rest over.
+TEST(QuestionFileReaders, ThePlainReaderReadsWhatTheGeneralOneReads) {
+  using detail::QuestionFileReader;
+  const std::string record =
+      "<record><Question>Q</Question><Answers><Answer correct=\"true\">a</Answer></Answers></record>";
+  struct Case {
+    std::string text;
+    bool plain;  // read by the plain reader
+  };
+  const std::vector<Case> cases = {
+      {fixture("full.xml"), true},
+      {fixture("three_questions.xml"), true},
+      {fixture("http_in_name.xml"), true},
+      {fixture("six_answers.xml"), true},
+      {fixture("lenient_values.xml"), true},
+      {fixture("comment_in_answers.xml"), false},
+      {fixture("nested_records.xml"), true},  // records at many depths, none inside another
+      {fixture("doctype_entities.xml"), false},
+      {fixture("truncated.xml"), false},
+      {fixture("crlf_bad_bonus.xml"), false},
+      {fixture("empty_time.xml"), false},
+      {fixture("correct_yes.xml"), false},
+      {"<d>" + record + "</d>", true},
+      {"<?xml version=\"1.0\"?>\n<d>\r\n" + record + "\r\n</d>\r\n", true},
+      {"<a><b x='1'><c>" + record + "</c></b>testo<e/></a>", true},
+      {"<d><record/><record></record></d>", true},
+      {"<d><record><Question>  </Question><Followup image='http://a.test/&amp;x' sound=\"miao\" image=\"cane\">"
+       "riga\r\ndue\rtre</Followup></record></d>",
+       true},
+      {"<d><record><Question a=\"&#x9;x&#10;\tz\r\nw\">&lt;&#233;&#x1F600;&gt; &amp; &apos;&quot;</Question>"
+       "<Answers>  primo <Answer1 sound='gatto' correct=' TRUE '>x</Answer1>  <Altro k='v'>y</Altro>"
+       "<Answer2 image=\"http://b\" correct=\"false\" correct=\"true\"/>fine</Answers>"
+       "<Bonus> -12 </Bonus><Time>+7</Time><Image>gatto</Image><Sound>http-no</Sound><Ignota>z</Ignota></record></d>",
+       true},
+      {"<d><record><Answers><Answer>a</Answer></Answers><Answers/></record></d>", true},
+      {"<d><record><Question>a<b>c</b></Question></record></d>", false},      // an element inside a part
+      {"<d><record><Question><![CDATA[x]]></Question></record></d>", false},  // CDATA
+      {"<d><record><Question>&nbsp;</Question></record></d>", false},         // an escape kept as it is
+      {"<d><record><Question>x</Question><?pi x?></record></d>", false},      // a processing instruction
+      {"\xEF\xBB\xBF<d>" + record + "</d>", false},                           // a byte-order mark
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>\xE8</Question></record></d>", false},
+      {"<d>" + record + "</d><e/>", false},                   // a second root
+      {"testo<d>" + record + "</d>", false},                  // text outside the root
+      {"<d>" + record + "</e>", false},                       // a wrong end tag
+      {"<d><record><Question>x</Question></record>", false},  // no end
+      {"<d><record><Bonus>2.5</Bonus></record></d>", false},  // a bad number
+      {"<d><record><Answers><Answer correct=\"forse\">a</Answer></Answers></record></d>", false},
+      {"<d><record><Question a=\"<\">x</Question></record></d>", false},
+      {"<d><record><Question a=\"1\"b=\"2\">x</Question></record></d>", false},
+      {"<d><récord/></d>", false},
+      {"", false},
+  };
+  for (const bool append : {false, true}) {
+    for (const int slots : {-1, 0, 1, 4}) {
+      for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c) + (append ? ", appended" : "") + ", slots " + std::to_string(slots));
+        QuestionList current = makeQuestionList();
+        current->push_back(std::make_shared<Question>());
+        QuestionFileReader used = QuestionFileReader::General;
+        const QuestionFileReadOptions options{.answerSlots = slots};
+        const auto plain =
+            detail::readQuestionFile(cases[c].text, current, append, withResources(), options, true, &used);
+        const auto general =
+            detail::readQuestionFile(cases[c].text, current, append, withResources(), options, false, nullptr);
+        EXPECT_EQ(used == QuestionFileReader::Plain, cases[c].plain);
+        EXPECT_EQ(plain.status, general.status);
+        EXPECT_EQ(plain.message(), general.message());
+        EXPECT_EQ(plain.questionCount, general.questionCount);
+        EXPECT_EQ(plain.largestOverflow, general.largestOverflow);
+        ASSERT_EQ(bool(plain.questions), bool(general.questions));
+        if (plain.questions) {
+          expectSameQuestions(*plain.questions, *general.questions);
+          EXPECT_EQ(SaveXml(plain.questions), SaveXml(general.questions));
+          if (append) EXPECT_EQ(plain.questions->front(), current->front());
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
