@@ -394,6 +394,25 @@ void soundReference(const QuestionFileSettings& settings, RecordText&& reference
   }
 }
 
+// The bytes the plain reader tells apart, by table.
+struct PlainBytes {
+  bool nameStart[256] = {}, name[256] = {}, space[256] = {};
+  // Bytes of text or of an attribute value that need a look of their own:
+  // markup, escapes, carriage returns, other control characters (the end of
+  // the text too) and every byte of a character beyond ASCII, which must be
+  // UTF-8 that XML can hold.
+  bool stop[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0; c < 256; ++c) {
+      nameStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+      name[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+      space[c] = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+      stop[c] = c < 0x20 ? c != '\t' && c != '\n' : c >= 0x80 || c == '<' || c == '&';
+    }
+  }
+};
+constexpr PlainBytes kBytes{};
+
 // Question files as the game writes them and as most authors do: one UTF-8
 // root element, elements with attributes and text, the five predefined
 // escapes and character references, and at most a declaration before the
@@ -430,11 +449,10 @@ class PlainReader {
   size_t records() const { return records_; }
 
  private:
-  static constexpr bool isNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-  }
-  static constexpr bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-  static constexpr bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  static bool isNameStart(char c) { return kBytes.nameStart[static_cast<unsigned char>(c)]; }
+  static bool isNameChar(char c) { return kBytes.name[static_cast<unsigned char>(c)]; }
+  static bool isXmlSpace(char c) { return kBytes.space[static_cast<unsigned char>(c)]; }
+  static bool isStop(char c) { return kBytes.stop[static_cast<unsigned char>(c)]; }
 
   void skipSpace() {
     while (isXmlSpace(*s_)) ++s_;
@@ -495,40 +513,20 @@ class PlainReader {
       const char quote = *s_;
       if (quote != '"' && quote != '\'') return false;
       char* value = ++s_;
-      if (decode) {
-        char* w = value;
-        for (;;) {
-          const char c = *s_;
-          if (c == quote) break;
-          if (c == 0 || c == '<') return false;
-          if (c == '&') {
-            if (!escape(w)) return false;
-          } else if (c == '\r') {  // white space in attributes is normalised to spaces
-            *w++ = ' ';
-            ++s_;
-            if (*s_ == '\n') ++s_;
-          } else {
-            *w++ = (c == '\t' || c == '\n') ? ' ' : c;
-            ++s_;
-          }
+      char* w = value;
+      for (;;) {
+        const char c = *s_;
+        if (c == quote) break;
+        if (!isStop(c)) {
+          *w++ = (c == '\t' || c == '\n') ? ' ' : c;  // white space in attributes is normalised to spaces
+          ++s_;
+        } else if (c == '<' || !special(w, ' ')) {
+          return false;
         }
-        ++s_;
-        *w = 0;
-        if (!attribute(an, value, size_t(w - value))) return false;
-      } else {
-        for (;;) {
-          const char c = *s_;
-          if (c == quote) break;
-          if (c == 0 || c == '<') return false;
-          if (c == '&') {
-            char* w = s_;  // checked only: the value is not used
-            if (!escape(w)) return false;
-          } else {
-            ++s_;
-          }
-        }
-        ++s_;
       }
+      ++s_;
+      *w = 0;
+      if (decode && !attribute(an, value, size_t(w - value))) return false;
       if (!isXmlSpace(*s_) && *s_ != '>' && *s_ != '/') return false;
     }
   }
@@ -576,8 +574,7 @@ class PlainReader {
       value = value * (hex ? 16 : 10) + d;
       if (value > 0x10FFFF) return false;
     }
-    // The character check has refused references to characters XML cannot hold.
-    if (r == digits || *r != ';' || value == 0) return false;
+    if (r == digits || *r != ';' || !xmlCanHold(value)) return false;
     if (value < 0x80) {
       *w++ = char(value);
     } else if (value < 0x800) {
@@ -597,6 +594,28 @@ class PlainReader {
     return true;
   }
 
+  // At a byte that needs a look, other than '<': decodes what starts there to
+  // w. A carriage return (and a line feed after it) becomes `lineEnd`. False
+  // when the plain reader gives up: an escape it does not know, a control
+  // character, bytes that are not UTF-8 or a character XML cannot hold.
+  bool special(char*& w, char lineEnd) {
+    const auto c = static_cast<unsigned char>(*s_);
+    if (c == '&') return escape(w);
+    if (c == '\r') {
+      *w++ = lineEnd;
+      ++s_;
+      if (*s_ == '\n') ++s_;
+      return true;
+    }
+    if (c < 0x80) return false;
+    const size_t n = fitSequenceLength(std::string_view(s_, size_t(end_ - s_)), 0);
+    if (n == 0) return false;
+    if (w != s_) std::memmove(w, s_, n);
+    w += n;
+    s_ += n;
+    return true;
+  }
+
   // The text from s_ to the next markup, decoded in place (escapes, line
   // ends); s_ ends at that '<'. Empty when the text is only white space, which
   // the parser drops.
@@ -608,28 +627,15 @@ class PlainReader {
       size = 0;
       return true;
     }
-    s_ = findMarkupOrEscape(start);
-    if (*s_ == '<') {  // nothing to decode: the text stays where it is
-      out = start;
-      size = size_t(s_ - start);
-      pendingTerminator_ = s_;  // written once the '<' at s_ has been passed
-      return true;
-    }
-    char* w = s_;
+    s_ = start;
+    char* w = start;
     for (;;) {
-      const char c = *s_;
-      if (c == '<') break;
-      if (c == 0) return false;
-      if (c == '&') {
-        if (!escape(w)) return false;
-      } else if (c == '\r') {
-        *w++ = '\n';
-        ++s_;
-        if (*s_ == '\n') ++s_;
-      } else {
-        *w++ = c;
-        ++s_;
-      }
+      char* plain = findStop(s_);
+      if (w != s_) std::memmove(w, s_, size_t(plain - s_));
+      w += plain - s_;
+      s_ = plain;
+      if (*s_ == '<') break;
+      if (!special(w, '\n')) return false;
     }
     out = start;
     size = size_t(w - start);
@@ -638,36 +644,32 @@ class PlainReader {
   }
 
   // Skips text up to the next markup without keeping it (text outside the
-  // parts of a record plays no part). Checks its escapes as text() would.
+  // parts of a record plays no part), checking it as text() would.
   bool skipText() {
     for (;;) {
-      s_ = findMarkupOrEscape(s_);
-      const char c = *s_;
-      if (c == '<') return true;
-      if (c == 0) return false;
-      if (c == '&') {
-        char* w = s_;
-        if (!escape(w)) return false;
-      } else {
-        ++s_;
-      }
+      s_ = findStop(s_);
+      if (*s_ == '<') return true;
+      char* w = s_;
+      if (!special(w, '\n')) return false;
     }
   }
 
-  // The first '<', '&', carriage return or zero from p on. The store has
-  // padding after its terminator, so sixteen bytes can be looked at at once.
-  static char* findMarkupOrEscape(char* p) {
+  // The first byte from p on that needs a look (see PlainBytes::stop). The store
+  // has padding after its terminator, so sixteen bytes can be looked at at once.
+  static char* findStop(char* p) {
 #if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
-                  zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
     for (;; p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero)));
+      // Signed, bytes of 0x80 and above are below 0x20 as well.
+      const __m128i low =
+          _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)), _mm_cmplt_epi8(v, space));
+      const __m128i hit = _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
       if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #else
-    while (*p != '<' && *p != '&' && *p != '\r' && *p != 0) ++p;
+    while (!isStop(*p)) ++p;
     return p;
 #endif
   }
@@ -904,9 +906,7 @@ QuestionFileResult detail::readQuestionFile(std::string_view xmlText, const Ques
 
   // The plain reader first (it reports no problems: authoring checks take
   // the general one). When it gives up, the general reader starts afresh.
-  bool charactersChecked = false;
-  if (allowPlain && !options.collectProblems && !findUnfitCharacter(xmlText)) {
-    charactersChecked = true;
+  if (allowPlain && !options.collectProblems) {
     auto list = std::make_shared<QuestionArray>();
     list->reserve(start + xmlText.size() / 512);
     if (start > 0) list->assign(current->begin(), current->end());
@@ -936,7 +936,7 @@ QuestionFileResult detail::readQuestionFile(std::string_view xmlText, const Ques
   // The parser takes any byte and turns &#0; into an end of text; such a file
   // would read short and be written back as XML that other readers refuse.
   // (Files in another encoding come converted, and are judged by the parser.)
-  if (parsed.encoding == pugi::encoding_utf8 && !charactersChecked)
+  if (parsed.encoding == pugi::encoding_utf8)
     if (const auto unfit = findUnfitCharacter(xmlText)) {
       TextPositions positions(xmlText);
       return refuse(QuestionFileStatus::BadCharacter, positions.at(unfit->offset), unfit->description);

@@ -9,12 +9,13 @@
 #endif
 
 namespace cc {
-namespace {
 
 bool xmlCanHold(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
 }
+
+namespace {
 
 std::string codePoint(uint32_t c) {
   char buf[16];
@@ -139,6 +140,12 @@ size_t skipPlain(std::string_view xml, size_t i) {
 }
 
 }  // namespace
+
+size_t fitSequenceLength(std::string_view s, size_t i) {
+  uint32_t cp = 0;
+  const size_t length = decode(s, i, cp);
+  return length > 0 && xmlCanHold(cp) ? length : 0;
+}
 
 std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
   size_t plainFrom = 0;  // before this offset references are not read: a comment, CDATA or instruction

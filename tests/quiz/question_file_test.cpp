@@ -582,6 +582,22 @@ TEST(QuestionFileReaders, ThePlainReaderReadsWhatTheGeneralOneReads) {
       {"<d><record><Question a=\"<\">x</Question></record></d>", false},
       {"<d><record><Question a=\"1\"b=\"2\">x</Question></record></d>", false},
       {"<d><récord/></d>", false},
+      {"<d><record><Question>perché è così</Question><Followup image=\"città\">più</Followup></record></d>", true},
+      {"<d><record><Question>a\xFF"
+       "b</Question></record></d>",
+       false},                                                               // not UTF-8
+      {"<d><record><Question>a\xC3</Question></record></d>", false},         // cut short
+      {"<d><record><Question>\xEF\xBF\xBE</Question></record></d>", false},  // U+FFFE
+      {"<d><record><Question>a\x01"
+       "b</Question></record></d>",
+       false},                                          // a control character
+      {"<d><x a=\"\x02\"/>" + record + "</d>", false},  // in an attribute
+      {"<d>\x7F" + record + "</d>", true},              // DEL is a character
+      {"<d><record><Question>&#0;</Question></record></d>", false},
+      {"<d><record><Question>&#xD800;</Question></record></d>", false},
+      {"<d><record><Question>&#x110000;</Question></record></d>", false},
+      {"<d><record><Question>&#1;</Question></record></d>", false},
+      {"<d>" + record + "</d>\x03", false},
       {"", false},
   };
   for (const bool append : {false, true}) {
