@@ -1,5 +1,6 @@
 // Reads a question file into a fresh array of shared Question records.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -674,7 +675,17 @@ class PlainReader {
 #endif
   }
 
+  // Whether the characters at a begin with b. Both lie in the store, whose
+  // padding lets eight bytes be read past either; names of up to eight
+  // characters, most of them, are compared at once.
   static bool sameChars(const char* a, std::string_view b) {
+    if (std::endian::native == std::endian::little && b.size() <= 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b.data(), 8);
+      const uint64_t mask = b.size() == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * b.size())) - 1;
+      return ((x ^ y) & mask) == 0;  // little-endian: the first bytes are the low ones
+    }
     for (char c : b)
       if (*a++ != c) return false;
     return true;
@@ -800,21 +811,25 @@ class PlainReader {
     }
   }
 
+  // A second Answers replaces the array of the first. The array is reserved
+  // for as many entries as the previous Answers had: most files give every
+  // question the same number.
   bool answers(const Tag& tag, std::vector<Answer>& out, int depth) {
-    scratch_.clear();
+    out.clear();
+    out.reserve(answersSeen_);
     if (!tag.empty) {
       for (;;) {
         skipSpace();
         const bool kept = *s_ != '<';  // text that is not only white space is a child too
         if (!skipText()) return false;
-        if (kept) scratch_.emplace_back();
+        if (kept) out.emplace_back();
         if (s_[1] == '/') {
           if (!endTag(tag.name)) return false;
           break;
         }
         if (s_[1] == '!' || s_[1] == '?' || !depthAllowed(depth)) return false;
-        const int i = static_cast<int>(scratch_.size());
-        Answer& a = scratch_.emplace_back();
+        const int i = static_cast<int>(out.size());
+        Answer& a = out.emplace_back();
         const bool isAnswer = containsAnswerIn(s_ + 1);
         Tag child;
         bool fine = true;
@@ -844,7 +859,7 @@ class PlainReader {
         if (options_.answerSlots >= 0 && i >= options_.answerSlots) largestOverflow_ = std::max(largestOverflow_, i);
       }
     }
-    out.assign(std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
+    answersSeen_ = out.size();
     return true;
   }
 
@@ -864,7 +879,7 @@ class PlainReader {
   QuestionArray& list_;
   int& largestOverflow_;
   size_t records_ = 0;
-  std::vector<Answer> scratch_;
+  size_t answersSeen_ = 0;
 };
 
 }  // namespace

@@ -306,6 +306,9 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
       {"<d><record><Question>a\x01</Question></record></d>", 1, 23, "U+0001"},
       {"<d><record><Question>\xEF\xBF\xBE</Question></record></d>", 1, 22, "U+FFFE"},
       {"<d><record><Image>http://x/\x1b.png</Image></record></d>", 1, 28, "U+001B"},
+      // "<![CDATA[" and "<!--" inside an attribute value start nothing: the reference after them counts.
+      {"<d><record><Followup sound=\"<![CDATA[ &#11; ]]>\">x</Followup></record></d>", 1, 39, "&#11;"},
+      {"<d><record><Answers><Answer image='a<!--'>&#20;</Answer></Answers><!-- --></record></d>", 1, 43, "&#20;"},
   };
   for (const Case& c : refused) {
     auto r = read(c.xml);
