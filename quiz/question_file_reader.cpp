@@ -852,7 +852,7 @@ class PlainReader {
             }))
           return false;
         if (!isAnswer) {
-          if (!skipPart(child)) return false;
+          if (child.name == "record" || !skipPart(child)) return false;  // a record there: the general reader
           continue;
         }
         if (!partText(child, a.answer)) return false;

@@ -570,11 +570,12 @@ TEST(QuestionFileReaders, ThePlainReaderReadsWhatTheGeneralOneReads) {
        "<Bonus> -12 </Bonus><Time>+7</Time><Image>gatto</Image><Sound>http-no</Sound><Ignota>z</Ignota></record></d>",
        true},
       {"<d><record><Answers><Answer>a</Answer></Answers><Answers/></record></d>", true},
-      {"<d><record><Question>a<b>c</b></Question></record></d>", false},      // an element inside a part
-      {"<d><record><Question><![CDATA[x]]></Question></record></d>", false},  // CDATA
-      {"<d><record><Question>&nbsp;</Question></record></d>", false},         // an escape kept as it is
-      {"<d><record><Question>x</Question><?pi x?></record></d>", false},      // a processing instruction
-      {"\xEF\xBB\xBF<d>" + record + "</d>", false},                           // a byte-order mark
+      {"<d><record><Question>a<b>c</b></Question></record></d>", false},                  // an element inside a part
+      {"<d><record><Answers><Answer>a</Answer><record/></Answers></record></d>", false},  // a record in a record
+      {"<d><record><Question><![CDATA[x]]></Question></record></d>", false},              // CDATA
+      {"<d><record><Question>&nbsp;</Question></record></d>", false},                     // an escape kept as it is
+      {"<d><record><Question>x</Question><?pi x?></record></d>", false},                  // a processing instruction
+      {"\xEF\xBB\xBF<d>" + record + "</d>", false},                                       // a byte-order mark
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>\xE8</Question></record></d>", false},
       {"<d>" + record + "</d><e/>", false},                   // a second root
       {"testo<d>" + record + "</d>", false},                  // text outside the root
