@@ -1,7 +1,6 @@
 #include "engine/testing/gl_window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -48,15 +47,5 @@ GlWindow::~GlWindow() {
 void GlWindow::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 void GlWindow::finish() { glFinish(); }
-
-bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  std::vector<unsigned char> copy = rgba;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 }  // namespace cc::testing

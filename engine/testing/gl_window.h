@@ -29,7 +29,4 @@ class GlWindow {
   int width_ = 0, height_ = 0;
 };
 
-// Writes RGBA pixels (top row first) as a PNG; false when it cannot.
-bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
-
 }  // namespace cc::testing

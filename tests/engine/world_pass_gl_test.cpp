@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -109,7 +110,7 @@ struct ShadowScene : WorldPassGl {
 
 TEST_F(ShadowScene, FacesAreShadedByTheLightAndTheBoxThrowsAShadow) {
   draw();
-  if (const char* png = std::getenv("WORLD_PASS_PNG")) testing::savePng(png, window->width(), window->height(), pixels);
+  if (const char* png = std::getenv("WORLD_PASS_PNG")) cc::writePng(png, window->width(), window->height(), pixels);
   Pixel top = at({0, 1.4f, 0}), front = at({0, 0.7f, 0.7f});
   EXPECT_GT(top.sum(), front.sum() + 120) << "the top faces the light, the front does not";
   Pixel inShadow = at({1.0f, 0, 0.1f}), inLight = at({-1.5f, 0, 2.5f});

@@ -3,7 +3,6 @@
 // 1280x720). Needs a display (a virtual one does: xvfb-run -a). Each screen is
 // drawn into an off-screen framebuffer of the size asked for.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -11,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "tests/scenes/screen_gallery.h"
 
-namespace {
-
-bool savePng(const std::string& path, int w, int h, std::vector<uint8_t>& rgba) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -93,7 +83,7 @@ int main(int argc, char** argv) {
       renderer->draw(cc::buildFrame(g.engine()));  // the 3D world under the canvas, as the game draws it
       auto pixels = renderer->readPixels(w, h);
       std::string file = (dir / (screen.name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
-      if (!savePng(file, w, h, pixels))
+      if (!cc::writePng(file, w, h, pixels))
         ++failed;
       else
         std::printf("%s\n", file.c_str());
