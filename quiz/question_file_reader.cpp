@@ -454,9 +454,17 @@ class PlainReader {
   static bool isNameChar(char c) { return kBytes.name[static_cast<unsigned char>(c)]; }
   static bool isXmlSpace(char c) { return kBytes.space[static_cast<unsigned char>(c)]; }
   static bool isStop(char c) { return kBytes.stop[static_cast<unsigned char>(c)]; }
+  static char* skipName(char* p) {
+    while (isNameChar(*p)) ++p;
+    return p;
+  }
 
+  // The loops move a local cursor: the bytes they read and write could be the
+  // cursor's own as far as the compiler knows, which would keep it in memory.
   void skipSpace() {
-    while (isXmlSpace(*s_)) ++s_;
+    char* p = s_;
+    while (isXmlSpace(*p)) ++p;
+    s_ = p;
   }
 
   bool starts(std::string_view prefix) const {
@@ -488,7 +496,7 @@ class PlainReader {
     ++s_;  // '<'
     const char* name = s_;
     if (!isNameStart(*s_)) return false;
-    while (isNameChar(*s_)) ++s_;
+    s_ = skipName(s_);
     tag.name = std::string_view(name, size_t(s_ - name));
     for (;;) {
       const bool spaced = isXmlSpace(*s_);
@@ -505,7 +513,7 @@ class PlainReader {
       }
       if (!spaced || !isNameStart(*s_)) return false;
       const char* attrName = s_;
-      while (isNameChar(*s_)) ++s_;
+      s_ = skipName(s_);
       const std::string_view an(attrName, size_t(s_ - attrName));
       skipSpace();
       if (*s_ != '=') return false;
@@ -516,14 +524,17 @@ class PlainReader {
       char* value = ++s_;
       char* w = value;
       for (;;) {
-        const char c = *s_;
-        if (c == quote) break;
-        if (!isStop(c)) {
-          *w++ = (c == '\t' || c == '\n') ? ' ' : c;  // white space in attributes is normalised to spaces
-          ++s_;
-        } else if (c == '<' || !special(w, ' ')) {
-          return false;
+        char* p = s_;
+        char* out = w;
+        char c;
+        while (!isStop(c = *p) && c != quote) {
+          *out++ = (c == '\t' || c == '\n') ? ' ' : c;  // white space in attributes is normalised to spaces
+          ++p;
         }
+        s_ = p;
+        w = out;
+        if (c == quote) break;
+        if (c == '<' || !special(w, ' ')) return false;
       }
       ++s_;
       *w = 0;
