@@ -421,12 +421,16 @@ constexpr PlainBytes kBytes{};
 // parser would, and fills the records in the same pass, with no tree.
 //
 // It reads only what it is sure of: anything else (comments, CDATA,
-// processing instructions, a DOCTYPE, another encoding, names beyond ASCII,
-// elements nested inside a record's parts, nested records, text outside the
-// root, an escape the parser would keep as it is) and every error (malformed
-// XML, a bad number or flag, too deep a nesting) make it give up, and the
-// general reader, which builds the parser's tree, reads the file from the
-// start. For the files it reads, it gives what the general reader gives.
+// processing instructions, a DOCTYPE, a byte-order mark or another encoding,
+// names beyond ASCII, '<' in an attribute value, elements nested inside a
+// record's parts, records inside records, text or elements after the root, an
+// escape the parser would keep as it is) and every error (malformed XML,
+// bytes that are not UTF-8 or characters XML cannot hold, a bad number or
+// flag, too deep a nesting) make it give up, and the general reader, which
+// builds the parser's tree, reads the file from the start and reports what it
+// finds. For the files it reads, it gives what the general reader gives: the
+// same records, counts and overflow (a table test and the fuzz target hold
+// the two to that).
 class PlainReader {
  public:
   PlainReader(TextStore& store, size_t size, const QuestionFileSettings& settings,

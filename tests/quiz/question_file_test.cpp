@@ -570,6 +570,8 @@ TEST(QuestionFileReaders, ThePlainReaderReadsWhatTheGeneralOneReads) {
        "<Bonus> -12 </Bonus><Time>+7</Time><Image>gatto</Image><Sound>http-no</Sound><Ignota>z</Ignota></record></d>",
        true},
       {"<d><record><Answers><Answer>a</Answer></Answers><Answers/></record></d>", true},
+      {"<d><record><Answers><Answer image=\"http://a&#13;b\r\nc\td\re\nf\">x\r\ny\rz</Answer></Answers></record></d>",
+       true},
       {"<d><record><Question>a<b>c</b></Question></record></d>", false},                  // an element inside a part
       {"<d><record><Answers><Answer>a</Answer><record/></Answers></record></d>", false},  // a record in a record
       {"<d><record><Question><![CDATA[x]]></Question></record></d>", false},              // CDATA
