@@ -391,17 +391,23 @@ class PlainReader {
   }
 
   // The text of a part of a record up to its end tag; no elements inside.
-  bool partText(const Tag& tag, RecordText& out) {
-    if (tag.empty) {
-      out = RecordText();
-      return true;
-    }
+  bool partView(const Tag& tag, std::string_view& out) {
+    out = {};
+    if (tag.empty) return true;
     const char* t;
     size_t n;
     if (!text(t, n)) return false;
     if (!endTag(tag.name)) return false;
     terminate();
-    out = store_.text(t, n);
+    out = std::string_view(t, n);
+    return true;
+  }
+
+  // The same as a record's text, sharing the store's characters.
+  bool partText(const Tag& tag, RecordText& out) {
+    std::string_view t;
+    if (!partView(tag, t)) return false;
+    out = store_.text(t.data(), t.size());
     return true;
   }
 
@@ -459,8 +465,8 @@ class PlainReader {
           pictureReference(settings_, store_.text(image, imageSize), q.followupImage, q.followupImageURL);
         if (ok && sound) soundReference(settings_, store_.text(sound, soundSize), q.followupSound, q.followupSoundURL);
       } else if (name == "Bonus" || name == "Time") {
-        RecordText t;
-        ok = partText(part, t) && parseWholeNumber(t, name == "Bonus" ? q.bonus : q.time);
+        std::string_view t;
+        ok = partView(part, t) && parseWholeNumber(t, name == "Bonus" ? q.bonus : q.time);
       } else if (name == "Answers") {
         ok = answers(part, q.answers, depth + 2);
       } else if (name == "record") {
