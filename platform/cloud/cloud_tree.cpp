@@ -76,13 +76,100 @@ void flatten(const std::string& prefix, const CloudValue& value, std::vector<std
 
 using namespace tree_rows;
 
-CloudTree::CloudTree(sql::Database& db) : db_(db) {
-  db_.exec(
+namespace {
+
+// The layout a file is in, kept in its header (user_version): 0 is a file made
+// before the ranked table (or a new one), 1 holds the ranked table.
+constexpr int64_t kLayout = 1;
+
+int64_t layoutOf(sql::Database& db) {
+  auto s = db.prepare("PRAGMA user_version");
+  return s.step() ? s.integer(0) : 0;
+}
+
+// A ranked row's fields from the record's leaves, for the record `r` (SQL text
+// naming it, as new.record in a trigger); `score` is its punteggio number.
+std::string rankedRowFrom(const std::string& score, const std::string& r) {
+  auto leaf = [&](const char* what, const char* rest) {
+    return std::string("(SELECT ") + what + " FROM tree WHERE record = " + r + " AND rest = '" + rest + "')";
+  };
+  return "INSERT INTO ranked(score, record, nome_kind, nome, cubi_kind, cubi, others) SELECT " + score + ", " + r +
+         ", " + leaf("kind", "nome") + ", " + leaf("coalesce(num, txt)", "nome") + ", " + leaf("kind", "cubi") + ", " +
+         leaf("coalesce(num, txt)", "cubi") + ", (SELECT count(*) FROM tree WHERE record = " + r +
+         " AND rest NOT IN ('nome', 'punteggio', 'cubi'))";
+}
+
+// The ranked row of the record `r`, found by its key and its punteggio number.
+std::string rankedRowOf(const std::string& r) {
+  return "record = " + r + " AND score = (SELECT num FROM tree WHERE record = " + r + " AND rest = 'punteggio')";
+}
+
+// The schema of layout 1, and the step from a file of layout 0. The ranked
+// table keeps, for every record with a number at `punteggio`, that number, the
+// record's `nome` and `cubi` leaves (kind and value) and how many other leaves
+// it has, ordered by (score, record): the ranking is one range scan of it.
+// Triggers on the leaf rows keep it in step inside every write's own
+// transaction, whoever writes the rows.
+std::string layoutOneSql() {
+  std::string sql =
       "CREATE TABLE IF NOT EXISTS tree("
       "  record TEXT NOT NULL, rest TEXT NOT NULL, kind INTEGER NOT NULL, num, txt TEXT,"
       "  PRIMARY KEY (record, rest)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;"
-      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;");
+      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;"
+      "CREATE TABLE ranked(score NOT NULL, record TEXT NOT NULL, nome_kind INTEGER, nome, cubi_kind INTEGER, cubi,"
+      "  others INTEGER NOT NULL, PRIMARY KEY (score, record)) WITHOUT ROWID;"
+      // punteggio numbers are ranked from the ranked table; the index serves every other child.
+      "DROP INDEX IF EXISTS tree_by_number;"
+      "CREATE INDEX tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL AND rest <> 'punteggio';"
+      // Leaves change in place or come and go; they never move (the triggers follow them by key).
+      "CREATE TRIGGER tree_leaves_stay BEFORE UPDATE OF record, rest ON tree"
+      " BEGIN SELECT RAISE(ABORT, 'a leaf row is not moved'); END;";
+  const std::string score = "new.rest = 'punteggio' AND new.num IS NOT NULL";
+  sql += "CREATE TRIGGER ranked_score_in AFTER INSERT ON tree WHEN " + score + " BEGIN " +
+         rankedRowFrom("new.num", "new.record") + "; END;";
+  sql +=
+      "CREATE TRIGGER ranked_score_out AFTER DELETE ON tree WHEN old.rest = 'punteggio' AND old.num IS NOT NULL"
+      " BEGIN DELETE FROM ranked WHERE score = old.num AND record = old.record; END;";
+  sql +=
+      "CREATE TRIGGER ranked_score_change AFTER UPDATE OF kind, num, txt ON tree"
+      " WHEN new.rest = 'punteggio' AND old.num IS NOT NULL AND new.num IS NOT NULL"
+      " BEGIN UPDATE ranked SET score = new.num WHERE score = old.num AND record = new.record; END;";
+  sql +=
+      "CREATE TRIGGER ranked_score_gone AFTER UPDATE OF kind, num, txt ON tree"
+      " WHEN new.rest = 'punteggio' AND old.num IS NOT NULL AND new.num IS NULL"
+      " BEGIN DELETE FROM ranked WHERE score = old.num AND record = new.record; END;";
+  sql += "CREATE TRIGGER ranked_score_came AFTER UPDATE OF kind, num, txt ON tree WHEN " + score +
+         " AND old.num IS NULL BEGIN " + rankedRowFrom("new.num", "new.record") + "; END;";
+  for (std::string field : {"nome", "cubi"}) {
+    const std::string put = " BEGIN UPDATE ranked SET " + field + "_kind = new.kind, " + field +
+                            " = coalesce(new.num, new.txt) WHERE " + rankedRowOf("new.record") + "; END;";
+    sql += "CREATE TRIGGER ranked_" + field + "_in AFTER INSERT ON tree WHEN new.rest = '" + field + "'" + put;
+    sql += "CREATE TRIGGER ranked_" + field + "_change AFTER UPDATE OF kind, num, txt ON tree WHEN new.rest = '" +
+           field + "'" + put;
+    sql += "CREATE TRIGGER ranked_" + field + "_out AFTER DELETE ON tree WHEN old.rest = '" + field +
+           "' BEGIN UPDATE ranked SET " + field + "_kind = NULL, " + field + " = NULL WHERE " +
+           rankedRowOf("old.record") + "; END;";
+  }
+  const std::string other = "rest NOT IN ('nome', 'punteggio', 'cubi')";
+  sql += "CREATE TRIGGER ranked_other_in AFTER INSERT ON tree WHEN new." + other +
+         " BEGIN UPDATE ranked SET others = others + 1 WHERE " + rankedRowOf("new.record") + "; END;";
+  sql += "CREATE TRIGGER ranked_other_out AFTER DELETE ON tree WHEN old." + other +
+         " BEGIN UPDATE ranked SET others = others - 1 WHERE " + rankedRowOf("old.record") + "; END;";
+  // The records a file of layout 0 already holds.
+  sql += rankedRowFrom("p.num", "p.record") + " FROM tree AS p WHERE p.rest = 'punteggio' AND p.num IS NOT NULL;";
+  sql += "PRAGMA user_version = 1;";
+  return sql;
+}
+
+}  // namespace
+
+CloudTree::CloudTree(sql::Database& db) : db_(db) {
+  if (layoutOf(db_) >= kLayout) return;
+  // Made, or brought up from layout 0, in one transaction: another process
+  // opening the file at the same time waits and then finds it done.
+  sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (layoutOf(db_) < kLayout) db_.exec(layoutOneSql().c_str());
+  t.commit();
 }
 
 void CloudTree::removeAt(const CloudPath& path) {
@@ -212,16 +299,24 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
-// The chosen records come from the end of the index; each one's leaves follow
-// it by its key. The records' order is restored afterwards (a hundred keys),
-// rather than sorting every leaf row in the query.
+// The ranking by punteggio: the end of the ranked table, each row the whole
+// record unless it has leaves besides nome, punteggio and cubi.
 const char* const CloudTree::kTopQuery =
+    "SELECT score, record, nome_kind, nome, cubi_kind, cubi, others FROM ranked"
+    " ORDER BY score DESC, record DESC LIMIT ?1";
+
+// By any other child: the chosen records come from the end of the index; each
+// one's leaves follow it by its key. The records' order is restored afterwards
+// (a hundred keys), rather than sorting every leaf row in the query.
+const char* const CloudTree::kTopByOtherQuery =
     "SELECT top.record, top.num, leaf.rest, leaf.kind, leaf.num, leaf.txt"
-    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL AND rest <> 'punteggio'"
     "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
     " JOIN tree AS leaf ON leaf.record = top.record";
 
 namespace {
+
+const char* const kRankedChild = "punteggio";
 
 // A number as SQLite compares it: whole numbers and floats by value.
 struct RankNumber {
@@ -236,11 +331,59 @@ struct RankNumber {
   }
 };
 
+// A ranked row's field: its kind at `kindCol`, the number or text after it.
+CloudValue fieldValue(const sql::Statement& s, int kindCol) {
+  switch (s.integer(kindCol)) {
+    case kWhole:
+      return s.integer(kindCol + 1);
+    case kFloat:
+      return s.real(kindCol + 1);
+    case kText:
+      return s.text(kindCol + 1);
+    case kFalse:
+      return false;
+    case kTrue:
+      return true;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  auto s = db_.prepare(kTopQuery);  // one statement: one consistent read
-  s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
+  const int64_t limit = static_cast<int64_t>(std::min<size_t>(n, INT64_MAX));
+  if (child.text() != kRankedChild) return topByOtherChild(child, limit);
+  sql::Transaction t(db_, sql::Transaction::Kind::Read);  // the rows and any record read after them agree
+  CloudValue out = CloudValue::object();
+  auto& records = out.get_ref<CloudValue::object_t&>();
+  std::vector<std::string> order;  // highest first, reversed at the end
+  order.reserve(static_cast<size_t>(std::min<int64_t>(limit, 1000)));
+  std::vector<std::string> withOthers;
+  {
+    auto s = db_.prepare(kTopQuery);
+    s.bind(1, limit);
+    while (s.step()) {
+      auto [at, added] = records.emplace(s.text(1), CloudValue::object());
+      if (!added) continue;  // one row per record: never, but a key twice would not be a second record
+      auto& fields = at->second.get_ref<CloudValue::object_t&>();
+      // In key order: cubi, nome, punteggio.
+      if (!s.isNull(4)) fields.emplace_hint(fields.end(), "cubi", fieldValue(s, 4));
+      if (!s.isNull(2)) fields.emplace_hint(fields.end(), "nome", fieldValue(s, 2));
+      fields.emplace_hint(fields.end(), kRankedChild,
+                          s.isInteger(0) ? CloudValue(s.integer(0)) : CloudValue(s.real(0)));
+      if (s.integer(6) != 0) withOthers.push_back(at->first);
+      order.push_back(at->first);
+    }
+  }
+  for (auto& record : withOthers) records[record] = recordValue(record);
+  t.commit();
+  std::reverse(order.begin(), order.end());  // ascending, as the table orders them: by number, then record key
+  return Snapshot(std::string(), std::move(out), std::move(order));
+}
+
+Snapshot CloudTree::topByOtherChild(const CloudPath& child, int64_t limit) {
+  auto s = db_.prepare(kTopByOtherQuery);  // one statement: one consistent read
+  s.bind(1, child.text()).bind(2, limit);
   struct Ranked {
     RankNumber by;
     std::string record;
@@ -274,9 +417,17 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
 }
 
 int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {
-  // Counted on the same index, from the record's own entry upwards.
+  if (child.text() == kRankedChild) {
+    // Counted on the ranked table, from the record's own row upwards.
+    auto s = db_.prepare(
+        "SELECT 1 + (SELECT count(*) FROM ranked o WHERE (o.score, o.record) > (m.num, m.record))"
+        " FROM tree m WHERE m.record = ?1 AND m.rest = 'punteggio' AND m.num IS NOT NULL");
+    s.bind(1, record);
+    return s.step() ? s.integer(0) : 0;
+  }
+  // Counted on the index, from the record's own entry upwards.
   auto s = db_.prepare(
-      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL"
+      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL AND o.rest <> 'punteggio'"
       "  AND (o.num, o.record) > (m.num, m.record))"
       " FROM tree m WHERE m.record = ?2 AND m.rest = ?1 AND m.num IS NOT NULL");
   s.bind(1, child.text()).bind(2, record);

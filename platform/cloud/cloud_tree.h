@@ -3,7 +3,12 @@
 // record) and the rest of its path, with its type and value. Numbers sit in an
 // untyped column, so whole and floating-point numbers compare as numbers; an
 // index on (rest of path, number, record) serves "top N records by a child"
-// from its end, without reading the other records.
+// from its end, without reading the other records. The ranking's own child,
+// `punteggio`, has a table of its own beside the leaves: one row per record
+// with a number there, ordered by that number, holding the record's `nome` and
+// `cubi` too, so the best hundred are one range scan. Triggers on the leaf rows
+// keep it in step within each write's transaction. A file of the earlier
+// layout (leaves only) gets the table when it is opened.
 // Internal to platform/cloud: synchronous, one thread at a time per connection.
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 
@@ -54,8 +59,10 @@ class CloudTree {
   // path below each record), as one snapshot whose children are in ascending
   // order (ties by record key).
   Snapshot topByChild(const CloudPath& child, size_t n);
-  // The query behind topByChild: ?1 the child's path below a record, ?2 n.
+  // The queries behind topByChild: by `punteggio` (?1 n), and by any other
+  // child (?1 the child's path below a record, ?2 n).
   static const char* const kTopQuery;
+  static const char* const kTopByOtherQuery;
   // The 1-based place of `record` in that order taken from its end (highest
   // first); 0 when it has no number at `child`.
   int64_t placeByChild(const CloudPath& child, const std::string& record);
@@ -69,6 +76,7 @@ class CloudTree {
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
   Snapshot recordsOf(sql::Statement& rows);
+  Snapshot topByOtherChild(const CloudPath& child, int64_t limit);
   std::optional<CloudValue> appliedBefore(std::string_view onceKey);
   void markApplied(std::string_view onceKey, const CloudValue& result);
 
