@@ -78,8 +78,8 @@ using namespace tree_rows;
 
 namespace {
 
-// The layout a file is in, kept in its header (user_version): 0 is a file made
-// before the ranked table (or a new one), 1 holds the ranked table.
+// The layout a file is in, kept in its header (user_version): 0 is a new file
+// or one of leaf rows only, 1 has the ranking's copies and index.
 constexpr int64_t kLayout = 1;
 
 int64_t layoutOf(sql::Database& db) {
@@ -87,76 +87,69 @@ int64_t layoutOf(sql::Database& db) {
   return s.step() ? s.integer(0) : 0;
 }
 
-// A ranked row's fields from the record's leaves, for the record `r` (SQL text
-// naming it, as new.record in a trigger); `score` is its punteggio number.
-std::string rankedRowFrom(const std::string& score, const std::string& r) {
+// The copies a record's punteggio row carries, from the record's other leaf
+// rows; `r` is SQL naming the record (new.record in a trigger).
+std::string copiesFor(const std::string& r) {
   auto leaf = [&](const char* what, const char* rest) {
-    return std::string("(SELECT ") + what + " FROM tree WHERE record = " + r + " AND rest = '" + rest + "')";
+    return std::string("(SELECT ") + what + " FROM tree AS l WHERE l.record = " + r + " AND l.rest = '" + rest + "')";
   };
-  return "INSERT INTO ranked(score, record, nome_kind, nome, cubi_kind, cubi, others) SELECT " + score + ", " + r +
-         ", " + leaf("kind", "nome") + ", " + leaf("coalesce(num, txt)", "nome") + ", " + leaf("kind", "cubi") + ", " +
-         leaf("coalesce(num, txt)", "cubi") + ", (SELECT count(*) FROM tree WHERE record = " + r +
-         " AND rest NOT IN ('nome', 'punteggio', 'cubi'))";
+  return "nome_kind = " + leaf("l.kind", "nome") + ", nome = " + leaf("coalesce(l.num, l.txt)", "nome") +
+         ", cubi_kind = " + leaf("l.kind", "cubi") + ", cubi = " + leaf("coalesce(l.num, l.txt)", "cubi") +
+         ", others = (SELECT count(*) FROM tree AS l WHERE l.record = " + r +
+         " AND l.rest NOT IN ('nome', 'punteggio', 'cubi'))";
 }
 
-// The ranked row of the record `r`, found by its key and its punteggio number.
-std::string rankedRowOf(const std::string& r) {
-  return "record = " + r + " AND score = (SELECT num FROM tree WHERE record = " + r + " AND rest = 'punteggio')";
-}
-
-// The schema of layout 1, and the step from a file of layout 0. The ranked
-// table keeps, for every record with a number at `punteggio`, that number, the
-// record's `nome` and `cubi` leaves (kind and value) and how many other leaves
-// it has, ordered by (score, record): the ranking is one range scan of it.
-// Triggers on the leaf rows keep it in step inside every write's own
-// transaction, whoever writes the rows.
+// The schema of layout 1, and the step from a file of layout 0. A record's
+// punteggio row also carries copies of the record's `nome` and `cubi` leaves
+// (kind and value) and the count of its other leaves; a partial index over
+// the punteggio rows holds all of them in (number, record) order, so the
+// ranking is one range scan of that index, and an add to a score changes one
+// row and its index entries, as a plain table would. Triggers on the leaf rows
+// keep the copies in step inside every write's own transaction, whoever
+// writes the rows.
 std::string layoutOneSql() {
   std::string sql =
       "CREATE TABLE IF NOT EXISTS tree("
       "  record TEXT NOT NULL, rest TEXT NOT NULL, kind INTEGER NOT NULL, num, txt TEXT,"
       "  PRIMARY KEY (record, rest)) WITHOUT ROWID;"
       "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;"
-      "CREATE TABLE ranked(score NOT NULL, record TEXT NOT NULL, nome_kind INTEGER, nome, cubi_kind INTEGER, cubi,"
-      "  others INTEGER NOT NULL, PRIMARY KEY (score, record)) WITHOUT ROWID;"
-      // punteggio numbers are ranked from the ranked table; the index serves every other child.
+      "ALTER TABLE tree ADD COLUMN nome_kind INTEGER;"
+      "ALTER TABLE tree ADD COLUMN nome;"
+      "ALTER TABLE tree ADD COLUMN cubi_kind INTEGER;"
+      "ALTER TABLE tree ADD COLUMN cubi;"
+      "ALTER TABLE tree ADD COLUMN others INTEGER NOT NULL DEFAULT 0;"
+      // punteggio numbers are ranked from their own index; this one serves every other child.
       "DROP INDEX IF EXISTS tree_by_number;"
       "CREATE INDEX tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL AND rest <> 'punteggio';"
+      "CREATE INDEX tree_ranked ON tree(num, record, nome_kind, nome, cubi_kind, cubi, others)"
+      "  WHERE rest = 'punteggio' AND num IS NOT NULL;"
       // Leaves change in place or come and go; they never move (the triggers follow them by key).
       "CREATE TRIGGER tree_leaves_stay BEFORE UPDATE OF record, rest ON tree"
       " BEGIN SELECT RAISE(ABORT, 'a leaf row is not moved'); END;";
-  const std::string score = "new.rest = 'punteggio' AND new.num IS NOT NULL";
-  sql += "CREATE TRIGGER ranked_score_in AFTER INSERT ON tree WHEN " + score + " BEGIN " +
-         rankedRowFrom("new.num", "new.record") + "; END;";
-  sql +=
-      "CREATE TRIGGER ranked_score_out AFTER DELETE ON tree WHEN old.rest = 'punteggio' AND old.num IS NOT NULL"
-      " BEGIN DELETE FROM ranked WHERE score = old.num AND record = old.record; END;";
-  sql +=
-      "CREATE TRIGGER ranked_score_change AFTER UPDATE OF kind, num, txt ON tree"
-      " WHEN new.rest = 'punteggio' AND old.num IS NOT NULL AND new.num IS NOT NULL"
-      " BEGIN UPDATE ranked SET score = new.num WHERE score = old.num AND record = new.record; END;";
-  sql +=
-      "CREATE TRIGGER ranked_score_gone AFTER UPDATE OF kind, num, txt ON tree"
-      " WHEN new.rest = 'punteggio' AND old.num IS NOT NULL AND new.num IS NULL"
-      " BEGIN DELETE FROM ranked WHERE score = old.num AND record = new.record; END;";
-  sql += "CREATE TRIGGER ranked_score_came AFTER UPDATE OF kind, num, txt ON tree WHEN " + score +
-         " AND old.num IS NULL BEGIN " + rankedRowFrom("new.num", "new.record") + "; END;";
-  for (std::string field : {"nome", "cubi"}) {
-    const std::string put = " BEGIN UPDATE ranked SET " + field + "_kind = new.kind, " + field +
-                            " = coalesce(new.num, new.txt) WHERE " + rankedRowOf("new.record") + "; END;";
-    sql += "CREATE TRIGGER ranked_" + field + "_in AFTER INSERT ON tree WHEN new.rest = '" + field + "'" + put;
-    sql += "CREATE TRIGGER ranked_" + field + "_change AFTER UPDATE OF kind, num, txt ON tree WHEN new.rest = '" +
-           field + "'" + put;
-    sql += "CREATE TRIGGER ranked_" + field + "_out AFTER DELETE ON tree WHEN old.rest = '" + field +
-           "' BEGIN UPDATE ranked SET " + field + "_kind = NULL, " + field + " = NULL WHERE " +
-           rankedRowOf("old.record") + "; END;";
-  }
+  sql += "CREATE TRIGGER tree_score_in AFTER INSERT ON tree WHEN new.rest = 'punteggio' BEGIN UPDATE tree SET " +
+         copiesFor("new.record") + " WHERE record = new.record AND rest = 'punteggio'; END;";
+  // The copy of nome or cubi in the record's punteggio row, as `value` (and its kind) say.
+  auto copy = [](const std::string& at, const std::string& kind, const std::string& value) {
+    std::string out;
+    for (std::string field : {"nome", "cubi"})
+      out += " UPDATE tree SET " + field + "_kind = " + kind + ", " + field + " = " + value + " WHERE " + at +
+             ".rest = '" + field + "' AND record = " + at + ".record AND rest = 'punteggio';";
+    return out;
+  };
+  const std::string fields = "rest IN ('nome', 'cubi')";
+  sql += "CREATE TRIGGER tree_field_in AFTER INSERT ON tree WHEN new." + fields + " BEGIN" +
+         copy("new", "new.kind", "coalesce(new.num, new.txt)") + " END;";
+  sql += "CREATE TRIGGER tree_field_change AFTER UPDATE OF kind, num, txt ON tree WHEN new." + fields + " BEGIN" +
+         copy("new", "new.kind", "coalesce(new.num, new.txt)") + " END;";
+  sql += "CREATE TRIGGER tree_field_out AFTER DELETE ON tree WHEN old." + fields + " BEGIN" +
+         copy("old", "NULL", "NULL") + " END;";
   const std::string other = "rest NOT IN ('nome', 'punteggio', 'cubi')";
-  sql += "CREATE TRIGGER ranked_other_in AFTER INSERT ON tree WHEN new." + other +
-         " BEGIN UPDATE ranked SET others = others + 1 WHERE " + rankedRowOf("new.record") + "; END;";
-  sql += "CREATE TRIGGER ranked_other_out AFTER DELETE ON tree WHEN old." + other +
-         " BEGIN UPDATE ranked SET others = others - 1 WHERE " + rankedRowOf("old.record") + "; END;";
+  sql += "CREATE TRIGGER tree_other_in AFTER INSERT ON tree WHEN new." + other +
+         " BEGIN UPDATE tree SET others = others + 1 WHERE record = new.record AND rest = 'punteggio'; END;";
+  sql += "CREATE TRIGGER tree_other_out AFTER DELETE ON tree WHEN old." + other +
+         " BEGIN UPDATE tree SET others = others - 1 WHERE record = old.record AND rest = 'punteggio'; END;";
   // The records a file of layout 0 already holds.
-  sql += rankedRowFrom("p.num", "p.record") + " FROM tree AS p WHERE p.rest = 'punteggio' AND p.num IS NOT NULL;";
+  sql += "UPDATE tree SET " + copiesFor("tree.record") + " WHERE rest = 'punteggio';";
   sql += "PRAGMA user_version = 1;";
   return sql;
 }
@@ -299,11 +292,11 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
-// The ranking by punteggio: the end of the ranked table, each row the whole
-// record unless it has leaves besides nome, punteggio and cubi.
+// The ranking by punteggio: the end of its index, each entry the whole record
+// unless the record has leaves besides nome, punteggio and cubi.
 const char* const CloudTree::kTopQuery =
-    "SELECT score, record, nome_kind, nome, cubi_kind, cubi, others FROM ranked"
-    " ORDER BY score DESC, record DESC LIMIT ?1";
+    "SELECT num, record, nome_kind, nome, cubi_kind, cubi, others FROM tree"
+    " WHERE rest = 'punteggio' AND num IS NOT NULL ORDER BY num DESC, record DESC LIMIT ?1";
 
 // By any other child: the chosen records come from the end of the index; each
 // one's leaves follow it by its key. The records' order is restored afterwards
@@ -331,7 +324,7 @@ struct RankNumber {
   }
 };
 
-// A ranked row's field: its kind at `kindCol`, the number or text after it.
+// A copied field of a punteggio row: its kind at `kindCol`, the number or text after it.
 CloudValue fieldValue(const sql::Statement& s, int kindCol) {
   switch (s.integer(kindCol)) {
     case kWhole:
@@ -353,7 +346,7 @@ CloudValue fieldValue(const sql::Statement& s, int kindCol) {
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   const int64_t limit = static_cast<int64_t>(std::min<size_t>(n, INT64_MAX));
   if (child.text() != kRankedChild) return topByOtherChild(child, limit);
-  sql::Transaction t(db_, sql::Transaction::Kind::Read);  // the rows and any record read after them agree
+  sql::Transaction t(db_, sql::Transaction::Kind::Read);  // the entries and any record read after them agree
   CloudValue out = CloudValue::object();
   auto& records = out.get_ref<CloudValue::object_t&>();
   std::vector<std::string> order;  // highest first, reversed at the end
@@ -364,7 +357,7 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
     s.bind(1, limit);
     while (s.step()) {
       auto [at, added] = records.emplace(s.text(1), CloudValue::object());
-      if (!added) continue;  // one row per record: never, but a key twice would not be a second record
+      if (!added) continue;  // one entry per record: never, but a key twice would not be a second record
       auto& fields = at->second.get_ref<CloudValue::object_t&>();
       // In key order: cubi, nome, punteggio.
       if (!s.isNull(4)) fields.emplace_hint(fields.end(), "cubi", fieldValue(s, 4));
@@ -377,7 +370,7 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   }
   for (auto& record : withOthers) records[record] = recordValue(record);
   t.commit();
-  std::reverse(order.begin(), order.end());  // ascending, as the table orders them: by number, then record key
+  std::reverse(order.begin(), order.end());  // ascending, as the index orders them: by number, then record key
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 
@@ -418,9 +411,10 @@ Snapshot CloudTree::topByOtherChild(const CloudPath& child, int64_t limit) {
 
 int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {
   if (child.text() == kRankedChild) {
-    // Counted on the ranked table, from the record's own row upwards.
+    // Counted on the punteggio index, from the record's own entry upwards.
     auto s = db_.prepare(
-        "SELECT 1 + (SELECT count(*) FROM ranked o WHERE (o.score, o.record) > (m.num, m.record))"
+        "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = 'punteggio' AND o.num IS NOT NULL"
+        "  AND (o.num, o.record) > (m.num, m.record))"
         " FROM tree m WHERE m.record = ?1 AND m.rest = 'punteggio' AND m.num IS NOT NULL");
     s.bind(1, record);
     return s.step() ? s.integer(0) : 0;

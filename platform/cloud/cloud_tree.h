@@ -4,11 +4,12 @@
 // untyped column, so whole and floating-point numbers compare as numbers; an
 // index on (rest of path, number, record) serves "top N records by a child"
 // from its end, without reading the other records. The ranking's own child,
-// `punteggio`, has a table of its own beside the leaves: one row per record
-// with a number there, ordered by that number, holding the record's `nome` and
-// `cubi` too, so the best hundred are one range scan. Triggers on the leaf rows
-// keep it in step within each write's transaction. A file of the earlier
-// layout (leaves only) gets the table when it is opened.
+// `punteggio`, has an index of its own: a record's punteggio row also carries
+// copies of its `nome` and `cubi` and the count of its other leaves, and the
+// index over those rows holds them all, so the best hundred are one range
+// scan. Triggers on the leaf rows keep the copies in step within each write's
+// transaction. A file of the earlier layout (without the copies) gets them
+// when it is opened.
 // Internal to platform/cloud: synchronous, one thread at a time per connection.
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 

@@ -72,7 +72,7 @@ TEST(CloudCrash, AWriterKilledMidTransactionLeavesOldOrNewValues) {
     ASSERT_EQ(integrity(file), "ok") << "after kill " << kills;
     sql::Database db(file, 10000);
     CloudTree tree(db);
-    // The ranking's table went with the leaves: the same records, whole, in the same order.
+    // The ranking's copies went with the leaves: the same records, whole, in the same order.
     Snapshot top = tree.topByChild(CloudPath().child("punteggio"), 10);
     for (const char* id : {"alfa", "beta"}) EXPECT_EQ(top.child(id).value(), tree.read(CloudPath().child(id)).value());
     if (top.childCount() == 2) {

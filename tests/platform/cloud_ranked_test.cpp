@@ -1,6 +1,6 @@
-// The ranking's own table beside the leaf rows: whatever the writes, the best
-// records by `punteggio` and a record's place are what the leaves say; a file
-// of the earlier layout (leaf rows only) gets the table when opened.
+// The ranking's own index and the copies it holds: whatever the writes, the
+// best records by `punteggio` and a record's place are what the leaves say; a
+// file of the earlier layout (leaf rows only) gets them when opened.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -39,7 +39,7 @@ Expected rankingFromLeaves(CloudTree& tree) {
   return out;
 }
 
-// The ranking table agrees with the leaves: the same records, whole, in the same order, at the same places.
+// The ranking agrees with the leaves: the same records, whole, in the same order, at the same places.
 void expectRankingAgrees(CloudTree& tree, const std::string& after) {
   Expected expected = rankingFromLeaves(tree);
   Snapshot top = tree.topByChild(kScore, 1000);
@@ -180,13 +180,11 @@ TEST(CloudRanked, AFileOfTheEarlierLayoutOpensAndRanksTheSame) {
     EXPECT_EQ(tree.topByChild(kScore, 1).order(), (std::vector<std::string>{"u5"}));
     expectRankingAgrees(tree, "after writes to the brought-up file");
   }
-  {  // opened again: nothing is made twice, the ranking is as left
+  {  // opened again: nothing is made twice (a second pass would fail), the ranking is as left
     sql::Database db(file, 10000);
     CloudTree tree(db);
     EXPECT_EQ(tree.topByChild(kScore, 100).order(), (std::vector<std::string>{"u1", "u3", "u2", "u5"}));
-    auto s = db.prepare("SELECT count(*) FROM ranked");
-    ASSERT_TRUE(s.step());
-    EXPECT_EQ(s.integer(0), 4);
+    expectRankingAgrees(tree, "after opening again");
   }
 }
 

@@ -98,8 +98,8 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   ASSERT_TRUE(all && all->ok());
   EXPECT_EQ(all->value.children().size(), 5u);
 
-  // The plans of the queries behind it. By punteggio: a walk down the ranked
-  // table from its end, no sort and nothing else read. By another child: a
+  // The plans of the queries behind it. By punteggio: a walk down its index
+  // from its end, no sort and nothing else read. By another child: a
   // walk down the index from its end (no table scan, no sort of the records),
   // then each chosen record's leaves by its key.
   sqlite3* db = nullptr;
@@ -121,7 +121,7 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
     return plan;
   };
   const auto ranked = planOf(CloudTree::kTopQuery);
-  EXPECT_TRUE(has(ranked, "SCAN ranked")) << text(ranked);
+  EXPECT_TRUE(has(ranked, "SEARCH tree USING COVERING INDEX tree_ranked")) << text(ranked);
   EXPECT_EQ(ranked.size(), 1u) << text(ranked);  // no temporary tree to sort in, no other table
   EXPECT_FALSE(has(ranked, "TEMP B-TREE")) << text(ranked);
   const auto other = planOf(CloudTree::kTopByOtherQuery);
