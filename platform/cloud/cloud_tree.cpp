@@ -343,34 +343,42 @@ CloudValue fieldValue(const sql::Statement& s, int kindCol) {
 
 }  // namespace
 
+void CloudTree::topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
+                           std::vector<std::string>& withOthers) {
+  out = CloudValue::object();
+  auto& records = out.get_ref<CloudValue::object_t&>();
+  order.clear();
+  order.reserve(static_cast<size_t>(std::min<int64_t>(limit, 1000)));
+  withOthers.clear();
+  auto s = db_.prepare(kTopQuery);
+  s.bind(1, limit);
+  while (s.step()) {
+    auto [at, added] = records.emplace(s.text(1), CloudValue::object());
+    if (!added) continue;  // one entry per record: never, but a key twice would not be a second record
+    auto& fields = at->second.get_ref<CloudValue::object_t&>();
+    // In key order: cubi, nome, punteggio. A kind of 0 (NULL) is a leaf the record lacks.
+    if (s.integer(4) != 0) fields.emplace_hint(fields.end(), "cubi", fieldValue(s, 4));
+    if (s.integer(2) != 0) fields.emplace_hint(fields.end(), "nome", fieldValue(s, 2));
+    fields.emplace_hint(fields.end(), kRankedChild, s.isInteger(0) ? CloudValue(s.integer(0)) : CloudValue(s.real(0)));
+    if (s.integer(6) != 0) withOthers.push_back(at->first);
+    order.push_back(at->first);
+  }
+  std::reverse(order.begin(), order.end());  // ascending, as the index orders them: by number, then record key
+}
+
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   const int64_t limit = static_cast<int64_t>(std::min<size_t>(n, INT64_MAX));
   if (child.text() != kRankedChild) return topByOtherChild(child, limit);
-  sql::Transaction t(db_, sql::Transaction::Kind::Read);  // the entries and any record read after them agree
-  CloudValue out = CloudValue::object();
-  auto& records = out.get_ref<CloudValue::object_t&>();
-  std::vector<std::string> order;  // highest first, reversed at the end
-  order.reserve(static_cast<size_t>(std::min<int64_t>(limit, 1000)));
-  std::vector<std::string> withOthers;
-  {
-    auto s = db_.prepare(kTopQuery);
-    s.bind(1, limit);
-    while (s.step()) {
-      auto [at, added] = records.emplace(s.text(1), CloudValue::object());
-      if (!added) continue;  // one entry per record: never, but a key twice would not be a second record
-      auto& fields = at->second.get_ref<CloudValue::object_t&>();
-      // In key order: cubi, nome, punteggio.
-      if (!s.isNull(4)) fields.emplace_hint(fields.end(), "cubi", fieldValue(s, 4));
-      if (!s.isNull(2)) fields.emplace_hint(fields.end(), "nome", fieldValue(s, 2));
-      fields.emplace_hint(fields.end(), kRankedChild,
-                          s.isInteger(0) ? CloudValue(s.integer(0)) : CloudValue(s.real(0)));
-      if (s.integer(6) != 0) withOthers.push_back(at->first);
-      order.push_back(at->first);
-    }
+  CloudValue out;
+  std::vector<std::string> order, withOthers;
+  topEntries(limit, out, order, withOthers);  // one statement: one consistent read
+  if (!withOthers.empty()) {
+    // Some records have more leaves: the entries again, and those records' leaves, in one read.
+    sql::Transaction t(db_, sql::Transaction::Kind::Read);
+    topEntries(limit, out, order, withOthers);
+    for (auto& record : withOthers) out[record] = recordValue(record);
+    t.commit();
   }
-  for (auto& record : withOthers) records[record] = recordValue(record);
-  t.commit();
-  std::reverse(order.begin(), order.end());  // ascending, as the index orders them: by number, then record key
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 

@@ -77,6 +77,10 @@ class CloudTree {
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
   Snapshot recordsOf(sql::Statement& rows);
+  // The best `limit` records by punteggio from its index, ascending in `order`;
+  // the keys of those that have more leaves than the index holds in `withOthers`.
+  void topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
+                  std::vector<std::string>& withOthers);
   Snapshot topByOtherChild(const CloudPath& child, int64_t limit);
   std::optional<CloudValue> appliedBefore(std::string_view onceKey);
   void markApplied(std::string_view onceKey, const CloudValue& result);
