@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "engine/testing/test_game.h"
 #include "platform/cloud/cloud_tree.h"
@@ -186,6 +189,29 @@ TEST(CloudRanked, AFileOfTheEarlierLayoutOpensAndRanksTheSame) {
     EXPECT_EQ(tree.topByChild(kScore, 100).order(), (std::vector<std::string>{"u1", "u3", "u2", "u5"}));
     expectRankingAgrees(tree, "after opening again");
   }
+}
+
+// Several processes opening an earlier file at once (here, connections on
+// threads): one brings it up, the others wait and find it done.
+TEST(CloudRanked, AnEarlierFileOpenedByEightAtOnceIsBroughtUpOnce) {
+  TempDir dir;
+  const auto file = dir.path() / "cloud.sqlite3";
+  writeEarlierLayout(file);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> openers;
+  for (int i = 0; i < 8; i++)
+    openers.emplace_back([&] {
+      try {
+        sql::Database db(file, 10000);
+        CloudTree tree(db);
+        if (tree.topByChild(kScore, 100).order() != std::vector<std::string>{"u5", "u1", "u3", "u2"}) failures++;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+        failures++;
+      }
+    });
+  for (auto& t : openers) t.join();
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
