@@ -8,8 +8,10 @@
 // copies of its `nome` and `cubi` and the count of its other leaves, and the
 // index over those rows holds them all, so the best hundred are one range
 // scan. Triggers on the leaf rows keep the copies in step within each write's
-// transaction. A file of the earlier layout (without the copies) gets them
-// when it is opened.
+// transaction, for whoever inserts, changes in place or deletes the rows (a
+// row is never moved to another key; INSERT OR REPLACE, whose deletes fire no
+// trigger, is not used on them). A file of the earlier layout (without the
+// copies) gets them when it is opened.
 // Internal to platform/cloud: synchronous, one thread at a time per connection.
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 
@@ -44,7 +46,7 @@ void flatten(const std::string& prefix, const CloudValue& value, std::vector<std
 
 class CloudTree {
  public:
-  explicit CloudTree(sql::Database& db);  // makes the schema when missing
+  explicit CloudTree(sql::Database& db);  // makes the schema when missing, brings an earlier one up
 
   // Replaces what is at `path` (not the root) with `value`; null removes it.
   // A non-empty `onceKey` already applied makes set() and add() change nothing
