@@ -49,12 +49,16 @@ struct PlainBytes {
   // the text too) and every byte of a character beyond ASCII, which must be
   // UTF-8 that XML can hold.
   bool stop[256] = {};
+  // The same in an attribute value, with both quotes, tabs and line feeds
+  // (which become spaces there).
+  bool valueStop[256] = {};
   constexpr PlainBytes() {
     for (int c = 0; c < 256; ++c) {
       nameStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
       name[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
       space[c] = c == ' ' || c == '\t' || c == '\n' || c == '\r';
       stop[c] = c < 0x20 ? c != '\t' && c != '\n' : c >= 0x80 || c == '<' || c == '&';
+      valueStop[c] = stop[c] || c == '"' || c == '\'' || c == '\t' || c == '\n';
     }
   }
 };
@@ -104,16 +108,48 @@ class PlainReader {
   static bool isNameChar(char c) { return kBytes.name[static_cast<unsigned char>(c)]; }
   static bool isXmlSpace(char c) { return kBytes.space[static_cast<unsigned char>(c)]; }
   static bool isStop(char c) { return kBytes.stop[static_cast<unsigned char>(c)]; }
+  static bool isValueStop(char c) { return kBytes.valueStop[static_cast<unsigned char>(c)]; }
+
+  // The first byte of an attribute value from p on that needs a look.
+  static char* skipValue(char* p) {
+    for (;; p += 4) {
+      if (isValueStop(p[0])) return p;
+      if (isValueStop(p[1])) return p + 1;
+      if (isValueStop(p[2])) return p + 2;
+      if (isValueStop(p[3])) return p + 3;
+    }
+  }
+  // Names and white space are scanned four bytes a step (the loop's own
+  // test once per four); a scan stops at the store's terminator at the latest,
+  // and its padding lets the step read past it.
   static char* skipName(char* p) {
-    while (isNameChar(*p)) ++p;
-    return p;
+    for (;; p += 4) {
+      if (!isNameChar(p[0])) return p;
+      if (!isNameChar(p[1])) return p + 1;
+      if (!isNameChar(p[2])) return p + 2;
+      if (!isNameChar(p[3])) return p + 3;
+    }
   }
 
   // The loops move a local cursor: the bytes they read and write could be the
   // cursor's own as far as the compiler knows, which would keep it in memory.
   void skipSpace() {
     char* p = s_;
-    while (isXmlSpace(*p)) ++p;
+    for (;; p += 4) {
+      if (!isXmlSpace(p[0])) break;
+      if (!isXmlSpace(p[1])) {
+        p += 1;
+        break;
+      }
+      if (!isXmlSpace(p[2])) {
+        p += 2;
+        break;
+      }
+      if (!isXmlSpace(p[3])) {
+        p += 3;
+        break;
+      }
+    }
     s_ = p;
   }
 
@@ -174,17 +210,18 @@ class PlainReader {
       char* value = ++s_;
       char* w = value;
       for (;;) {
-        char* p = s_;
-        char* out = w;
-        char c;
-        while (!isStop(c = *p) && c != quote) {
-          *out++ = (c == '\t' || c == '\n') ? ' ' : c;  // white space in attributes is normalised to spaces
-          ++p;
-        }
-        s_ = p;
-        w = out;
+        char* plain = skipValue(s_);
+        if (w != s_) std::memmove(w, s_, size_t(plain - s_));
+        w += plain - s_;
+        s_ = plain;
+        const char c = *s_;
         if (c == quote) break;
-        if (c == '<' || !special(w, ' ')) return false;
+        if (c == '"' || c == '\'' || c == '\t' || c == '\n') {
+          *w++ = c == '\t' || c == '\n' ? ' ' : c;  // white space in attributes is normalised to spaces
+          ++s_;
+        } else if (c == '<' || !special(w, ' ')) {
+          return false;
+        }
       }
       ++s_;
       *w = 0;
