@@ -8,10 +8,6 @@
 #include "quiz/question_file_internal.h"
 #include "quiz/xml_characters.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace cc {
 namespace {
 
@@ -353,24 +349,16 @@ class PlainReader {
     }
   }
 
-  // The first byte from p on that needs a look (see PlainBytes::stop). The store
-  // has padding after its terminator, so sixteen bytes can be looked at at once.
+  // The first byte from p on that needs a look (see PlainBytes::stop), four
+  // bytes a step: most texts are short, and a step ahead of the stop stays
+  // inside the store's padding.
   static char* findStop(char* p) {
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
-                  lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
-    for (;; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // Signed, bytes of 0x80 and above are below 0x20 as well.
-      const __m128i low =
-          _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)), _mm_cmplt_epi8(v, space));
-      const __m128i hit = _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
-      if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    for (;; p += 4) {
+      if (isStop(p[0])) return p;
+      if (isStop(p[1])) return p + 1;
+      if (isStop(p[2])) return p + 2;
+      if (isStop(p[3])) return p + 3;
     }
-#else
-    while (!isStop(*p)) ++p;
-    return p;
-#endif
   }
 
   // Whether the characters at a begin with b. Both lie in the store, whose
