@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/testing/gl_window.h"
 
@@ -94,6 +95,7 @@ FrameDrawList boxes() {
 struct UiBoxesGl : ::testing::Test {
   std::unique_ptr<testing::GlWindow> window;
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<testing::Framebuffer> picture;
 
   void SetUp() override {
     std::string error;
@@ -101,13 +103,15 @@ struct UiBoxesGl : ::testing::Test {
     if (!window) GTEST_SKIP() << error;
     renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS), &error);
     ASSERT_TRUE(renderer) << error;
+    picture = std::make_unique<testing::Framebuffer>(kWidth, kHeight);
+    ASSERT_TRUE(picture->complete());
   }
   std::vector<uint8_t> drawn(const FrameDrawList& f, bool split, const char* name) {
     renderer->setSplitBoxes(split);
     renderer->draw(f);
     auto pixels = renderer->readPixels(kWidth, kHeight);
     if (const char* folder = std::getenv("UI_BOXES_PNG"))
-      testing::savePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
+      writePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
     return pixels;
   }
 };
