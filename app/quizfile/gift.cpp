@@ -44,8 +44,10 @@ std::string unescaped(std::string_view s) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char next = s[i + 1];
       // "\-" lets "->" stand in a text without making a matching question; "\/" and
-      // "\[" let a question start with "//" or "[" without reading as a comment or a format.
-      if (kSpecial.find(next) != std::string_view::npos || next == '\\' || next == '-' || next == '/' || next == '[') {
+      // "\[" let a question start with "//" or "[" without reading as a comment or a
+      // format, and "\%" an answer start with "%" without reading as a weight.
+      if (kSpecial.find(next) != std::string_view::npos || next == '\\' || next == '-' || next == '/' || next == '[' ||
+          next == '%') {
         out += next;
         ++i;
         continue;
@@ -221,6 +223,13 @@ std::string escaped(std::string_view s) {
   return out;
 }
 
+// An answer as GIFT writes it: one that starts with "%" would read back as a weight.
+std::string answerText(std::string_view s) {
+  std::string text = escaped(s);
+  if (!text.empty() && text[0] == '%') text.insert(0, 1, '\\');
+  return text;
+}
+
 }  // namespace
 
 ImportResult importGift(std::string_view text, const ImportSettings& settings) {
@@ -298,7 +307,7 @@ ExportResult exportGift(const QuestionArray& questions) {
       result.text += q.answers[0].isCorrect ? "TRUE" : "FALSE";
     } else {
       for (const Answer& a : q.answers)
-        result.text += "\n  " + std::string(a.isCorrect ? "=" : "~") + escaped(a.answer);
+        result.text += "\n  " + std::string(a.isCorrect ? "=" : "~") + answerText(a.answer);
     }
     if (!q.followup.empty()) result.text += "\n  ####" + escaped(q.followup);
     result.text += detail::isTrueFalse(q) && q.followup.empty() ? "}\n" : "\n}\n";

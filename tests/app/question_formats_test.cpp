@@ -205,6 +205,24 @@ TEST(Exports, ImportExportImportGivesTheSameQuestions) {
   }
 }
 
+// Written out, an answer that starts like a weight ("%50%") is still that text
+// when it is read back, not a weight with a shorter text or none.
+TEST(Exports, AnAnswerThatStartsLikeAWeightReadsBackAsWritten) {
+  auto q = std::make_shared<cc::Question>();
+  q->question = "Quanto vale?";
+  for (const char* a : {"%%", "%50%metà", "100%"}) q->answers.push_back({.answer = a, .isCorrect = false});
+  q->answers.push_back({.answer = "%100%", .isCorrect = true});
+  const cc::ExportResult out = cc::exportGift({q});
+  ASSERT_EQ(out.exported, 1);
+  const cc::ImportResult back = cc::importGift(out.text);
+  ASSERT_EQ(back.questions.size(), 1u) << out.text;
+  ASSERT_EQ(back.questions[0]->answers.size(), 4u) << out.text;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(back.questions[0]->answers[i].answer, q->answers[i].answer) << out.text;
+    EXPECT_EQ(back.questions[0]->answers[i].isCorrect, q->answers[i].isCorrect) << out.text;
+  }
+}
+
 TEST(Exports, QuestionsAFormatCannotHoldAreSkippedByPosition) {
   auto question = [](std::string text, std::vector<std::pair<std::string, bool>> answers) {
     auto q = std::make_shared<cc::Question>();
