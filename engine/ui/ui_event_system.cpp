@@ -341,6 +341,7 @@ std::vector<Canvas*> UIScreen::canvases(Engine& e) {
 const std::vector<ScrollView*>& UIScreen::scrollViews(Engine& e) { return e.service<UIScreen>().scrollViews_; }
 
 void UIScreen::updateLayout(Engine& e) {
+  updateOrientation(e);
   for (Canvas* c : canvases(e))
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {
