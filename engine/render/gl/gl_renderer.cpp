@@ -20,9 +20,13 @@ namespace {
 
 constexpr float kTurn = 6.28318531f;
 
-// Every quad goes through one shader. A quad with a shape (a half size above 0)
-// is cut by the signed distance to its rounded rectangle: anti-aliased edge,
-// outline, ring band and soft shadow in the same pass; others are plain.
+// Quads go through one of four programs made from the shaders below: with or
+// without a picture to sample, and plain or shaped. A shaped quad (a half size
+// above 0) is cut by the signed distance to its rounded rectangle: anti-aliased
+// edge, outline, ring band and soft shadow in the same pass. The software
+// rasterisers of virtual displays pay for every instruction on every pixel, so
+// a plain colour (the backdrop, the inside of a card) takes the program that
+// only passes its colour on.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec2 uv;
@@ -33,33 +37,45 @@ layout(location = 5) in vec4 outline;
 uniform vec2 screen;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHAPED
 out vec4 vShape;
 out vec4 vEdge;
 out vec4 vOutline;
+#endif
 void main() {
   gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0);
   vUv = uv;
   vColor = color;
+#ifdef SHAPED
   vShape = shape;
   vEdge = edge;
   vOutline = outline;
+#endif
 })";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+#ifdef SHAPED
 in vec4 vShape;
 in vec4 vEdge;
 in vec4 vOutline;
+#endif
 uniform sampler2D picture;
 out vec4 outColor;
+#ifdef SHAPED
 float box(vec2 p, vec2 size, float r) {
   vec2 q = abs(p) - size + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+#endif
 void main() {
+#ifdef PICTURE
   vec4 fill = texture(picture, vUv) * vColor;
-  if (vShape.z <= 0.0) { outColor = fill; return; }
+#else
+  vec4 fill = vColor;
+#endif
+#ifdef SHAPED
   float r = min(vEdge.x, min(vShape.z, vShape.w));
   float d = box(vShape.xy, vShape.zw, r);
   if (vEdge.w > 0.0) d = abs(d + vEdge.w * 0.5) - vEdge.w * 0.5;
@@ -69,8 +85,14 @@ void main() {
     float inner = 1.0 - smoothstep(-0.6, 0.6, d + vEdge.y);
     fill = mix(vOutline, fill, inner);
   }
-  outColor = vec4(fill.rgb, fill.a * inside);
+  fill.a *= inside;
+#endif
+  outColor = fill;
 })";
+
+// The programs, by what they do per pixel.
+enum Pass : int { kFlat, kPicture, kShape, kShapePicture, kPassCount };
+constexpr bool sampled(int pass) { return pass == kPicture || pass == kShapePicture; }
 
 struct Vertex {
   float x, y, u, v, r, g, b, a;
@@ -108,8 +130,8 @@ GLuint makeTexture(int w, int h, const void* rgba) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint uScreen = -1;
+  GLuint programs[kPassCount] = {}, vao = 0, vbo = 0, white = 0;
+  GLint uScreen[kPassCount] = {-1, -1, -1, -1};
   FontSet fontSet;
   std::map<std::pair<int, int>, FontPtr> fonts;  // by face (FontSet order) and pixel size
 
@@ -128,9 +150,17 @@ struct GlRenderer::Impl {
   uint64_t frameNo = 0;
   std::unique_ptr<detail::WorldPass> world;
 
+  // Quads gather while they share a program, a picture and the blending;
+  // what GL has bound is remembered so unchanged state is not set again.
   std::vector<Vertex> batch;
+  int batchPass = kFlat;
   GLuint batchTexture = 0;
+  bool batchBlend = true;
+  int boundPass = -1;
+  GLuint boundTexture = 0;
+  bool boundBlend = true;
   int screenH = 0;
+  bool cutBoxes = true;
 
   ~Impl() {
     for (auto& [k, e] : pictures) glDeleteTextures(1, &e.texture);
@@ -138,7 +168,8 @@ struct GlRenderer::Impl {
     if (white) glDeleteTextures(1, &white);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
+    for (GLuint p : programs)
+      if (p) glDeleteProgram(p);
   }
 
   const std::string& facePath(int face) const {
@@ -181,11 +212,36 @@ struct GlRenderer::Impl {
 
   void flush() {
     if (batch.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture);
+    if (boundPass != batchPass) {
+      glUseProgram(programs[batchPass]);
+      boundPass = batchPass;
+    }
+    if (sampled(batchPass) && boundTexture != batchTexture) {
+      glBindTexture(GL_TEXTURE_2D, batchTexture);
+      boundTexture = batchTexture;
+    }
+    if (boundBlend != batchBlend) {
+      if (batchBlend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      boundBlend = batchBlend;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.size()));
     batch.clear();
+  }
+
+  // Quads from here on are drawn by `pass` (with `texture` when it samples
+  // one), blended or not: a change closes the batch so far.
+  void use(int pass, GLuint texture, bool blend) {
+    if (!sampled(pass)) texture = batchTexture;  // the picture does not matter
+    if (pass == batchPass && texture == batchTexture && blend == batchBlend) return;
+    flush();
+    batchPass = pass;
+    batchTexture = texture;
+    batchBlend = blend;
   }
 
   // What a shaped quad adds to a plain one: the box it is cut to (the quad may
@@ -198,14 +254,22 @@ struct GlRenderer::Impl {
     Color bottom;
   };
 
+  int passFor(GLuint texture, const Shape* shape) const {
+    const bool picture = texture != white;
+    if (shape && shape->hw > 0) return picture ? kShapePicture : kShape;
+    return picture ? kPicture : kFlat;
+  }
+  // A flat opaque colour covers what lies under it: blending would not change a pixel.
+  static bool opaque(int pass, const Color& c, const Shape* shape) {
+    return pass == kFlat && c.a >= 1 && (!shape || !shape->gradient || shape->bottom.a >= 1);
+  }
+
   // A quad, turned by `angle` about its centre, optionally only the sector
   // wedgeFrom..wedgeTo of it (radial fills). Angles counter-clockwise on screen.
   void quad(GLuint texture, const ScreenRect& r, float u0, float v0, float u1, float v1, const Color& c,
             float angle = 0, float wedgeFrom = 0, float wedgeTo = kTurn, const Shape* shape = nullptr) {
-    if (texture != batchTexture) {
-      flush();
-      batchTexture = texture;
-    }
+    const int pass = passFor(texture, shape);
+    use(pass, texture, !opaque(pass, c, shape));
     float hw = r.width / 2, hh = r.height / 2;
     float cx = r.x + hw, cy = r.y + hh;
     float ca = std::cos(angle), sa = std::sin(angle);
@@ -217,20 +281,7 @@ struct GlRenderer::Impl {
       Color k = c;
       if (shape && shape->gradient && hh > 0) k = lerp(c, shape->bottom, std::clamp(0.5f - y / (2 * hh), 0.0f, 1.0f));
       Vertex out{cx + rx, cy - ry, u, v, k.r, k.g, k.b, k.a};
-      if (shape) {
-        out.lx = x;
-        out.ly = y;
-        out.hw = shape->hw;
-        out.hh = shape->hh;
-        out.radius = shape->radius;
-        out.outline = shape->outline;
-        out.soft = shape->soft;
-        out.ring = shape->ring;
-        out.or_ = shape->outlineColor.r;
-        out.og = shape->outlineColor.g;
-        out.ob = shape->outlineColor.b;
-        out.oa = shape->outlineColor.a;
-      }
+      if (shape) setShape(out, x, y, *shape);
       return out;
     };
     if (wedgeTo - wedgeFrom >= kTurn - 1e-4f) {
@@ -255,40 +306,101 @@ struct GlRenderer::Impl {
     }
   }
 
-  // A shadow quad `r` drawn as four strips around `hole` (screen pixels), with
-  // the same shape as the whole quad: fewer pixels to shade for the same picture.
-  void shadowRim(const ScreenRect& r, ScreenRect hole, const Color& c, const Shape& shape) {
-    const float right = r.x + r.width, bottom = r.y + r.height;
-    const float hx0 = std::clamp(hole.x, r.x, right), hx1 = std::clamp(hole.x + hole.width, hx0, right);
-    const float hy0 = std::clamp(hole.y, r.y, bottom), hy1 = std::clamp(hole.y + hole.height, hy0, bottom);
-    if (hx1 <= hx0 || hy1 <= hy0) {
-      quad(white, r, 0, 0, 1, 1, c, 0, 0, kTurn, &shape);
-      return;
-    }
-    if (white != batchTexture) {
-      flush();
-      batchTexture = white;
-    }
-    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  static void setShape(Vertex& out, float x, float y, const Shape& shape) {
+    out.lx = x;
+    out.ly = y;
+    out.hw = shape.hw;
+    out.hh = shape.hh;
+    out.radius = shape.radius;
+    out.outline = shape.outline;
+    out.soft = shape.soft;
+    out.ring = shape.ring;
+    out.or_ = shape.outlineColor.r;
+    out.og = shape.outlineColor.g;
+    out.ob = shape.outlineColor.b;
+    out.oa = shape.outlineColor.a;
+  }
+
+  // An upright quad r (screen pixels) drawn in pieces: each piece carries r's
+  // own picture coordinates, gradient and shape coordinates, so the pieces
+  // together make the same pixels as r drawn whole.
+  struct Whole {
+    ScreenRect r;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Color color;
+    const Shape* shape = nullptr;
+  };
+  void piece(const Whole& w, float x0, float y0, float x1, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const float cx = w.r.x + w.r.width / 2, cy = w.r.y + w.r.height / 2;
     auto vertex = [&](float x, float y) {
-      Vertex out{x, y, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
-      out.lx = x - cx;
-      out.ly = cy - y;  // local points have y up
-      out.hw = shape.hw;
-      out.hh = shape.hh;
-      out.radius = shape.radius;
-      out.soft = shape.soft;
+      const float fx = w.r.width > 0 ? (x - w.r.x) / w.r.width : 0.5f;
+      const float fy = w.r.height > 0 ? (y - w.r.y) / w.r.height : 0.5f;
+      Color k = w.color;
+      if (w.shape && w.shape->gradient) k = lerp(w.color, w.shape->bottom, std::clamp(fy, 0.0f, 1.0f));
+      Vertex out{x, y, w.u0 + fx * (w.u1 - w.u0), w.v0 + fy * (w.v1 - w.v0), k.r, k.g, k.b, k.a};
+      if (w.shape) setShape(out, x - cx, cy - y, *w.shape);  // local points have y up
       return out;
     };
-    auto strip = [&](float x0, float y0, float x1, float y1) {
-      if (x1 <= x0 || y1 <= y0) return;
-      Vertex a = vertex(x0, y0), b = vertex(x1, y0), d = vertex(x0, y1), e = vertex(x1, y1);
-      batch.insert(batch.end(), {a, b, d, b, e, d});
+    Vertex a = vertex(x0, y0), b = vertex(x1, y0), d = vertex(x0, y1), e = vertex(x1, y1);
+    batch.insert(batch.end(), {a, b, d, b, e, d});
+  }
+
+  // w drawn as the parts of it outside every hole (upright rectangles), a
+  // band of the grid the holes' edges make at a time.
+  void around(const Whole& w, std::initializer_list<ScreenRect> holes) {
+    const float right = w.r.x + w.r.width, bottom = w.r.y + w.r.height;
+    float xs[10], ys[10];
+    int nx = 0, ny = 0;
+    xs[nx++] = w.r.x;
+    xs[nx++] = right;
+    ys[ny++] = w.r.y;
+    ys[ny++] = bottom;
+    for (const ScreenRect& h : holes) {
+      for (float x : {h.x, h.x + h.width}) xs[nx++] = std::clamp(x, w.r.x, right);
+      for (float y : {h.y, h.y + h.height}) ys[ny++] = std::clamp(y, w.r.y, bottom);
+    }
+    std::sort(xs, xs + nx);
+    std::sort(ys, ys + ny);
+    nx = int(std::unique(xs, xs + nx) - xs);
+    ny = int(std::unique(ys, ys + ny) - ys);
+    auto inHole = [&](float x, float y) {
+      for (const ScreenRect& h : holes)
+        if (x > h.x && x < h.x + h.width && y > h.y && y < h.y + h.height) return true;
+      return false;
     };
-    strip(r.x, r.y, right, hy0);     // above
-    strip(r.x, hy1, right, bottom);  // below
-    strip(r.x, hy0, hx0, hy1);       // left
-    strip(hx1, hy0, right, hy1);     // right
+    for (int j = 0; j + 1 < ny; ++j) {
+      const float y0 = ys[j], y1 = ys[j + 1], my = (y0 + y1) / 2;
+      int i = 0;
+      while (i + 1 < nx) {
+        if (inHole((xs[i] + xs[i + 1]) / 2, my)) {
+          ++i;
+          continue;
+        }
+        int k = i + 1;  // a run of cells outside the holes is one quad
+        while (k + 1 < nx && !inHole((xs[k] + xs[k + 1]) / 2, my)) ++k;
+        piece(w, xs[i], y0, xs[k], y1);
+        i = k;
+      }
+    }
+  }
+
+  // Where a rounded box of `shape` on r is its plain fill: a cross, the box
+  // without its corners and a band along its edge wide enough for the outline
+  // and the anti-aliased rim (whole pixels). False when r is too small for one.
+  static bool fillOf(const ScreenRect& r, const Shape& shape, ScreenRect& across, ScreenRect& down) {
+    const float radius = std::min(shape.radius, std::min(shape.hw, shape.hh));
+    const float edge = shape.outline + 1.5f;  // past the outline and 0.6 px of smoothing, with a margin
+    const float corner = std::max(radius, edge) + 1;
+    const float right = r.x + r.width, bottom = r.y + r.height;
+    const float ex0 = std::ceil(r.x + edge), ex1 = std::floor(right - edge);
+    const float ey0 = std::ceil(r.y + edge), ey1 = std::floor(bottom - edge);
+    const float cx0 = std::ceil(r.x + corner), cx1 = std::floor(right - corner);
+    const float cy0 = std::ceil(r.y + corner), cy1 = std::floor(bottom - corner);
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    across = {ex0, cy0, ex1 - ex0, cy1 - cy0};
+    down = {cx0, ey0, cx1 - cx0, ey1 - ey0};
+    return true;
   }
 
   // A picture or plain quad with its box style: the shadow first, then the box.
@@ -305,28 +417,55 @@ struct GlRenderer::Impl {
     s.hw = cut ? c.rect.width / 2 : 0;
     s.hh = cut ? c.rect.height / 2 : 0;
     s.radius = c.box.radius;
-    if (c.box.shadow > 0 && c.box.shadowColor.a > 0) {
-      Shape shadow = s;
-      shadow.soft = c.box.shadow;
-      float grow = c.box.shadow;  // the soft edge fades out within one blur of the box
-      ScreenRect r{c.rect.x - grow, c.rect.y - grow + c.box.shadowOffsetY, c.rect.width + 2 * grow,
-                   c.rect.height + 2 * grow};
-      const bool whole = c.wedgeTo - c.wedgeFrom >= kTurn - 1e-4f;
-      if (!c.picture && c.color.a >= 0.999f && c.angle == 0 && whole && c.box.ring <= 0 && s.hw > 0) {
-        // Under an opaque box only the shadow's rim shows: its middle is left undrawn.
-        const float inset = c.box.radius + 1;
-        ScreenRect hole{c.rect.x + inset, c.rect.y + inset, c.rect.width - 2 * inset, c.rect.height - 2 * inset};
-        shadowRim(r, hole, c.box.shadowColor, shadow);
-      } else {
-        quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
-      }
-    }
     s.outline = c.box.outline;
     s.outlineColor = c.box.outlineColor;
     s.ring = c.box.ring;
     s.gradient = c.box.gradient;
     s.bottom = c.box.bottomColor;
-    quad(texture, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle, c.wedgeFrom, c.wedgeTo, &s);
+    const bool whole = c.wedgeTo - c.wedgeFrom >= kTurn - 1e-4f;
+    // An upright whole box is drawn as its rim through the distance and its
+    // inside as a plain fill.
+    ScreenRect across, down;
+    const bool split = cutBoxes && s.hw > 0 && c.angle == 0 && whole && s.ring <= 0 && fillOf(c.rect, s, across, down);
+    if (c.box.shadow > 0 && c.box.shadowColor.a > 0) {
+      Shape shadow;
+      shadow.hw = s.hw;
+      shadow.hh = s.hh;
+      shadow.radius = s.radius;
+      shadow.soft = c.box.shadow;
+      float grow = c.box.shadow;  // the soft edge fades out within one blur of the box
+      ScreenRect r{c.rect.x - grow, c.rect.y - grow + c.box.shadowOffsetY, c.rect.width + 2 * grow,
+                   c.rect.height + 2 * grow};
+      if (!c.picture && c.color.a >= 0.999f && c.angle == 0 && whole && c.box.ring <= 0 && s.hw > 0) {
+        // Under an opaque box only the shadow's rim shows: what the box's fill covers is left undrawn.
+        use(kShape, white, true);
+        Whole w{r, 0, 0, 1, 1, c.box.shadowColor, &shadow};
+        if (split && (c.box.outline <= 0 || c.box.outlineColor.a >= 0.999f)) {
+          around(w, {across, down});
+        } else {
+          const float inset = c.box.radius + 1;
+          around(w, {{c.rect.x + inset, c.rect.y + inset, c.rect.width - 2 * inset, c.rect.height - 2 * inset}});
+        }
+      } else {
+        quad(white, r, 0, 0, 1, 1, c.box.shadowColor, c.angle, c.wedgeFrom, c.wedgeTo, &shadow);
+      }
+    }
+    if (!split) {
+      quad(texture, c.rect, c.u0, c.v0, c.u1, c.v1, c.color, c.angle, c.wedgeFrom, c.wedgeTo, &s);
+      return;
+    }
+    Whole w{c.rect, c.u0, c.v0, c.u1, c.v1, c.color, &s};
+    const int rim = passFor(texture, &s);
+    use(rim, texture, true);
+    around(w, {across, down});
+    Shape fill = s;  // the inside: no distance, the same colours
+    fill.hw = fill.hh = 0;
+    w.shape = &fill;
+    const int inside = passFor(texture, &fill);
+    use(inside, texture, !opaque(inside, c.color, &fill));
+    piece(w, down.x, down.y, down.x + down.width, across.y);
+    piece(w, across.x, across.y, across.x + across.width, across.y + across.height);
+    piece(w, down.x, across.y + across.height, down.x + down.width, down.y + down.height);
   }
 
   GLuint pictureTexture(const Picture& p) {
@@ -453,9 +592,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const FontSet& fonts, std::string
     *error = "no usable font at '" + fontPath + "'";
     return nullptr;
   }
-  impl->program = detail::linkProgram(kVertexShader, kFragmentShader, error);
-  if (!impl->program) return nullptr;
-  impl->uScreen = glGetUniformLocation(impl->program, "screen");
+  for (int pass = 0; pass < kPassCount; ++pass) {
+    std::string defines = std::string("#version 330 core\n") + (sampled(pass) ? "#define PICTURE\n" : "") +
+                          (pass >= kShape ? "#define SHAPED\n" : "");
+    auto source = [&](const char* text) { return defines + (std::strchr(text, '\n') + 1); };  // after its #version
+    impl->programs[pass] = detail::linkProgram(source(kVertexShader).c_str(), source(kFragmentShader).c_str(), error);
+    if (!impl->programs[pass]) return nullptr;
+    impl->uScreen[pass] = glGetUniformLocation(impl->programs[pass], "screen");
+  }
   glGenVertexArrays(1, &impl->vao);
   glGenBuffers(1, &impl->vbo);
   glBindVertexArray(impl->vao);
@@ -498,11 +642,18 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   glEnable(GL_BLEND);
   // Colours blend by alpha; the alpha channel adds up, so a read-back screen is opaque where its backdrop is.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(m.program);
-  glUniform2f(m.uScreen, float(std::max(1, frame.width)), float(std::max(1, frame.height)));
+  const float sw = float(std::max(1, frame.width)), sh = float(std::max(1, frame.height));
+  for (int pass = 0; pass < kPassCount; ++pass) {
+    glUseProgram(m.programs[pass]);
+    glUniform2f(m.uScreen[pass], sw, sh);
+  }
+  m.boundPass = kPassCount - 1;
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m.white);
+  m.boundTexture = m.batchTexture = m.white;
+  m.boundBlend = m.batchBlend = true;
+  m.batchPass = kFlat;
   glBindVertexArray(m.vao);
-  m.batchTexture = m.white;
   ScreenRect currentClip;
   m.clip(currentClip);
   for (const DrawCommand& c : frame.commands) {
@@ -518,11 +669,14 @@ void GlRenderer::draw(const FrameDrawList& frame) {
   }
   m.flush();
   glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
   m.dropStaleTexts();
   m.dropStalePictures();
 }
 
 int GlRenderer::worldDrawCalls() const { return impl_->world->drawCalls(); }
+
+void GlRenderer::setSplitBoxes(bool on) { impl_->cutBoxes = on; }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
   std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
