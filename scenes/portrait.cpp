@@ -24,6 +24,16 @@ PortraitPlace& portrait(Node& n, const Place& p, float scale) {
   return *place;
 }
 
+PortraitPlace& portraitColumn(Node& n, float width, float bottom, float top) {
+  PortraitPlace& place = portrait(n, {{0.5f, 0.5f}, {0, 0}, {width, 0}});
+  place.anchorMin = {0.5f, 0};
+  place.anchorMax = {0.5f, 1};
+  place.sizeDelta = {width, -(bottom + top)};
+  place.anchoredPosition = {0, (bottom - top) / 2};
+  if (place.isLive()) place.update();
+  return place;
+}
+
 void portrait(Node& root, std::string_view path, const Place& p, float scale) {
   if (Node* n = root.find(path)) portrait(*n, p, scale);
 }

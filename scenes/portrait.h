@@ -17,6 +17,9 @@ void portraitCanvas(Node& canvas);
 // Where `n` goes while its canvas is portrait (kStretch: it fills its parent);
 // `scale` is its scale there (0: as it is).
 PortraitPlace& portrait(Node& n, const Place& p, float scale = 0);
+// A column `width` wide, centred, from `bottom` above its parent's bottom edge
+// to `top` below its top edge: it grows with a taller screen.
+PortraitPlace& portraitColumn(Node& n, float width, float bottom, float top);
 // The same for the node at `path` below `root`; nothing when there is none.
 void portrait(Node& root, std::string_view path, const Place& p, float scale = 0);
 

@@ -350,7 +350,8 @@ void portraitLayout(Engine& e, Node& quiz) {
   portraitCanvas(quiz);
   // "Domanda 3 di 12" under the pause button: the top bar's middle is the bonus and the player.
   portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -300}, {420, 80}, {1, 0.5f}});
-  portrait(quiz, "QuestionPanel", {{0.5f, 1}, {0, -680}, {1000, 560}});
+  // The question fills what the top bar and the answers leave: more of it on a taller phone.
+  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 400);
   portrait(quiz, "QuestionPanel/Text", {{0.5f, 0.5f}, {0, 40}, {900, 380}});
   if (Node* answers = quiz.child("Answers")) {
     portrait(*answers, {{0.5f, 0}, {0, 130}, {1000, 764}, {0.5f, 0}});

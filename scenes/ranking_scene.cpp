@@ -169,7 +169,7 @@ void buildRankingScene(Engine& e) {
   const float wide = 1080 - 2 * style::kMargin;
   portrait(canvas, "Titolo", {{0.5f, 1}, {0, -230}, {wide, 120}});
   portrait(notCurrent.node(), {{0.5f, 1}, {0, -315}, {wide, 40}});
-  portrait(canvas, "Elenco", {{0.5f, 0.5f}, {0, 15}, {wide + 40, 1190}});
+  if (Node* list = canvas.child("Elenco")) portraitColumn(*list, wide + 40, 380, 350);  // longer on a taller phone
   portrait(own, {{0.5f, 0}, {0, 40}, {wide, 150}, {0.5f, 0}});
   portrait(summary, {{0.5f, 0}, {0, 210}, {wide, 150}, {0.5f, 0}});
 
