@@ -62,16 +62,7 @@ void CubePooler::onStart() {
 }
 
 void CubePooler::onPhysicsStep() {
-  const SpawnPick pick = pickSpawnPoint(engine(), node(), randomPosition, cubeDraw);
-  if (pick.fromArea) {
-    xMin = pick.bounds.xMin, xMax = pick.bounds.xMax;
-    yMin = pick.bounds.yMin, yMax = pick.bounds.yMax;
-    zMin = pick.bounds.zMin, zMax = pick.bounds.zMax;
-  } else if (randomPosition && !warnedNoArea_) {
-    warnedNoArea_ = true;
-    engine().log().warning(label() + ": no CubeDraw area; cubes start at its own position.");
-  }
-  positionSpawn = pick.point;
+  nextSpawnPoint(*this, warnedNoArea_);
   SpawnFromPool("Cube", positionSpawn, glm::quat(1, 0, 0, 0));
 }
 

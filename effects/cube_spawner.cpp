@@ -34,16 +34,7 @@ void CubeSpawner::onPhysicsStep() {
       warnedNoTemplate_ = true;
       break;
     }
-    const SpawnPick pick = pickSpawnPoint(engine(), node(), randomPosition, cubeDraw);
-    if (pick.fromArea) {
-      xMin = pick.bounds.xMin, xMax = pick.bounds.xMax;
-      yMin = pick.bounds.yMin, yMax = pick.bounds.yMax;
-      zMin = pick.bounds.zMin, zMax = pick.bounds.zMax;
-    } else if (randomPosition && !warnedNoArea_) {
-      warnedNoArea_ = true;
-      engine().log().warning(label() + ": no CubeDraw area; cubes start at its own position.");
-    }
-    positionSpawn = pick.point;
+    nextSpawnPoint(*this, warnedNoArea_);
 
     Node& cube = engine().copy(*templ, &node());
     cube.setWorldPosition(positionSpawn);

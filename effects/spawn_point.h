@@ -23,4 +23,20 @@ struct SpawnPick {
 // `area` carries no CubeDraw, the position of `self`.
 SpawnPick pickSpawnPoint(Engine& engine, const Node& self, bool randomPosition, const Ref<Node>& area);
 
+// Where a spawner's next cube starts. Like the spawner's own fields say, the
+// area's bounds and the point are kept on it; a missing area is warned of once.
+template <class Spawner>
+glm::vec3 nextSpawnPoint(Spawner& s, bool& warnedNoArea) {
+  const SpawnPick pick = pickSpawnPoint(s.engine(), s.node(), s.randomPosition, s.cubeDraw);
+  if (pick.fromArea) {
+    s.xMin = pick.bounds.xMin, s.xMax = pick.bounds.xMax;
+    s.yMin = pick.bounds.yMin, s.yMax = pick.bounds.yMax;
+    s.zMin = pick.bounds.zMin, s.zMax = pick.bounds.zMax;
+  } else if (s.randomPosition && !warnedNoArea) {
+    warnedNoArea = true;
+    s.engine().log().warning(s.label() + ": no CubeDraw area; cubes start at its own position.");
+  }
+  return s.positionSpawn = pick.point;
+}
+
 }  // namespace cc

@@ -4,7 +4,6 @@
 #include "app/centocubi/sdl_display.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cctype>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "engine/audio/sound_device_opener.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/media/encode_png.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
@@ -42,14 +42,6 @@ struct WindowDeleter {
 struct ContextDeleter {
   void operator()(void* c) const { SDL_GL_DeleteContext(c); }
 };
-
-bool savePng(const std::string& path, int w, int h, std::vector<uint8_t>& rgba) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 // Window points to drawable pixels (they differ on high-DPI screens).
 glm::vec2 toPixels(SDL_Window* w, int x, int y) {
@@ -232,8 +224,8 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
     }
     if (!o.screenshot.empty() && frames >= std::max(1, o.frames)) {
       auto pixels = renderer->readPixels(dw, dh);
-      if (!savePng(o.screenshot, dw, dh, pixels)) {
-        std::fprintf(stderr, "centocubi: cannot write %s: %s\n", o.screenshot.c_str(), IMG_GetError());
+      if (std::string why; !cc::writePng(o.screenshot, dw, dh, pixels, &why)) {
+        std::fprintf(stderr, "centocubi: cannot write %s: %s\n", o.screenshot.c_str(), why.c_str());
         return 1;
       }
       break;

@@ -14,6 +14,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/world_pass.h"
@@ -35,7 +36,7 @@ void saveLastFrame(const char* side) {
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   for (int y = 0; y < kHeight; ++y)
     std::copy_n(&rows[size_t(kHeight - 1 - y) * kWidth * 4], kWidth * 4, &top[size_t(y) * kWidth * 4]);
-  testing::savePng(std::string(prefix) + "-" + side + ".png", kWidth, kHeight, top);
+  cc::writePng(std::string(prefix) + "-" + side + ".png", kWidth, kHeight, top);
 }
 
 testing::GlWindow* window() {

@@ -29,7 +29,21 @@ class GlWindow {
   int width_ = 0, height_ = 0;
 };
 
-// Writes RGBA pixels (top row first) as a PNG; false when it cannot.
-bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+// An off-screen framebuffer with a colour and a depth buffer of its own, the
+// way screenshots and benchmarks draw. Bound from its making; freed with it.
+class Framebuffer {
+ public:
+  Framebuffer(int width, int height);
+  ~Framebuffer();
+  Framebuffer(const Framebuffer&) = delete;  // owns GL objects of the current context
+  Framebuffer& operator=(const Framebuffer&) = delete;
+
+  unsigned id() const { return fbo_; }
+  bool complete() const;
+  void bind() const;
+
+ private:
+  unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
+};
 
 }  // namespace cc::testing

@@ -10,21 +10,11 @@
 #include <string>
 
 #include "engine/store/json_nesting.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/cloud/cloud_tree.h"
 #include "platform/cloud/sqlite.h"
 
 namespace {
-
-std::filesystem::path makeFolder() {
-  std::string name = (std::filesystem::temp_directory_path() / "fuzz-cloud-XXXXXX").string();
-  if (!::mkdtemp(name.data())) std::abort();
-  return name;
-}
-
-[[noreturn]] void fault(const char* what, const std::string& text) {
-  std::fprintf(stderr, "%s\n--- value ---\n%s\n", what, text.c_str());
-  std::abort();
-}
 
 // What a stored value reads back as: nothing for nulls and empty objects, and
 // whole numbers past 64 signed bits as floats.
@@ -43,7 +33,7 @@ cc::CloudValue stored(const cc::CloudValue& v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static cc::sql::Database db(makeFolder() / "cloud.sqlite3", 0);
+  static cc::sql::Database db(cc::fuzz::scratchFolder("cloud") / "cloud.sqlite3", 0);
   static cc::CloudTree tree(db);
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Parsed as JSON from outside the game is: too deep a text is no value at all.
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (value.is_discarded()) {
     if (cc::jsonNestingWithin(text, cc::kMaxCloudNesting + 2) &&
         !cc::CloudValue::parse(text, nullptr, /*allow_exceptions=*/false).is_discarded())
-      fault("JSON within the nesting limit was refused", text);
+      cc::fuzz::fault("JSON within the nesting limit was refused", text, "value");
     return 0;
   }
 
@@ -59,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto path = cc::CloudPath::parse("fuzz/value").value;
   const cc::CloudResult problem = cc::cloudSetProblem(path, value);
   const cc::CloudResult set = tree.set(path, value);
-  if (set.ok() != problem.ok()) fault("the check and the store disagree", text);
+  if (set.ok() != problem.ok()) cc::fuzz::fault("the check and the store disagree", text, "value");
   if (!set.ok()) return 0;
   const cc::Snapshot back = tree.read(path);
   (void)back.text();
-  if (back.value() != stored(value)) fault(("read back as " + back.value().dump()).c_str(), text);
+  if (back.value() != stored(value)) cc::fuzz::fault(("read back as " + back.value().dump()).c_str(), text, "value");
   return 0;
 }

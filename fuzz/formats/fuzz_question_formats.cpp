@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/quizfile/interchange.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ std::string shape(const cc::QuestionArray& list, bool gift) {
   return s;
 }
 
-[[noreturn]] void fault(const char* what, const std::string& text) {
-  std::fprintf(stderr, "%s\n--- text ---\n%s\n", what, text.c_str());
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const cc::ImportResult r = cc::importQuestions(format, text);
   for (const cc::EmbeddedFile& f : r.files)
     if (f.name.empty() || f.name[0] == '.' || f.name.find_first_of("/\\") != std::string::npos)
-      fault("an embedded file name is not a plain name", text);
+      cc::fuzz::fault("an embedded file name is not a plain name", text);
   if (r.questions.empty()) return 0;
 
   const cc::ExportResult gift = cc::exportGift(r.questions);
   if (gift.skipped == 0 && shape(cc::importGift(gift.text).questions, true) != shape(r.questions, true))
-    fault("GIFT did not give the imported questions back", text + "\n--- GIFT ---\n" + gift.text);
+    cc::fuzz::fault("GIFT did not give the imported questions back", text + "\n--- GIFT ---\n" + gift.text);
   const cc::ExportResult aiken = cc::exportAiken(r.questions);
   if (aiken.skipped == 0 && shape(cc::importAiken(aiken.text).questions, false) != shape(r.questions, false))
-    fault("Aiken did not give the imported questions back", text + "\n--- Aiken ---\n" + aiken.text);
+    cc::fuzz::fault("Aiken did not give the imported questions back", text + "\n--- Aiken ---\n" + aiken.text);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "quiz/question_file.h"
 
 namespace {
@@ -29,11 +30,6 @@ cc::QuestionFileSettings fuzzSettings() {
   return s;
 }
 
-[[noreturn]] void fault(const char* what, const std::string& text) {
-  std::fprintf(stderr, "%s\n--- text ---\n%s\n", what, text.c_str());
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,16 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const cc::QuestionFileResult game = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
   const cc::QuestionFileResult author =
       cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4, .collectProblems = true});
-  if (bool(game) != bool(author) || game.status != author.status) fault("the two modes disagree", std::string(text));
+  if (bool(game) != bool(author) || game.status != author.status)
+    cc::fuzz::fault("the two modes disagree", std::string(text));
   if (!game) {
-    if (game.questions) fault("a refused file returned questions", std::string(text));
+    if (game.questions) cc::fuzz::fault("a refused file returned questions", std::string(text));
     return 0;
   }
 
   const std::string once = cc::SaveXml(game.questions);
   const cc::QuestionFileResult back = cc::readQuestionFile(once, nullptr, false, settings);
-  if (!back) fault(("the writer's output was refused: " + back.message()).c_str(), once);
-  if (back.questions->size() != game.questions->size()) fault("the round trip changed the count", once);
-  if (cc::SaveXml(back.questions) != once) fault("the round trip changed the text", once);
+  if (!back) cc::fuzz::fault(("the writer's output was refused: " + back.message()).c_str(), once);
+  if (back.questions->size() != game.questions->size()) cc::fuzz::fault("the round trip changed the count", once);
+  if (cc::SaveXml(back.questions) != once) cc::fuzz::fault("the round trip changed the text", once);
   return 0;
 }

@@ -11,24 +11,10 @@
 
 #include "engine/log.h"
 #include "engine/store/preferences.h"
-
-namespace {
-
-std::filesystem::path makeFolder() {
-  std::string name = (std::filesystem::temp_directory_path() / "fuzz-prefs-XXXXXX").string();
-  if (!::mkdtemp(name.data())) std::abort();
-  return name;
-}
-
-[[noreturn]] void fault(const char* what, const std::string& bytes) {
-  std::fprintf(stderr, "%s\n--- file ---\n%s\n", what, bytes.c_str());
-  std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = makeFolder();
+  static const std::filesystem::path folder = cc::fuzz::scratchFolder("prefs");
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::error_code ec;
   for (auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry.path(), ec);
@@ -42,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)prefs.getFloat("SoundVolume", 1);
     (void)prefs.getText("Storia");
     prefs.setInt("FuzzMark", 7);
-    if (!prefs.flush()) fault("the new value could not be written", bytes);
+    if (!prefs.flush()) cc::fuzz::fault("the new value could not be written", bytes, "file");
   }
   cc::Preferences again(file, log);
-  if (again.getInt("FuzzMark") != 7) fault("the new value did not read back", bytes);
+  if (again.getInt("FuzzMark") != 7) cc::fuzz::fault("the new value did not read back", bytes, "file");
   return 0;
 }

@@ -13,24 +13,10 @@
 
 #include "engine/read_file.h"
 #include "engine/store/save_store.h"
-
-namespace {
-
-std::filesystem::path makeFolder() {
-  std::string name = (std::filesystem::temp_directory_path() / "fuzz-save-XXXXXX").string();
-  if (!::mkdtemp(name.data())) std::abort();
-  return name;
-}
-
-[[noreturn]] void fault(const char* what, const std::string& bytes) {
-  std::fprintf(stderr, "%s\n--- file ---\n%s\n", what, bytes.c_str());
-  std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = makeFolder();
+  static const std::filesystem::path folder = cc::fuzz::scratchFolder("save");
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const auto file = folder / "Fuzz.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -40,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     root = store.openForWriting("Fuzz");
   } catch (const cc::StoreError&) {
-    if (cc::readWholeFile(file).bytes != bytes) fault("a refused file was changed", bytes);
+    if (cc::readWholeFile(file).bytes != bytes) cc::fuzz::fault("a refused file was changed", bytes, "file");
     return 0;
   }
   for (const std::string& key : root->keys()) {
@@ -63,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // a value JSON cannot carry back (an infinity): refused, not written
   }
   try {
-    if (store.openForReading("Fuzz").keys() != root->keys()) fault("the written root reads back other keys", bytes);
+    if (store.openForReading("Fuzz").keys() != root->keys())
+      cc::fuzz::fault("the written root reads back other keys", bytes, "file");
   } catch (const cc::StoreError& e) {
-    fault(e.what(), bytes);
+    cc::fuzz::fault(e.what(), bytes, "file");
   }
   return 0;
 }

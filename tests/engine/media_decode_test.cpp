@@ -6,6 +6,9 @@
 #include <iterator>
 
 #include "engine/media/decode.h"
+#include "engine/media/encode_png.h"
+#include "engine/read_file.h"
+#include "engine/testing/test_game.h"
 
 namespace cc {
 namespace {
@@ -30,6 +33,26 @@ TEST(Decode, PngGivesRgbaTopRowFirst) {
   EXPECT_EQ(pixel(*d.value, 1, 0), (std::array{0, 255, 0, 255}));
   EXPECT_EQ(pixel(*d.value, 0, 1), (std::array{0, 0, 255, 255}));
   EXPECT_EQ(pixel(*d.value, 1, 1), (std::array{255, 255, 255, 128}));
+}
+
+TEST(Decode, AWrittenPngReadsBackPixelForPixel) {
+  testing::TempDir dir;
+  const std::vector<uint8_t> rgba = {
+      255, 0,   0,   255, 0,  255, 0,  255, 0,  0,  255, 255,
+      255, 255, 255, 128, 10, 20,  30, 40,  50, 60, 70,  80};  // 2x3, the last row half transparent
+  const auto file = dir.path() / "shot.png";
+  std::string why;
+  ASSERT_TRUE(writePng(file.string(), 2, 3, rgba, &why)) << why;
+  const auto bytes = readWholeFile(file).bytes;
+  auto d = decodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, "shot");
+  ASSERT_TRUE(d) << d.error;
+  EXPECT_EQ(d.value->width, 2);
+  EXPECT_EQ(d.value->height, 3);
+  EXPECT_EQ(d.value->rgba, rgba);
+
+  EXPECT_FALSE(writePng((dir.path() / "no such folder" / "shot.png").string(), 2, 3, rgba, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(writePng(file.string(), 4, 4, rgba, &why)) << "fewer pixels than the size asks for";
 }
 
 TEST(Decode, JpegGivesOpaqueRgba) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -109,7 +110,7 @@ struct ShadowScene : WorldPassGl {
 
 TEST_F(ShadowScene, FacesAreShadedByTheLightAndTheBoxThrowsAShadow) {
   draw();
-  if (const char* png = std::getenv("WORLD_PASS_PNG")) testing::savePng(png, window->width(), window->height(), pixels);
+  if (const char* png = std::getenv("WORLD_PASS_PNG")) cc::writePng(png, window->width(), window->height(), pixels);
   Pixel top = at({0, 1.4f, 0}), front = at({0, 0.7f, 0.7f});
   EXPECT_GT(top.sum(), front.sum() + 120) << "the top faces the light, the front does not";
   Pixel inShadow = at({1.0f, 0, 0.1f}), inLight = at({-1.5f, 0, 2.5f});
@@ -121,31 +122,18 @@ TEST_F(ShadowScene, FacesAreShadedByTheLightAndTheBoxThrowsAShadow) {
 // A frame drawn into a framebuffer of the caller's own (a picture rather than
 // the window) lands there whole, shadow pass and all: the same pixels as in the window.
 TEST_F(ShadowScene, AFrameGoesToTheFramebufferItWasGiven) {
-  GLuint fbo = 0, colour = 0, depth = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  testing::Framebuffer picture(kWidth, kHeight);
+  ASSERT_TRUE(picture.complete());
   draw();  // the first frame also makes the shadow map
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  EXPECT_EQ(GLuint(bound), fbo);
+  EXPECT_EQ(GLuint(bound), picture.id());
   const std::vector<uint8_t> inPicture = pixels;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   draw();
   size_t differ = 0;
   for (size_t i = 0; i < pixels.size(); ++i) differ += std::abs(int(pixels[i]) - int(inPicture[i])) > 2;
   EXPECT_EQ(differ, 0u) << "of " << pixels.size() << " channels";
-  glDeleteRenderbuffers(1, &colour);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteFramebuffers(1, &fbo);
 }
 
 // Drawn into an off-screen framebuffer (screenshots, benchmarks), the frame with
@@ -153,29 +141,18 @@ TEST_F(ShadowScene, AFrameGoesToTheFramebufferItWasGiven) {
 TEST_F(ShadowScene, AnOffScreenFramebufferGetsTheSameFrameAsTheWindow) {
   draw();
   const std::vector<uint8_t> onWindow = pixels;
-  GLuint fbo = 0, buffers[2] = {0, 0};
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(2, buffers);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, window->width(), window->height());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, window->width(), window->height());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  testing::Framebuffer picture(window->width(), window->height());
+  ASSERT_TRUE(picture.complete());
   // What the framebuffer holds, whichever one the frame left bound.
   auto drawn = [&] {
     draw();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    picture.bind();
     return renderer->readPixels(window->width(), window->height());
   };
   const std::vector<uint8_t> offScreen = drawn();  // the shadow map is made already
   e.service<RenderSettings>().shadowMapSize /= 2;
   const std::vector<uint8_t> newShadowMap = drawn();  // made again, of the new size
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(2, buffers);
-  glDeleteFramebuffers(1, &fbo);
   size_t differ = 0;
   for (size_t i = 0; i < onWindow.size(); ++i) differ += onWindow[i] != offScreen[i];
   EXPECT_EQ(differ, 0u) << "of " << onWindow.size() << " bytes";

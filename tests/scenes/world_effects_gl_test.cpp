@@ -10,6 +10,7 @@
 #include "effects/cube_spawner.h"
 #include "effects/mouse_click_animation.h"
 #include "engine/input/input.h"
+#include "engine/media/encode_png.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -48,7 +49,7 @@ struct WorldEffectsGl : ::testing::Test {
     renderer->draw(buildFrame(e));
     pixels = renderer->readPixels(kWidth, kHeight);
     if (const char* folder = std::getenv("WORLD_EFFECTS_PNG"))
-      testing::savePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
+      cc::writePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
   }
   // The colour where a world point shows; false when it is off the screen.
   bool colourAt(glm::vec3 world, int& r, int& g, int& b) {

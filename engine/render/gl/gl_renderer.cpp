@@ -192,22 +192,71 @@ struct GlRenderer::Impl {
     return raw;
   }
 
+  // The code point that starts at text[i], and where the next one starts.
+  static uint32_t nextCodePoint(const std::string& text, size_t& i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len && i + size_t(k) < text.size(); ++k)
+      cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
+    i = std::min(text.size(), i + size_t(len));
+    return cp;
+  }
+  static bool lacks(TTF_Font* f, uint32_t cp) { return cp > ' ' && !TTF_GlyphIsProvided32(f, cp); }
+
   // The face a text is drawn with: bold or regular, and the fallback family
   // when the first lacks one of its letters (arrows, check marks).
   int faceFor(const std::string& text, bool bold, int px) {
     int face = bold ? 1 : 0;
     TTF_Font* f = font(face, px);
     if (!f || fontSet.fallback.empty()) return face;
-    for (size_t i = 0; i < text.size();) {
-      auto b = static_cast<unsigned char>(text[i]);
-      int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-      for (int k = 1; k < len && i + size_t(k) < text.size(); ++k)
-        cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
-      i += size_t(len);
-      if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return face + 2;
-    }
+    for (size_t i = 0; i < text.size();)
+      if (lacks(f, nextCodePoint(text, i))) return face + 2;
     return face;
+  }
+
+  // A one-line text of the first family but for a few signs ("Avanti ▸"): each
+  // run is drawn in the family that has it, on one baseline, so the words look
+  // like every other text. Null when it does not fit on one line; the caller
+  // then draws it all in the fallback family, wrapped.
+  SurfacePtr mixedLine(const std::string& text, bool bold, int px, int wrap) {
+    if (text.find('\n') != std::string::npos) return nullptr;
+    const int first = bold ? 1 : 0;
+    TTF_Font* faces[2] = {font(first, px), font(first + 2, px)};
+    if (!faces[0] || !faces[1]) return nullptr;
+    struct Run {
+      int face;
+      std::string text;
+      SurfacePtr pixels;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < text.size();) {
+      const size_t start = i;
+      const int face = lacks(faces[0], nextCodePoint(text, i)) ? 1 : 0;
+      if (runs.empty() || runs.back().face != face) runs.push_back({face, {}, nullptr});
+      runs.back().text.append(text, start, i - start);
+    }
+    if (runs.size() < 2) return nullptr;  // all of one family: drawn as any other text
+    int width = 0, ascent = 0, height = 0;
+    for (Run& r : runs) ascent = std::max(ascent, TTF_FontAscent(faces[r.face]));
+    for (Run& r : runs) {
+      r.pixels.reset(TTF_RenderUTF8_Blended(faces[r.face], r.text.c_str(), SDL_Color{255, 255, 255, 255}));
+      if (!r.pixels) return nullptr;
+      width += r.pixels->w;
+      height = std::max(height, ascent - TTF_FontAscent(faces[r.face]) + r.pixels->h);
+    }
+    if (width > wrap) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    SDL_FillRect(out.get(), nullptr, 0);
+    int x = 0;
+    for (Run& r : runs) {
+      SDL_SetSurfaceBlendMode(r.pixels.get(), SDL_BLENDMODE_NONE);  // runs do not overlap: copied as they are
+      SDL_Rect at{x, ascent - TTF_FontAscent(faces[r.face]), r.pixels->w, r.pixels->h};
+      if (SDL_BlitSurface(r.pixels.get(), nullptr, out.get(), &at) != 0) return nullptr;
+      x += r.pixels->w;
+    }
+    return out;
   }
 
   void flush() {
@@ -490,14 +539,17 @@ struct GlRenderer::Impl {
       it->second.lastUsed = frameNo;
       return &it->second;
     }
-    TTF_Font* f = font(faceFor(c.text, c.type.bold, px), px);
+    const int face = faceFor(c.text, c.type.bold, px);
+    TTF_Font* f = font(face, px);
     if (!f) return nullptr;
-    SDL_Color opaque{255, 255, 255, 255};
-    // The lines of a wrapped text line up by the text's own alignment (the
-    // surface may be as wide as the wrap width, so the offset below cannot).
-    const int kLineAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
-    TTF_SetFontWrappedAlign(f, kLineAlign[int(c.align) % 3]);
-    SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), opaque, Uint32(wrap)));
+    SurfacePtr s = face >= 2 ? mixedLine(c.text, c.type.bold, px, wrap) : nullptr;
+    if (!s) {
+      // The lines of a wrapped text line up by the text's own alignment (the
+      // surface may be as wide as the wrap width, so the offset below cannot).
+      const int kLineAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+      TTF_SetFontWrappedAlign(f, kLineAlign[int(c.align) % 3]);
+      s.reset(TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap)));
+    }
     if (!s) return nullptr;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return nullptr;
