@@ -53,6 +53,9 @@ inline constexpr char typeKey = 0;
 
 struct ComponentType {
   const void* key = nullptr;  // &detail::typeKey<T> of the exact type
+  // The type's place among its engine's types, from 0 in the order they were
+  // first used: what tables of facts about types are indexed by.
+  size_t index = 0;
   // Whether this type is a T, by T's key: asked once per pair, then remembered
   // (a failed dynamic_cast compares type names as text, which lookups pay for).
   mutable std::vector<std::pair<const void*, bool>> isA;

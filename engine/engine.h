@@ -327,6 +327,7 @@ const ComponentType& Engine::typeOf() {
   if (it != types_.end()) return *it->second;
   auto t = std::make_unique<ComponentType>();
   t->key = &detail::typeKey<T>;
+  t->index = types_.size();
   t->name = detail::demangle(typeid(T).name());
   Describe<T> d(*t);
   if constexpr (detail::HasDescribe<T>) T::describe(d);

@@ -45,8 +45,9 @@ void tint(AnimationClipData& c, const char* path, const char* component, const c
 }
 
 // The parts of an answer card that move together (the slot itself stays put
-// in its grid cell, so it takes taps while its card moves).
-constexpr const char* kCardParts[] = {"Card", "Key", "Text", "Right", "Wrong"};
+// in its grid cell, so it takes taps while its card moves): the card, with its
+// key chip and marks on it, and the answer's text beside them.
+constexpr const char* kCardParts[] = {"Card", "Text"};
 
 void moveCard(AnimationClipData& c, const char* axis, std::vector<Keyframe> keys) {
   for (const char* part : kCardParts) c.animate(part, "UIRect", std::string("anchoredPosition.") + axis, keys);
@@ -54,9 +55,9 @@ void moveCard(AnimationClipData& c, const char* axis, std::vector<Keyframe> keys
 
 // The ✓ or ✗ badge of a card ("Right" or "Wrong"): a white disc and its mark.
 void badge(AnimationClipData& c, const char* which, float from, float to, float length) {
-  const std::string disc = std::string(which) + "/Badge";
+  const std::string disc = std::string("Card/") + which;
   c.animate(disc, "Image", "color.a", {{0, from}, {length, to}});
-  c.animate(disc + "/Text", "Text", "color.a", {{0, from}, {length, to}});
+  c.animate(disc, "Text", "color.a", {{0, from}, {length, to}});
 }
 
 // A card shown fresh: it rises into place and fades in, plain, without marks.
@@ -557,21 +558,21 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
       auto& anim = slot.add<Animation>();
       anim.addClip(answerRight("AnswerReveal", false));
-      // The answer's key, on a chip where its ✓ or ✗ comes (the badge covers it then).
+      // The answer's key, on a chip at the card's left where its ✓ or ✗ comes (the badge covers it
+      // then): both on the card, so they move with it; each a disc with its letter on one node.
       const std::string digit = std::to_string(i + 1);
       slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
-      Node& key = uiNode(e, "Key", &slot, {{0, 0.5f}, {70, 0}, {64, 64}});
+      Node& key = uiNode(e, "Key", &cardNode, {{0, 0.5f}, {70, 0}, {64, 64}});
       round(key, style::kCardEdge);
       textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
-      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
       for (auto [which, mark, color] :
            {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
-        Node& layer = uiNode(e, which, &slot, kStretch);  // moves with the card; the badge sits at its left
-        Node& badgeNode = uiNode(e, "Badge", &layer, {{0, 0.5f}, {70, 0}, {76, 76}});
+        Node& badgeNode = uiNode(e, which, &cardNode, {{0, 0.5f}, {70, 0}, {76, 76}});
         round(badgeNode, {1, 1, 1, 0});
-        Text& t = label(e, &badgeNode, "Text", kStretch, mark, style::kTextButton, {color.r, color.g, color.b, 0});
-        t.bold = true;
+        textOn(badgeNode, mark, style::kTextButton, {color.r, color.g, color.b, 0}).bold = true;
       }
+      // The answer's text is the slot's own "Text", where the controller writes it.
+      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
       panel(img, Color::white(), false);
       Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});

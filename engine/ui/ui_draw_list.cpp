@@ -90,13 +90,15 @@ bool applyFill(const Image& img, Rect& r, DrawCommand& cmd) {
 }
 
 void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const ToScreen& to, FrameDrawList& out) {
-  DrawCommand cmd;
-  cmd.color = multiply(g.color, g.tint, s.alpha);
-  if (cmd.color.a <= 0) return;
+  const Color color = multiply(g.color, g.tint, s.alpha);
+  if (color.a <= 0) return;
+  if ((kind & ui::kText) && static_cast<const Text*>(&g)->text.empty()) return;
+  // Made where it stays: a command is large, and most are kept.
+  DrawCommand& cmd = out.commands.emplace_back();
+  cmd.color = color;
   Rect r = s.place.own;
   if (kind & ui::kText) {
     auto* t = static_cast<const Text*>(&g);
-    if (t->text.empty()) return;
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = t->text;
     cmd.align = t->alignment;
@@ -109,9 +111,12 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
     cmd.type.shadowColor = multiply(t->shadowColor, g.tint, s.alpha);
   } else if (kind & ui::kImage) {
     auto* img = static_cast<const Image*>(&g);
-    cmd.picture = img->picture;
+    if (img->picture) cmd.picture = img->picture;
     if (img->preserveAspect) r = fitAspect(r, img->picture);
-    if (!applyFill(*img, r, cmd)) return;
+    if (!applyFill(*img, r, cmd)) {
+      out.commands.pop_back();
+      return;
+    }
     const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
     BoxStyle& b = cmd.box;
     b.radius = img->cornerRadius * px;
@@ -132,8 +137,7 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
     cmd.v1 = raw->uvRect.y + raw->uvRect.height;
   }
   place(cmd, r, s, to);
-  if (s.clipped && !overlaps(cmd.rect, cmd.clip)) return;  // scrolled out of sight
-  out.commands.push_back(std::move(cmd));
+  if (s.clipped && !overlaps(cmd.rect, cmd.clip)) out.commands.pop_back();  // scrolled out of sight
 }
 
 // A band `width` wide around r, `gap` away from it, following r's rounded corners
@@ -141,13 +145,12 @@ void emitGraphic(const Graphic& g, uint32_t kind, const ui::WalkState& s, const 
 void ring(Rect r, float radius, float gap, float width, Color color, const ui::WalkState& s, const ToScreen& to,
           FrameDrawList& out) {
   const float grow = gap + width;
-  DrawCommand cmd;
+  DrawCommand& cmd = out.commands.emplace_back();
   cmd.color = color;
   place(cmd, {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow}, s, to);
   const float px = to.scale * glm::length(glm::vec2(s.place.toCanvas[1]));
   cmd.box.ring = width * px;
   cmd.box.radius = (radius > 0 ? radius + grow : 0) * px;
-  out.commands.push_back(std::move(cmd));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // thousands of UI nodes ask this instead of casting every component.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -24,25 +23,18 @@ enum Kind : uint32_t {
 class ComponentKinds {
  public:
   uint32_t of(const Component& c) {
-    const ComponentType* t = &c.type();
-    if (t == lastType_) return lastKinds_;
-    for (auto& [type, kinds] : known_)
-      if (type == t) return remember(t, kinds);
-    uint32_t k = classify(c);
-    known_.emplace_back(t, k);
-    return remember(t, k);
+    const size_t i = c.type().index;
+    if (i < byType_.size() && (byType_[i] & kKnown)) return byType_[i] & ~kKnown;
+    if (i >= byType_.size()) byType_.resize(i + 1, 0);
+    const uint32_t k = classify(c);
+    byType_[i] = k | kKnown;
+    return k;
   }
 
  private:
+  static constexpr uint32_t kKnown = 1u << 31;
   static uint32_t classify(const Component& c);
-  uint32_t remember(const ComponentType* t, uint32_t k) {
-    lastType_ = t;
-    lastKinds_ = k;
-    return k;
-  }
-  std::vector<std::pair<const ComponentType*, uint32_t>> known_;
-  const ComponentType* lastType_ = nullptr;
-  uint32_t lastKinds_ = 0;
+  std::vector<uint32_t> byType_;  // by the type's index; kKnown once classified
 };
 
 }  // namespace cc::ui
