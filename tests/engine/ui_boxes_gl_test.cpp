@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/media/encode_png.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/testing/gl_window.h"
 
@@ -107,7 +108,7 @@ struct UiBoxesGl : ::testing::Test {
     renderer->draw(f);
     auto pixels = renderer->readPixels(kWidth, kHeight);
     if (const char* folder = std::getenv("UI_BOXES_PNG"))
-      testing::savePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
+      writePng(std::string(folder) + "/" + name + ".png", kWidth, kHeight, pixels);
     return pixels;
   }
 };
