@@ -487,6 +487,9 @@ class UIScreen {
   // Puts every live PortraitPlace's placement to its canvas's orientation. Runs
   // at the start of each frame when the screen size changed since the last time.
   static void updateOrientation(Engine& e);
+  // updateOrientation when the screen size changed since it last ran (the
+  // frame start and the pointer's events ask).
+  static void followScreenSize(Engine& e);
   // Every live scroll view.
   static const std::vector<ScrollView*>& scrollViews(Engine& e);
 

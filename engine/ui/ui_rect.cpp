@@ -259,10 +259,7 @@ void PortraitPlace::onEnable() {
   if (!screen.orientationHooked_) {
     screen.orientationHooked_ = true;
     Engine* e = &engine();
-    screen.orientationHook_ = e->frameStarted().connect([e] {
-      UIScreen& s = e->service<UIScreen>();
-      if (s.size != s.orientedFor_) UIScreen::updateOrientation(*e);
-    });
+    screen.orientationHook_ = e->frameStarted().connect([e] { UIScreen::followScreenSize(*e); });
   }
   update();
 }
@@ -278,6 +275,11 @@ void PortraitPlace::describe(Describe<PortraitPlace>& d) {
       .field("sizeDelta", &PortraitPlace::sizeDelta)
       .field("scale", &PortraitPlace::scale)
       .method("update", &PortraitPlace::update);
+}
+
+void UIScreen::followScreenSize(Engine& e) {
+  UIScreen& s = e.service<UIScreen>();
+  if (s.size != s.orientedFor_ && !s.portraitPlaces_.empty()) updateOrientation(e);
 }
 
 void UIScreen::updateOrientation(Engine& e) {

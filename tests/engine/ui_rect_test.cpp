@@ -221,6 +221,34 @@ TEST(PortraitPlace, MovesItsNodeWhileTheCanvasIsPortraitAndPutsItBack) {
   EXPECT_EQ(r.sizeDelta, glm::vec2(1600, 300));
 }
 
+TEST(PortraitPlace, APointerRightAfterTheWindowTurnedMeetsTheNewLayout) {
+  TestGame g;
+  auto& screen = g->service<UIScreen>();
+  screen.size = {1280, 720};
+  Node& canvasNode = makeCanvas(g.engine());
+  canvasNode.get<Canvas>()->portraitResolution = {1080, 1920};
+  auto& es = g->createNode("EventSystem").add<EventSystem>();
+  Button& left = makeButton(g.engine(), canvasNode, "Left", {-600, 0});  // landscape: left and right
+  Button& right = makeButton(g.engine(), canvasNode, "Right", {600, 0});
+  for (auto [b, y] : {std::pair{&left, 300.0f}, std::pair{&right, -300.0f}}) {  // portrait: one above the other
+    auto& place = b->node().add<PortraitPlace>();
+    place.anchoredPosition = {0, y};
+    place.sizeDelta = {800, 200};
+  }
+  int lefts = 0, rights = 0;
+  left.addListener([&] { ++lefts; });
+  right.addListener([&] { ++rights; });
+  g.frames(1);
+  // Where the lower button's centre is on the upright screen: 300 units below the middle.
+  const glm::vec2 lower{360, 640 + 300 * (720.0f / 1080)};
+  EXPECT_EQ(es.hitTest(lower), nullptr);  // nothing there in landscape
+
+  screen.size = {720, 1280};  // turned, and tapped before the next frame
+  es.tap(lower);
+  EXPECT_EQ(rights, 1);
+  EXPECT_EQ(lefts, 0);
+}
+
 TEST(UITypes, DescribeTheirFieldsAndMethods) {
   TestGame g;
   const ComponentType& image = g->typeOf<Image>();
