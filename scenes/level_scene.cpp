@@ -109,7 +109,8 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
         label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 125}, {420, 70}, {1, 0.5f}},
               "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight);
     level.bold = true;
-    build::portrait(level.node(), {{1, 1}, {-style::kMargin, -360}, {420, 60}, {1, 0.5f}});  // under the count
+    // In a portrait window at the left of the question count's line.
+    build::portrait(level.node(), {{0, 1}, {style::kMargin, -430}, {240, 60}, {0, 0.5f}});
   }
 
   auto& outcome = e.createNode("Esito").add<EsitoLivello>();
