@@ -110,7 +110,7 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
               "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight);
     level.bold = true;
     // In a portrait window at the left of the question count's line.
-    build::portrait(level.node(), {{0, 1}, {style::kMargin, -430}, {240, 60}, {0, 0.5f}});
+    build::portrait(level.node(), {{0, 1}, {style::kMargin, -440}, {240, 60}, {0, 0.5f}});
   }
 
   auto& outcome = e.createNode("Esito").add<EsitoLivello>();

@@ -351,9 +351,9 @@ void portraitLayout(Engine& e, Node& quiz) {
   portraitCanvas(quiz);
   // "Domanda 3 di 12" on a line of its own over the question: the top bar's middle is the bonus
   // and the players' strip, which in a game of several players spans the width.
-  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -430}, {420, 60}, {1, 0.5f}});
+  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -440}, {420, 60}, {1, 0.5f}});
   // The question fills what the top bar and the answers leave: more of it on a taller phone.
-  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 470);
+  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 480);
   portrait(quiz, "QuestionPanel/Text", {{0.5f, 0.5f}, {0, 40}, {900, 380}});
   if (Node* answers = quiz.child("Answers")) {
     portrait(*answers, {{0.5f, 0}, {0, 130}, {1000, 764}, {0.5f, 0}});

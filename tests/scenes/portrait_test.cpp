@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/ui/ui.h"
+#include "quiz/orv_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/ranking_scene.h"
@@ -85,6 +86,42 @@ TEST(Portrait, TheQuestionScreenTurnsWithTheWindowWhilePlaying) {
   g->service<UIScreen>().size = {720, 1280};
   g.frames(2);
   EXPECT_TRUE(tapPath(e, answerSlotPath(3)));
+}
+
+// Every text of the players' strip, and the question count, of a game of four on an upright phone.
+TEST(Portrait, TheQuestionCountStaysClearOfAStripOfFourPlayers) {
+  for (bool livesLabels : {false, true}) {
+    SCOPED_TRACE(livesLabels ? "lives as numbers" : "lives as hearts");
+    TestGame g;
+    g->service<UIScreen>().size = {720, 1280};
+    g.loadScene("quiz", [livesLabels](Engine& e) {
+      auto q = std::make_shared<Question>();
+      q->question = "Quante zampe ha un gatto?";
+      q->time = 30;
+      q->answers = {{.answer = "Tre"}, {.answer = "Quattro", .isCorrect = true}, {.answer = "Cinque"}};
+      QuizSceneOptions o;
+      o.questions = makeQuestionList();
+      o.questions->push_back(q);
+      o.playerSlots = 4;
+      o.livesLabels = livesLabels;
+      o.configure = [](OrvGameController& c) { c.numberOfPlayers = 4; };
+      buildQuizScene(e, o);
+    });
+    auto* c = g->findComponent<OrvGameController>();
+    ASSERT_TRUE(g.until([&] { return c->askingQuestion; }, 600));
+    g.seconds(1);  // the strip slid to the player whose turn it is
+    const Rect count = onScreen(g.engine(), std::string(kQuizCanvas) + "/Progress");
+    EXPECT_LE(count.x + count.width, 720.5f);
+    int texts = 0;
+    for (Text* t : g->find(std::string(kQuizCanvas) + "/PlayersObject")->getAll<Text>()) {
+      if (!t->node().activeInHierarchy()) continue;
+      ++texts;
+      Rect r = t->get<UIRect>()->canvasRect();
+      const float s = Canvas::of(t->node())->scaleFactor();
+      EXPECT_TRUE(apart({r.x * s, r.y * s, r.width * s, r.height * s}, count)) << t->node().path();
+    }
+    EXPECT_GE(texts, 4 * 2);  // names and scores at least
+  }
 }
 
 TEST(Portrait, MainScreensFillAnUprightPhone) {
