@@ -161,6 +161,24 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("victoryScreen", &QuizLook::victoryScreen);
 }
 
+void AnswerMark::onLateFrame() {
+  const int mark = judged > 1.5f ? 2 : judged > 0.5f ? 1 : 0;
+  if (mark == shown_) return;
+  Text* t = node().get<Text>();
+  if (!t) return;
+  t->text = mark == 2 ? "✗" : mark == 1 ? "✓" : key;
+  t->fontSize = mark ? markSize : keySize;
+  shown_ = mark;
+}
+
+void AnswerMark::describe(Describe<AnswerMark>& d) {
+  d.name("AnswerMark")
+      .field("key", &AnswerMark::key)
+      .field("judged", &AnswerMark::judged)
+      .field("keySize", &AnswerMark::keySize)
+      .field("markSize", &AnswerMark::markSize);
+}
+
 // ---- the wheel ----
 
 namespace {

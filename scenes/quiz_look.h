@@ -53,6 +53,23 @@ class QuizLook : public Component {
   bool overShown_ = false, victoryShown_ = false;
 };
 
+// An answer card's chip: the answer's key ("1") until the answer is judged,
+// then its mark, ✓ right or ✗ wrong, on the node's Text. The answer clips
+// write `judged` (0 not judged, 1 right, 2 wrong) and tint the chip's disc and
+// letter themselves.
+class AnswerMark : public Component {
+ public:
+  std::string key;
+  float judged = 0;
+  float keySize = 44, markSize = 56;  // canvas units
+
+  void onLateFrame() override;
+  static void describe(Describe<AnswerMark>& d);
+
+ private:
+  int shown_ = -1;
+};
+
 class WheelLook : public Component {
  public:
   Ref<OrvCategorySelector> selector;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
-#include <tuple>
 
 #include "ads/carica_interstiziale.h"
 #include "ads/interstiziale.h"
@@ -53,11 +52,15 @@ void moveCard(AnimationClipData& c, const char* axis, std::vector<Keyframe> keys
   for (const char* part : kCardParts) c.animate(part, "UIRect", std::string("anchoredPosition.") + axis, keys);
 }
 
-// The ✓ or ✗ badge of a card ("Right" or "Wrong"): a white disc and its mark.
-void badge(AnimationClipData& c, const char* which, float from, float to, float length) {
-  const std::string disc = std::string("Card/") + which;
-  c.animate(disc, "Image", "color.a", {{0, from}, {length, to}});
-  c.animate(disc, "Text", "color.a", {{0, from}, {length, to}});
+// The chip of a card: from its key on the card's edge colour (`mark` 0) to
+// its ✓ (1) or ✗ (2) in `ink` on a white disc, a little larger.
+constexpr float kMarkGrowth = 76.0f / 64.0f;
+void chip(AnimationClipData& c, float mark, Color disc, Color ink, float length) {
+  tint(c, "Card/Key", "Image", "color", style::kCardEdge, disc, length);
+  tint(c, "Card/Key", "Text", "color", style::kInkSoft, ink, length);
+  c.animate("Card/Key", "AnswerMark", "judged", {{0, mark}});
+  const float grow = mark > 0 ? kMarkGrowth : 1;
+  for (const char* axis : {"scale.x", "scale.y"}) c.animate("Card/Key", "Transform", axis, {{0, 1}, {length, grow}});
 }
 
 // A card shown fresh: it rises into place and fades in, plain, without marks.
@@ -70,8 +73,7 @@ AnimationClip answerShow(bool motion) {
   moveCard(*c, "x", {{0, 0}});
   tint(*c, "Card", "Image", "color", style::kCard, style::kCard, t);
   tint(*c, "Text", "Text", "color", style::kInk, style::kInk, t);
-  badge(*c, "Right", 0, 0, t);
-  badge(*c, "Wrong", 0, 0, t);
+  chip(*c, 0, style::kCardEdge, style::kInkSoft, t);
   c->animate("", "Transform", "scale.x", {{0, 1}});
   c->animate("", "Transform", "scale.y", {{0, 1}});
   return c;
@@ -92,7 +94,7 @@ AnimationClip answerRight(const char* name, bool pop) {
   const float t = style::kJudge;
   tint(*c, "Card", "Image", "color", style::kCard, style::kRight, t);
   tint(*c, "Text", "Text", "color", style::kInk, style::kOnState, t);
-  badge(*c, "Right", 0, 1, t);
+  chip(*c, 1, Color::white(), style::kRight, t);
   if (pop)
     for (const char* axis : {"scale.x", "scale.y"})
       c->animate("", "Transform", axis, {{0, 1}, {t * 0.5f, 1.06f}, {t, 1}});
@@ -106,7 +108,7 @@ AnimationClip answerWrong(bool motion) {
   const float t = style::kJudge, s = style::kShake;
   tint(*c, "Card", "Image", "color", style::kCard, style::kWrong, t);
   tint(*c, "Text", "Text", "color", style::kInk, style::kOnState, t);
-  badge(*c, "Wrong", 0, 1, t);
+  chip(*c, 2, Color::white(), style::kWrong, t);
   if (motion) moveCard(*c, "x", {{0, 0}, {s * 0.15f, -22}, {s * 0.35f, 18}, {s * 0.55f, -12}, {s * 0.75f, 7}, {s, 0}});
   return c;
 }
@@ -559,19 +561,17 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
       auto& anim = slot.add<Animation>();
       anim.addClip(answerRight("AnswerReveal", false));
-      // The answer's key, on a chip at the card's left where its ✓ or ✗ comes (the badge covers it
-      // then): both on the card, so they move with it; each a disc with its letter on one node.
+      // The answer's key, on a chip at the card's left that turns into its ✓ or ✗: on the card, so
+      // it moves with it.
       const std::string digit = std::to_string(i + 1);
       slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
       Node& key = uiNode(e, "Key", &cardNode, {{0, 0.5f}, {70, 0}, {64, 64}});
       round(key, style::kCardEdge);
       textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
-      for (auto [which, mark, color] :
-           {std::tuple{"Right", "✓", style::kRight}, std::tuple{"Wrong", "✗", style::kWrong}}) {
-        Node& badgeNode = uiNode(e, which, &cardNode, {{0, 0.5f}, {70, 0}, {76, 76}});
-        round(badgeNode, {1, 1, 1, 0});
-        textOn(badgeNode, mark, style::kTextButton, {color.r, color.g, color.b, 0}).bold = true;
-      }
+      auto& mark = key.add<AnswerMark>();
+      mark.key = digit;
+      mark.keySize = style::kTextCaption;
+      mark.markSize = style::kTextButton / kMarkGrowth;
       // The answer's text is the slot's own "Text", where the controller writes it.
       label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});

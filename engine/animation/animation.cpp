@@ -171,12 +171,13 @@ void Animation::onStart() {
 }
 
 void Animation::onLateFrame() {
-  float dt = float(engine().time().delta());
-  const bool reduced = engine().service<MotionSettings>().reduced;
   // Those playing now: a queued clip that takes over below waits for the next frame to advance.
   std::vector<AnimationState*> playing;
   for (auto& s : states_)
     if (s->enabled) playing.push_back(s.get());
+  if (playing.empty()) return;  // at rest, as most are most of the time
+  float dt = float(engine().time().delta());
+  const bool reduced = engine().service<MotionSettings>().reduced;
   for (AnimationState* p : playing) {
     AnimationState& s = *p;
     if (s.justStarted_)

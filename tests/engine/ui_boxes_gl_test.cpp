@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/media/encode_png.h"
@@ -89,12 +90,26 @@ FrameDrawList boxes() {
   tiny.box.radius = 4;
   tiny.box.outline = 1;
   f.commands.push_back(tiny);
+  auto checks = std::make_shared<PictureData>();  // a rounded picture: a gradient of squares, cropped
+  checks->width = checks->height = 8;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      checks->rgba.insert(checks->rgba.end(), {uint8_t(x * 32), uint8_t(y * 32), uint8_t((x + y) % 2 * 255), 255});
+  DrawCommand photo = boxAt({270.3f, 290.6f, 160.2f, 60.1f}, Color::white());
+  photo.picture = checks;
+  photo.u1 = 0.75f;
+  photo.v0 = 0.25f;
+  photo.box.radius = 14;
+  photo.box.shadow = 8;
+  photo.box.shadowColor = rgb(0x0A0514, 0.45f);
+  f.commands.push_back(photo);
   return f;
 }
 
 struct UiBoxesGl : ::testing::Test {
   std::unique_ptr<testing::GlWindow> window;
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<testing::Framebuffer> picture;
 
   void SetUp() override {
     std::string error;
@@ -102,6 +117,8 @@ struct UiBoxesGl : ::testing::Test {
     if (!window) GTEST_SKIP() << error;
     renderer = GlRenderer::create(findDefaultFont(CENTOCUBI_ASSETS), &error);
     ASSERT_TRUE(renderer) << error;
+    picture = std::make_unique<testing::Framebuffer>(kWidth, kHeight);
+    ASSERT_TRUE(picture->complete());
   }
   std::vector<uint8_t> drawn(const FrameDrawList& f, bool split, const char* name) {
     renderer->setSplitBoxes(split);

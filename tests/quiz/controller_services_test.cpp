@@ -45,8 +45,8 @@ TEST(ControllerServices, SlotsAndTheBonusPlayTheirClipsAndEffectsSoundOnTheSound
 
   g.tapAnswer(0);
   g.game.seconds(0.25);
-  EXPECT_GT(card->color.g, card->color.r);                                      // tinted as the right answer
-  EXPECT_GT(g.node("Answers/Answer1/Card/Right")->get<Text>()->color.a, 0.9f);  // with its ✓
+  EXPECT_GT(card->color.g, card->color.r);                                // tinted as the right answer
+  EXPECT_EQ(g.node("Answers/Answer1/Card/Key")->get<Text>()->text, "✓");  // with its ✓
   EXPECT_EQ(playedSounds(g.engine()), std::vector<std::string>{"Correct"});
   EXPECT_FALSE(g.game.log().contains(LogLevel::Warning, "no clip"));
 }
