@@ -131,8 +131,9 @@ class PortraitPlace : public Component {
  private:
   void put(bool portrait);
   bool applied_ = false;
-  glm::vec2 own_[5]{};  // the node's own placement, while the portrait one is on
-  glm::vec2 ownScale_{1.0f};
+  struct Own {  // the node's own placement, kept while the portrait one is on
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+  } own_{};
 };
 
 // Anything drawn: a colour, and whether it catches the pointer.

@@ -236,19 +236,22 @@ void PortraitPlace::put(bool portrait) {
   if (!r) return;
   Transform& t = node().transform;
   if (portrait) {
-    if (!applied_) {
-      own_[0] = r->anchorMin, own_[1] = r->anchorMax, own_[2] = r->pivot, own_[3] = r->anchoredPosition,
-      own_[4] = r->sizeDelta;
-      ownScale_ = {t.scale.x, t.scale.y};
-    }
-    r->anchorMin = anchorMin, r->anchorMax = anchorMax, r->pivot = pivot, r->anchoredPosition = anchoredPosition,
+    if (!applied_)
+      own_ = {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta, {t.scale.x, t.scale.y}};
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->anchoredPosition = anchoredPosition;
     r->sizeDelta = sizeDelta;
     if (scale != 0) t.scale.x = t.scale.y = scale;
     applied_ = true;
   } else if (applied_) {
-    r->anchorMin = own_[0], r->anchorMax = own_[1], r->pivot = own_[2], r->anchoredPosition = own_[3],
-    r->sizeDelta = own_[4];
-    if (scale != 0) t.scale.x = ownScale_.x, t.scale.y = ownScale_.y;
+    r->anchorMin = own_.anchorMin;
+    r->anchorMax = own_.anchorMax;
+    r->pivot = own_.pivot;
+    r->anchoredPosition = own_.anchoredPosition;
+    r->sizeDelta = own_.sizeDelta;
+    if (scale != 0) t.scale.x = own_.scale.x, t.scale.y = own_.scale.y;
     applied_ = false;
   }
 }
