@@ -1,6 +1,8 @@
 // Feeds arbitrary JSON text to the cloud as a value. Whatever it holds, the
 // checks and the text form never throw or crash; a value the cloud accepts is
 // stored and read back the same, less what means "nothing" (nulls, empty objects).
+// Set as a whole record, it is in the ranking by punteggio exactly when its
+// punteggio is a number, and the ranking gives the record as it reads back.
 #include <unistd.h>
 
 #include <cstdint>
@@ -54,5 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const cc::Snapshot back = tree.read(path);
   (void)back.text();
   if (back.value() != stored(value)) cc::fuzz::fault(("read back as " + back.value().dump()).c_str(), text, "value");
+
+  // The only record that can have a punteggio: "fuzz" holds nothing but "value".
+  const auto record = cc::CloudPath::parse("rec").value;
+  if (!tree.set(record, value).ok()) cc::fuzz::fault("a value stored below a record was refused as one", text, "value");
+  const cc::CloudValue whole = tree.read(record).value();
+  const cc::Snapshot top = tree.topByChild(cc::CloudPath().child("punteggio"), 1);
+  const bool ranked = whole.is_object() && whole.contains("punteggio") && whole["punteggio"].is_number();
+  if (ranked != top.hasChild("rec") || top.childCount() > 1)
+    cc::fuzz::fault(ranked ? "a record with a score is not ranked" : "a record without a score is ranked", text,
+                    "value");
+  if (ranked && top.child("rec").value() != whole)
+    cc::fuzz::fault(("ranked as " + top.child("rec").value().dump()).c_str(), text, "value");
   return 0;
 }

@@ -76,13 +76,93 @@ void flatten(const std::string& prefix, const CloudValue& value, std::vector<std
 
 using namespace tree_rows;
 
-CloudTree::CloudTree(sql::Database& db) : db_(db) {
-  db_.exec(
+namespace {
+
+// The layout a file is in, kept in its header (user_version): 0 is a new file
+// or one of leaf rows only, 1 has the ranking's copies and index.
+constexpr int64_t kLayout = 1;
+
+int64_t layoutOf(sql::Database& db) {
+  auto s = db.prepare("PRAGMA user_version");
+  return s.step() ? s.integer(0) : 0;
+}
+
+// The copies a record's punteggio row carries, from the record's other leaf
+// rows; `r` is SQL naming the record (new.record in a trigger).
+std::string copiesFor(const std::string& r) {
+  auto leaf = [&](const char* what, const char* rest) {
+    return std::string("(SELECT ") + what + " FROM tree AS l WHERE l.record = " + r + " AND l.rest = '" + rest + "')";
+  };
+  return "nome_kind = " + leaf("l.kind", "nome") + ", nome = " + leaf("coalesce(l.num, l.txt)", "nome") +
+         ", cubi_kind = " + leaf("l.kind", "cubi") + ", cubi = " + leaf("coalesce(l.num, l.txt)", "cubi") +
+         ", others = (SELECT count(*) FROM tree AS l WHERE l.record = " + r +
+         " AND l.rest NOT IN ('nome', 'punteggio', 'cubi'))";
+}
+
+// The schema of layout 1, and the step from a file of layout 0. A record's
+// punteggio row also carries copies of the record's `nome` and `cubi` leaves
+// (kind and value) and the count of its other leaves; a partial index over
+// the punteggio rows holds all of them in (number, record) order, so the
+// ranking is one range scan of that index, and an add to a score changes one
+// row and its index entries, as a plain table would. Triggers on the leaf rows
+// keep the copies in step inside every write's own transaction, whoever
+// writes the rows.
+std::string layoutOneSql() {
+  std::string sql =
       "CREATE TABLE IF NOT EXISTS tree("
       "  record TEXT NOT NULL, rest TEXT NOT NULL, kind INTEGER NOT NULL, num, txt TEXT,"
       "  PRIMARY KEY (record, rest)) WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL;"
-      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;");
+      "CREATE TABLE IF NOT EXISTS applied(key TEXT PRIMARY KEY, result TEXT NOT NULL) WITHOUT ROWID;"
+      "ALTER TABLE tree ADD COLUMN nome_kind INTEGER;"
+      "ALTER TABLE tree ADD COLUMN nome;"
+      "ALTER TABLE tree ADD COLUMN cubi_kind INTEGER;"
+      "ALTER TABLE tree ADD COLUMN cubi;"
+      "ALTER TABLE tree ADD COLUMN others INTEGER NOT NULL DEFAULT 0;"
+      // punteggio numbers are ranked from their own index; this one serves every other child.
+      "DROP INDEX IF EXISTS tree_by_number;"
+      "CREATE INDEX tree_by_number ON tree(rest, num, record) WHERE num IS NOT NULL AND rest <> 'punteggio';"
+      "CREATE INDEX tree_ranked ON tree(num, record, nome_kind, nome, cubi_kind, cubi, others)"
+      "  WHERE rest = 'punteggio' AND num IS NOT NULL;"
+      // Leaves change in place or come and go; they never move (the triggers follow them by key).
+      "CREATE TRIGGER tree_leaves_stay BEFORE UPDATE OF record, rest ON tree"
+      " BEGIN SELECT RAISE(ABORT, 'a leaf row is not moved'); END;";
+  sql += "CREATE TRIGGER tree_score_in AFTER INSERT ON tree WHEN new.rest = 'punteggio' BEGIN UPDATE tree SET " +
+         copiesFor("new.record") + " WHERE record = new.record AND rest = 'punteggio'; END;";
+  // The copy of nome or cubi in the record's punteggio row, as `value` (and its kind) say.
+  auto copy = [](const std::string& at, const std::string& kind, const std::string& value) {
+    std::string out;
+    for (std::string field : {"nome", "cubi"})
+      out += " UPDATE tree SET " + field + "_kind = " + kind + ", " + field + " = " + value + " WHERE " + at +
+             ".rest = '" + field + "' AND record = " + at + ".record AND rest = 'punteggio';";
+    return out;
+  };
+  const std::string fields = "rest IN ('nome', 'cubi')";
+  sql += "CREATE TRIGGER tree_field_in AFTER INSERT ON tree WHEN new." + fields + " BEGIN" +
+         copy("new", "new.kind", "coalesce(new.num, new.txt)") + " END;";
+  sql += "CREATE TRIGGER tree_field_change AFTER UPDATE OF kind, num, txt ON tree WHEN new." + fields + " BEGIN" +
+         copy("new", "new.kind", "coalesce(new.num, new.txt)") + " END;";
+  sql += "CREATE TRIGGER tree_field_out AFTER DELETE ON tree WHEN old." + fields + " BEGIN" +
+         copy("old", "NULL", "NULL") + " END;";
+  const std::string other = "rest NOT IN ('nome', 'punteggio', 'cubi')";
+  sql += "CREATE TRIGGER tree_other_in AFTER INSERT ON tree WHEN new." + other +
+         " BEGIN UPDATE tree SET others = others + 1 WHERE record = new.record AND rest = 'punteggio'; END;";
+  sql += "CREATE TRIGGER tree_other_out AFTER DELETE ON tree WHEN old." + other +
+         " BEGIN UPDATE tree SET others = others - 1 WHERE record = old.record AND rest = 'punteggio'; END;";
+  // The records a file of layout 0 already holds.
+  sql += "UPDATE tree SET " + copiesFor("tree.record") + " WHERE rest = 'punteggio';";
+  sql += "PRAGMA user_version = 1;";
+  return sql;
+}
+
+}  // namespace
+
+CloudTree::CloudTree(sql::Database& db) : db_(db) {
+  if (layoutOf(db_) >= kLayout) return;
+  // Made, or brought up from layout 0, in one transaction: another process
+  // opening the file at the same time waits and then finds it done.
+  sql::Transaction t(db_, sql::Transaction::Kind::Write);
+  if (layoutOf(db_) < kLayout) db_.exec(layoutOneSql().c_str());
+  t.commit();
 }
 
 void CloudTree::removeAt(const CloudPath& path) {
@@ -212,16 +292,24 @@ Snapshot CloudTree::read(const CloudPath& path) {
   return Snapshot(path.isRoot() ? std::string() : path.keys().back(), std::move(out));
 }
 
-// The chosen records come from the end of the index; each one's leaves follow
-// it by its key. The records' order is restored afterwards (a hundred keys),
-// rather than sorting every leaf row in the query.
+// The ranking by punteggio: the end of its index, each entry the whole record
+// unless the record has leaves besides nome, punteggio and cubi.
 const char* const CloudTree::kTopQuery =
+    "SELECT num, record, nome_kind, nome, cubi_kind, cubi, others FROM tree"
+    " WHERE rest = 'punteggio' AND num IS NOT NULL ORDER BY num DESC, record DESC LIMIT ?1";
+
+// By any other child: the chosen records come from the end of the index; each
+// one's leaves follow it by its key. The records' order is restored afterwards
+// (a hundred keys), rather than sorting every leaf row in the query.
+const char* const CloudTree::kTopByOtherQuery =
     "SELECT top.record, top.num, leaf.rest, leaf.kind, leaf.num, leaf.txt"
-    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL"
+    " FROM (SELECT record, num FROM tree WHERE rest = ?1 AND num IS NOT NULL AND rest <> 'punteggio'"
     "       ORDER BY num DESC, record DESC LIMIT ?2) AS top"
     " JOIN tree AS leaf ON leaf.record = top.record";
 
 namespace {
+
+const char* const kRankedChild = "punteggio";
 
 // A number as SQLite compares it: whole numbers and floats by value.
 struct RankNumber {
@@ -236,11 +324,67 @@ struct RankNumber {
   }
 };
 
+// A copied field of a punteggio row: its kind at `kindCol`, the number or text after it.
+CloudValue fieldValue(const sql::Statement& s, int kindCol) {
+  switch (s.integer(kindCol)) {
+    case kWhole:
+      return s.integer(kindCol + 1);
+    case kFloat:
+      return s.real(kindCol + 1);
+    case kText:
+      return s.text(kindCol + 1);
+    case kFalse:
+      return false;
+    case kTrue:
+      return true;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+void CloudTree::topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
+                           std::vector<std::string>& withOthers) {
+  out = CloudValue::object();
+  auto& records = out.get_ref<CloudValue::object_t&>();
+  order.clear();
+  order.reserve(static_cast<size_t>(std::min<int64_t>(limit, 1000)));
+  withOthers.clear();
+  auto s = db_.prepare(kTopQuery);
+  s.bind(1, limit);
+  while (s.step()) {
+    auto [at, added] = records.emplace(s.text(1), CloudValue::object());
+    if (!added) continue;  // one entry per record: never, but a key twice would not be a second record
+    auto& fields = at->second.get_ref<CloudValue::object_t&>();
+    // In key order: cubi, nome, punteggio. A kind of 0 (NULL) is a leaf the record lacks.
+    if (s.integer(4) != 0) fields.emplace_hint(fields.end(), "cubi", fieldValue(s, 4));
+    if (s.integer(2) != 0) fields.emplace_hint(fields.end(), "nome", fieldValue(s, 2));
+    fields.emplace_hint(fields.end(), kRankedChild, s.isInteger(0) ? CloudValue(s.integer(0)) : CloudValue(s.real(0)));
+    if (s.integer(6) != 0) withOthers.push_back(at->first);
+    order.push_back(at->first);
+  }
+  std::reverse(order.begin(), order.end());  // ascending, as the index orders them: by number, then record key
+}
+
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
-  auto s = db_.prepare(kTopQuery);  // one statement: one consistent read
-  s.bind(1, child.text()).bind(2, static_cast<int64_t>(std::min<size_t>(n, INT64_MAX)));
+  const int64_t limit = static_cast<int64_t>(std::min<size_t>(n, INT64_MAX));
+  if (child.text() != kRankedChild) return topByOtherChild(child, limit);
+  CloudValue out;
+  std::vector<std::string> order, withOthers;
+  topEntries(limit, out, order, withOthers);  // one statement: one consistent read
+  if (!withOthers.empty()) {
+    // Some records have more leaves: the entries again, and those records' leaves, in one read.
+    sql::Transaction t(db_, sql::Transaction::Kind::Read);
+    topEntries(limit, out, order, withOthers);
+    for (auto& record : withOthers) out[record] = recordValue(record);
+    t.commit();
+  }
+  return Snapshot(std::string(), std::move(out), std::move(order));
+}
+
+Snapshot CloudTree::topByOtherChild(const CloudPath& child, int64_t limit) {
+  auto s = db_.prepare(kTopByOtherQuery);  // one statement: one consistent read
+  s.bind(1, child.text()).bind(2, limit);
   struct Ranked {
     RankNumber by;
     std::string record;
@@ -274,9 +418,18 @@ Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
 }
 
 int64_t CloudTree::placeByChild(const CloudPath& child, const std::string& record) {
-  // Counted on the same index, from the record's own entry upwards.
+  if (child.text() == kRankedChild) {
+    // Counted on the punteggio index, from the record's own entry upwards.
+    auto s = db_.prepare(
+        "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = 'punteggio' AND o.num IS NOT NULL"
+        "  AND (o.num, o.record) > (m.num, m.record))"
+        " FROM tree m WHERE m.record = ?1 AND m.rest = 'punteggio' AND m.num IS NOT NULL");
+    s.bind(1, record);
+    return s.step() ? s.integer(0) : 0;
+  }
+  // Counted on the index, from the record's own entry upwards.
   auto s = db_.prepare(
-      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL"
+      "SELECT 1 + (SELECT count(*) FROM tree o WHERE o.rest = ?1 AND o.num IS NOT NULL AND o.rest <> 'punteggio'"
       "  AND (o.num, o.record) > (m.num, m.record))"
       " FROM tree m WHERE m.record = ?2 AND m.rest = ?1 AND m.num IS NOT NULL");
   s.bind(1, child.text()).bind(2, record);

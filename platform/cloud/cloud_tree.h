@@ -3,7 +3,15 @@
 // record) and the rest of its path, with its type and value. Numbers sit in an
 // untyped column, so whole and floating-point numbers compare as numbers; an
 // index on (rest of path, number, record) serves "top N records by a child"
-// from its end, without reading the other records.
+// from its end, without reading the other records. The ranking's own child,
+// `punteggio`, has an index of its own: a record's punteggio row also carries
+// copies of its `nome` and `cubi` and the count of its other leaves, and the
+// index over those rows holds them all, so the best hundred are one range
+// scan. Triggers on the leaf rows keep the copies in step within each write's
+// transaction, for whoever inserts, changes in place or deletes the rows (a
+// row is never moved to another key; INSERT OR REPLACE, whose deletes fire no
+// trigger, is not used on them). A file of the earlier layout (without the
+// copies) gets them when it is opened.
 // Internal to platform/cloud: synchronous, one thread at a time per connection.
 // Every write is one IMMEDIATE transaction; errors throw sql::SqlError.
 
@@ -38,7 +46,7 @@ void flatten(const std::string& prefix, const CloudValue& value, std::vector<std
 
 class CloudTree {
  public:
-  explicit CloudTree(sql::Database& db);  // makes the schema when missing
+  explicit CloudTree(sql::Database& db);  // makes the schema when missing, brings an earlier one up
 
   // Replaces what is at `path` (not the root) with `value`; null removes it.
   // A non-empty `onceKey` already applied makes set() and add() change nothing
@@ -54,8 +62,10 @@ class CloudTree {
   // path below each record), as one snapshot whose children are in ascending
   // order (ties by record key).
   Snapshot topByChild(const CloudPath& child, size_t n);
-  // The query behind topByChild: ?1 the child's path below a record, ?2 n.
+  // The queries behind topByChild: by `punteggio` (?1 n), and by any other
+  // child (?1 the child's path below a record, ?2 n).
   static const char* const kTopQuery;
+  static const char* const kTopByOtherQuery;
   // The 1-based place of `record` in that order taken from its end (highest
   // first); 0 when it has no number at `child`.
   int64_t placeByChild(const CloudPath& child, const std::string& record);
@@ -69,6 +79,11 @@ class CloudTree {
   void insertLeaf(const std::string& record, const std::string& rest, const CloudValue& value);
   CloudValue recordValue(const std::string& record);
   Snapshot recordsOf(sql::Statement& rows);
+  // The best `limit` records by punteggio from its index, ascending in `order`;
+  // the keys of those that have more leaves than the index holds in `withOthers`.
+  void topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
+                  std::vector<std::string>& withOthers);
+  Snapshot topByOtherChild(const CloudPath& child, int64_t limit);
   std::optional<CloudValue> appliedBefore(std::string_view onceKey);
   void markApplied(std::string_view onceKey, const CloudValue& result);
 

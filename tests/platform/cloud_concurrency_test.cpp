@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "cloud_helpers.h"
@@ -60,6 +61,14 @@ TEST(CloudConcurrency, EightWritersAddingAtOnceLoseNothing) {
   ASSERT_TRUE(snap.ok());
   EXPECT_EQ(snap.value.child("cubi").value(), kThreads * kRuns);
   EXPECT_EQ(snap.value.child("punteggio").text(), std::to_string(expected));
+  // The ranking saw every add too: the record as it reads.
+  std::optional<Outcome<Snapshot>> top;
+  game->service<CloudService>().root().orderByChild("punteggio").keepLast(1).readOnce([&](const Outcome<Snapshot>& r) {
+    top = r;
+  });
+  settle(game);
+  ASSERT_TRUE(top && top->ok());
+  EXPECT_EQ(top->value.child(uid).value(), snap.value.value());
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <map>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/testing/test_game.h"
 #include "platform/cloud/cloud_tree.h"
@@ -69,6 +72,15 @@ TEST(CloudCrash, AWriterKilledMidTransactionLeavesOldOrNewValues) {
     ASSERT_EQ(integrity(file), "ok") << "after kill " << kills;
     sql::Database db(file, 10000);
     CloudTree tree(db);
+    // The ranking's copies went with the leaves: the same records, whole, in the same order.
+    Snapshot top = tree.topByChild(CloudPath().child("punteggio"), 10);
+    for (const char* id : {"alfa", "beta"}) EXPECT_EQ(top.child(id).value(), tree.read(CloudPath().child(id)).value());
+    if (top.childCount() == 2) {
+      auto score = [&](const std::string& id) { return top.child(id).child("punteggio").value().get<int64_t>(); };
+      std::vector<std::string> order = {"alfa", "beta"};
+      if (score("beta") < score("alfa")) std::swap(order[0], order[1]);
+      EXPECT_EQ(top.order(), order) << "after kill " << kills;
+    }
     for (const char* id : {"alfa", "beta"}) {
       auto v = tree.read(CloudPath().child(id)).value();
       if (v.is_null()) continue;  // killed before its first commit

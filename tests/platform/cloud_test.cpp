@@ -98,28 +98,38 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
   ASSERT_TRUE(all && all->ok());
   EXPECT_EQ(all->value.children().size(), 5u);
 
-  // The plan of the query behind it: a walk down the index from its end (no
-  // table scan, no sort of the records), then each chosen record's leaves by
-  // its key. Only the chosen records' leaves may be sorted.
+  // The plans of the queries behind it. By punteggio: a walk down its index
+  // from its end, no sort and nothing else read. By another child: a
+  // walk down the index from its end (no table scan, no sort of the records),
+  // then each chosen record's leaves by its key.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((game.dataDir() / "cloud.sqlite3").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(
-      sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + CloudTree::kTopQuery).c_str(), -1, &s, nullptr),
-      SQLITE_OK);
-  std::vector<std::string> steps;
-  while (sqlite3_step(s) == SQLITE_ROW) steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  std::string plan;
-  for (auto& step : steps) plan += step + "\n";
-  auto has = [&](const char* what) {
+  auto planOf = [&](const char* query) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + query).c_str(), -1, &s, nullptr), SQLITE_OK);
+    std::vector<std::string> steps;
+    while (sqlite3_step(s) == SQLITE_ROW) steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+    sqlite3_finalize(s);
+    return steps;
+  };
+  auto has = [](const std::vector<std::string>& steps, const char* what) {
     return std::any_of(steps.begin(), steps.end(), [&](auto& step) { return step.find(what) != std::string::npos; });
   };
-  EXPECT_TRUE(has("SEARCH tree USING COVERING INDEX tree_by_number")) << plan;
-  EXPECT_TRUE(has("SEARCH leaf USING PRIMARY KEY (record=?)")) << plan;
-  EXPECT_FALSE(has("SCAN tree")) << plan;
-  EXPECT_FALSE(has("SCAN leaf")) << plan;
+  auto text = [](const std::vector<std::string>& steps) {
+    std::string plan;
+    for (auto& step : steps) plan += step + "\n";
+    return plan;
+  };
+  const auto ranked = planOf(CloudTree::kTopQuery);
+  EXPECT_TRUE(has(ranked, "SEARCH tree USING COVERING INDEX tree_ranked")) << text(ranked);
+  EXPECT_EQ(ranked.size(), 1u) << text(ranked);  // no temporary tree to sort in, no other table
+  EXPECT_FALSE(has(ranked, "TEMP B-TREE")) << text(ranked);
+  const auto other = planOf(CloudTree::kTopByOtherQuery);
+  sqlite3_close(db);
+  EXPECT_TRUE(has(other, "SEARCH tree USING COVERING INDEX tree_by_number")) << text(other);
+  EXPECT_TRUE(has(other, "SEARCH leaf USING PRIMARY KEY (record=?)")) << text(other);
+  EXPECT_FALSE(has(other, "SCAN tree")) << text(other);
+  EXPECT_FALSE(has(other, "SCAN leaf")) << text(other);
 }
 
 // An add changes the stored leaf in place: the sum's kind (whole, or a float
