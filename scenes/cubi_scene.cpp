@@ -150,9 +150,10 @@ void hud(Engine& e) {
   back.bindings.push_back(call(back.node(), "LoadLevel"));
   // In a portrait window the chip is narrower, its help on more lines, clear of "Menu".
   portraitCanvas(canvas);
-  portrait(top, {{0, 1}, {m, -m}, {660, 340}, {0, 1}});
-  portrait(top, "Nome", {{0.5f, 1}, {0, -55}, {600, 80}});
-  portrait(top, "Aiuto", {{0.5f, 0}, {0, 125}, {620, 230}});
+  portrait(top, {{0, 1}, {m, -m}, {760, 330}, {0, 1}});
+  portrait(top, "Nome", {{0.5f, 1}, {0, -55}, {700, 80}});
+  portrait(top, "Aiuto", {{0.5f, 0}, {0, 115}, {730, 210}});
+  portrait(back.node(), {{1, 1}, {-m, -m}, {220, 110}, {1, 1}});
 }
 
 }  // namespace
