@@ -1,6 +1,7 @@
 // Reads a question file into a fresh array of shared Question records.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "quiz/question_file.h"
@@ -11,45 +12,10 @@
 namespace cc {
 namespace {
 
-constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// A 32-bit decimal integer, optional sign, white space around it.
-bool parseWholeNumber(std::string_view s, float& out) {
-  s = trim(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return false;
-  const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
-  int64_t value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-    if (value > limit) return false;
-  }
-  out = static_cast<float>(negative ? -value : value);
-  return true;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
-  if (a.size() != lowerB.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerB[i]) return false;
-  }
-  return true;
-}
-
-bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
+using detail::equalsIgnoringCase;
+using detail::isWebAddress;
+using detail::parseWholeNumber;
+using detail::trim;
 
 // What the game fetches of a web address: http:// and https:// only.
 bool isFetchable(std::string_view reference) {
@@ -143,9 +109,9 @@ XmlNode findRecords(const pugi::xml_document& doc, int maxDepth, std::vector<Xml
 
 class RecordReader {
  public:
-  RecordReader(std::string_view text, const QuestionFileSettings& settings, const QuestionFileReadOptions& options,
-               QuestionFileResult& result)
-      : positions_(text), settings_(settings), options_(options), result_(result) {}
+  RecordReader(std::string_view text, TextStore& store, const QuestionFileSettings& settings,
+               const QuestionFileReadOptions& options, QuestionFileResult& result)
+      : positions_(text), store_(store), settings_(settings), options_(options), result_(result) {}
 
   // False once an error stops the read (never with collectProblems).
   bool read(XmlNode record, Question& q) {
@@ -155,13 +121,13 @@ class RecordReader {
       const char* name = child.name();
       switch (name[0]) {
         case 'Q':
-          if (named(name, "Question") && isElement(child)) collectText(child, q.question);
+          if (named(name, "Question") && isElement(child)) q.question = text(child);
           break;
         case 'I':
-          if (named(name, "Image") && isElement(child)) picture(child, textOf(child), q.image, q.imageURL);
+          if (named(name, "Image") && isElement(child)) picture(child, text(child), q.image, q.imageURL);
           break;
         case 'S':
-          if (named(name, "Sound") && isElement(child)) sound(child, textOf(child), q.sound, q.soundURL);
+          if (named(name, "Sound") && isElement(child)) sound(child, text(child), q.sound, q.soundURL);
           break;
         case 'F':
           if (named(name, "Followup") && isElement(child)) followup(child, q);
@@ -235,9 +201,19 @@ class RecordReader {
     return scratch_;
   }
 
+  // The element's whole text as a record's text: usually the element's own
+  // value, shared with the file's other texts; else the pieces joined.
+  RecordText text(XmlNode element) {
+    if (!element.first_child()) return shared(element.value());
+    collectText(element, scratch_);
+    return RecordText(std::string_view(scratch_));
+  }
+
+  RecordText shared(const char* value) { return store_.text(value, std::strlen(value)); }
+
   // The game asks once per text whether a question was asked; a repeated or
   // empty text makes records pass for one another.
-  void checkText(XmlNode record, const std::string& text) {
+  void checkText(XmlNode record, std::string_view text) {
     if (trim(text).empty()) {
       warn(record, "the question has no text");
       return;
@@ -247,39 +223,39 @@ class RecordReader {
   }
 
   // Kept as an address (the game fetches http and https only and leaves anything else out).
-  void address(XmlNode at, std::string_view reference, std::string& url) {
-    url.assign(reference);
+  void address(XmlNode at, RecordText&& reference, RecordText& url) {
     if (options_.collectProblems && !isFetchable(reference))
-      warn(at, "\"" + std::string(reference) + "\" is not an http or https address; the game leaves it out");
+      warn(at, "\"" + reference + "\" is not an http or https address; the game leaves it out");
+    url = std::move(reference);
   }
 
-  void picture(XmlNode at, std::string_view reference, Picture& out, std::string& url) {
+  void picture(XmlNode at, RecordText&& reference, Picture& out, RecordText& url) {
     if (isWebAddress(reference)) {
-      address(at, reference, url);
+      address(at, std::move(reference), url);
       return;
     }
     if (reference.empty()) return;
     std::string path = "Images/";
-    path += reference;
+    path += reference.view();
     if (settings_.resources.picture) out = settings_.resources.picture(path);
     if (!out && options_.collectProblems) warn(at, "no picture \"" + path + "\" among the resources");
   }
 
-  void sound(XmlNode at, std::string_view reference, SoundClip& out, std::string& url) {
+  void sound(XmlNode at, RecordText&& reference, SoundClip& out, RecordText& url) {
     if (isWebAddress(reference)) {
-      address(at, reference, url);
+      address(at, std::move(reference), url);
       return;
     }
     if (reference.empty()) return;
     std::string path = "Sounds/";
-    path += reference;
+    path += reference.view();
     if (settings_.resources.sound) out = settings_.resources.sound(path);
     if (!out && options_.collectProblems) warn(at, "no sound \"" + path + "\" among the resources");
   }
 
   // The first image and the first sound attribute count, the image first.
   void followup(XmlNode element, Question& q) {
-    collectText(element, q.followup);
+    q.followup = text(element);
     const char* image = nullptr;
     const char* sound = nullptr;
     for (pugi::xml_attribute at = element.first_attribute(); at; at = at.next_attribute()) {
@@ -290,8 +266,8 @@ class RecordReader {
         sound = at.value();
       }
     }
-    if (image) picture(element, image, q.followupImage, q.followupImageURL);
-    if (sound) this->sound(element, sound, q.followupSound, q.followupSoundURL);
+    if (image) picture(element, shared(image), q.followupImage, q.followupImageURL);
+    if (sound) this->sound(element, shared(sound), q.followupSound, q.followupSoundURL);
   }
 
   bool number(XmlNode element, float& out) {
@@ -313,15 +289,15 @@ class RecordReader {
       if (!containsAnswer(child.name()) || !isElement(child)) continue;
       const int i = static_cast<int>(leadingText + k);
       Answer& a = out[leadingText + k];
-      collectText(child, a.answer);
+      a.answer = text(child);
       for (pugi::xml_attribute at = child.first_attribute(); at; at = at.next_attribute()) {
         const char* name = at.name();
         if (named(name, "correct")) {
           if (!correct(child, at.value(), a.isCorrect)) return false;
         } else if (named(name, "image")) {
-          picture(child, at.value(), a.image, a.imageURL);
+          picture(child, shared(at.value()), a.image, a.imageURL);
         } else if (named(name, "sound")) {
-          sound(child, at.value(), a.sound, a.soundURL);
+          sound(child, shared(at.value()), a.sound, a.soundURL);
         }
       }
       if (options_.answerSlots >= 0 && i >= options_.answerSlots) {
@@ -349,6 +325,7 @@ class RecordReader {
   }
 
   TextPositions positions_;
+  TextStore& store_;
   const QuestionFileSettings& settings_;
   const QuestionFileReadOptions& options_;
   QuestionFileResult& result_;
@@ -361,6 +338,14 @@ class RecordReader {
 
 QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList& current, bool append,
                                     const QuestionFileSettings& settings, const QuestionFileReadOptions& options) {
+  return detail::readQuestionFile(xmlText, current, append, settings, options, true, nullptr);
+}
+
+QuestionFileResult detail::readQuestionFile(std::string_view xmlText, const QuestionList& current, bool append,
+                                            const QuestionFileSettings& settings,
+                                            const QuestionFileReadOptions& options, bool allowPlain,
+                                            QuestionFileReader* used) {
+  if (used) *used = QuestionFileReader::General;
   QuestionFileResult result;
   auto refuse = [&](QuestionFileStatus status, TextPosition at, std::string description) {
     result.status = status;
@@ -379,8 +364,35 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   // Entities declared in a DOCTYPE are never expanded and nothing outside the
   // text is ever fetched: the parser knows only the five predefined escapes
   // and character references.
+  // The parser works in place on a copy of the text, which then holds the
+  // records' texts (a file in another encoding is converted into the
+  // parser's own buffer, and its texts are copied out).
+  TextStore store(xmlText.size());
+  if (!xmlText.empty()) std::memcpy(store.data(), xmlText.data(), xmlText.size());
+  const size_t start = append && current ? current->size() : 0;
+
+  // The plain reader first (it reports no problems: authoring checks take
+  // the general one). When it gives up, the general reader starts afresh.
+  if (allowPlain && !options.collectProblems) {
+    auto list = std::make_shared<QuestionArray>();
+    list->reserve(start + xmlText.size() / 512);
+    if (start > 0) list->assign(current->begin(), current->end());
+    size_t records = 0;
+    int largestOverflow = -1;
+    if (detail::readPlainQuestionFile(store, xmlText.size(), settings, options, *list, records, largestOverflow)) {
+      if (used) *used = QuestionFileReader::Plain;
+      result.questionCount = records;
+      result.largestOverflow = largestOverflow;
+      result.questions = std::move(list);
+      return result;
+    }
+    list.reset();
+    if (!xmlText.empty()) std::memcpy(store.data(), xmlText.data(), xmlText.size());  // it decoded in place
+  }
+
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size(), detail::questionFileParseFlags);
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer_inplace(store.data(), xmlText.size(), detail::questionFileParseFlags);
   if (!parsed) {
     TextPositions positions(xmlText);
     return refuse(QuestionFileStatus::NotWellFormed,
@@ -407,12 +419,11 @@ QuestionFileResult readQuestionFile(std::string_view xmlText, const QuestionList
   }
   result.questionCount = records.size();
 
-  const size_t start = append && current ? current->size() : 0;
   auto list = std::make_shared<QuestionArray>();
   list->reserve(start + records.size());
   if (start > 0) list->assign(current->begin(), current->end());
 
-  RecordReader reader(xmlText, settings, options, result);
+  RecordReader reader(xmlText, store, settings, options, result);
   for (XmlNode record : records) {
     auto q = std::make_shared<Question>();
     if (!reader.read(record, *q)) break;

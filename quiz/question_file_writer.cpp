@@ -81,7 +81,7 @@ void appendNumber(std::string& out, float v) {
 
 // The web address when there is one, else the resource's name; empty: none.
 template <class Resource>
-bool reference(const std::string& url, const Resource& resource, std::string_view& out) {
+bool reference(const RecordText& url, const Resource& resource, std::string_view& out) {
   if (!url.empty()) {
     out = url;
     return true;
@@ -94,7 +94,7 @@ bool reference(const std::string& url, const Resource& resource, std::string_vie
 }
 
 template <class Resource>
-void appendMediaAttribute(std::string& out, const char* attribute, const std::string& url, const Resource& resource) {
+void appendMediaAttribute(std::string& out, const char* attribute, const RecordText& url, const Resource& resource) {
   std::string_view value;
   if (!reference(url, resource, value)) return;
   out += ' ';
@@ -105,7 +105,7 @@ void appendMediaAttribute(std::string& out, const char* attribute, const std::st
 }
 
 template <class Resource>
-void appendMediaLine(std::string& out, const char* element, const std::string& url, const Resource& resource) {
+void appendMediaLine(std::string& out, const char* element, const RecordText& url, const Resource& resource) {
   std::string_view value;
   if (!reference(url, resource, value)) return;
   out += "    <";

@@ -4,6 +4,9 @@
 // category, the question-file fetcher and a sender of "SetQuestions" can all
 // hold the very same array, and every change (a shuffle, an override, a
 // fetched sound) reaches every holder. Main thread only.
+//
+// The texts are RecordTexts: those read from a question file share the file's
+// characters, and setting one gives it characters of its own.
 
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "engine/color.h"
 #include "engine/media/media.h"
 #include "engine/object.h"
+#include "quiz/record_text.h"
 
 namespace cc {
 
@@ -19,25 +23,25 @@ class Node;
 class Image;
 
 struct Answer {
-  std::string answer;
+  RecordText answer;
   Picture image;
-  std::string imageURL;
+  RecordText imageURL;
   SoundClip sound;
-  std::string soundURL;
+  RecordText soundURL;
   bool isCorrect = false;
 };
 
 struct Question {
-  std::string question;  // also the preference key that marks it asked
+  RecordText question;  // also the preference key that marks it asked
   Picture image;
-  std::string imageURL;
+  RecordText imageURL;
   SoundClip sound;
-  std::string soundURL;
-  std::string followup;
+  RecordText soundURL;
+  RecordText followup;
   Picture followupImage;
-  std::string followupImageURL;
+  RecordText followupImageURL;
   SoundClip followupSound;
-  std::string followupSoundURL;
+  RecordText followupSoundURL;
   float bonus = 0;
   float time = 0;
   std::vector<Answer> answers;

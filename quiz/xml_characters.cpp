@@ -9,12 +9,13 @@
 #endif
 
 namespace cc {
-namespace {
 
 bool xmlCanHold(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
 }
+
+namespace {
 
 std::string codePoint(uint32_t c) {
   char buf[16];
@@ -138,10 +139,59 @@ size_t skipPlain(std::string_view xml, size_t i) {
   return i;
 }
 
+// Where the scan stands in the markup: in text, in a tag, or in a quoted
+// attribute value, where "<!" and "<?" are characters like any other and start
+// no comment, CDATA section or instruction (the parser takes '<' in a value).
+// Followed lazily, only up to the points where that matters, so files without
+// such markup cost nothing and the others are walked once.
+class MarkupContext {
+ public:
+  bool insideAttributeValue(std::string_view xml, size_t at) {
+    for (; scanned_ < at; ++scanned_) {
+      const char c = xml[scanned_];
+      switch (state_) {
+        case State::Text:
+          if (c == '<') state_ = State::Tag;
+          break;
+        case State::Tag:
+          if (c == '>') {
+            state_ = State::Text;
+          } else if (c == '"' || c == '\'') {
+            state_ = State::Value;
+            quote_ = c;
+          }
+          break;
+        case State::Value:
+          if (c == quote_) state_ = State::Tag;
+          break;
+      }
+    }
+    return state_ == State::Value;
+  }
+  // After a comment, CDATA section or instruction that ends before `offset`.
+  void resumeAt(size_t offset) {
+    scanned_ = offset;
+    state_ = State::Text;
+  }
+
+ private:
+  enum class State { Text, Tag, Value };
+  size_t scanned_ = 0;
+  State state_ = State::Text;
+  char quote_ = 0;
+};
+
 }  // namespace
+
+size_t fitSequenceLength(std::string_view s, size_t i) {
+  uint32_t cp = 0;
+  const size_t length = decode(s, i, cp);
+  return length > 0 && xmlCanHold(cp) ? length : 0;
+}
 
 std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
   size_t plainFrom = 0;  // before this offset references are not read: a comment, CDATA or instruction
+  MarkupContext context;
   const size_t n = xml.size();
   for (size_t i = 0; i < n;) {
     // Most of a file is plain text and markup: skip it many bytes at a time, then to the byte.
@@ -159,7 +209,7 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
     }
     if (!xmlCanHold(c)) return UnfitCharacter{i, "the control character " + codePoint(c) + " cannot stand in XML"};
     if (i >= plainFrom) {
-      if (c == '<' && i + 1 < n && (xml[i + 1] == '!' || xml[i + 1] == '?')) {
+      if (c == '<' && i + 1 < n && (xml[i + 1] == '!' || xml[i + 1] == '?') && !context.insideAttributeValue(xml, i)) {
         const std::string_view rest = xml.substr(i);
         const char* end = rest.starts_with("<!--")        ? "-->"
                           : rest.starts_with("<![CDATA[") ? "]]>"
@@ -168,6 +218,7 @@ std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml) {
         if (end) {
           const size_t at = xml.find(end, i + 2);
           plainFrom = at == std::string_view::npos ? n : at + std::string_view(end).size();
+          context.resumeAt(plainFrom);
         }
       } else if (c == '&' && i + 1 < n && xml[i + 1] == '#') {
         uint32_t value = 0;

@@ -6,6 +6,7 @@
 // Internal to the question-file reader.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ struct UnfitCharacter {
 // `xml` is the file's UTF-8 text. References inside comments, CDATA sections
 // and processing instructions are text there, not references.
 std::optional<UnfitCharacter> findUnfitCharacter(std::string_view xml);
+
+// Whether XML 1.0 can hold the character (as text or through a reference).
+bool xmlCanHold(uint32_t c);
+
+// The length of the well-formed UTF-8 sequence of a character XML can hold
+// that starts at s[i] (its lead byte is 0x80 or above); 0 when there is none.
+size_t fitSequenceLength(std::string_view s, size_t i);
 
 }  // namespace cc

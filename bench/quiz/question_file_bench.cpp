@@ -2,11 +2,14 @@
 // parsing the same text alone, and writing against a plain string build of
 // the same text. Compare the pairs of one run.
 //
-// Both parses use cc::detail::questionFileParseFlags and the same pugixml
-// build: the default flags (escapes, CDATA, line ends and attribute white
-// space normalised) plus comments and processing instructions kept as nodes
-// and an element's leading text embedded in the element; no white-space-only
-// text nodes, no fragment parsing.
+// The bare parse uses cc::detail::questionFileParseFlags, as the reader's
+// general path does: the default flags (escapes, CDATA, line ends and
+// attribute white space normalised) plus comments and processing
+// instructions kept as nodes and an element's leading text embedded in the
+// element; no white-space-only text nodes, no fragment parsing. A file like
+// this one (what the game writes) is read by the plain reader, which fills
+// the records in one pass without the parser's tree; BM_ReadThroughTheTree
+// reads it with the general path, for comparison.
 //
 // Both sides free large blocks each iteration, and how much of that memory
 // the C library hands back to the system (and so faults in again) depends on
@@ -93,6 +96,22 @@ void BM_ReadIntoRecords(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
+
+// The same file through the general path: the parser's tree, then the walk.
+void BM_ReadThroughTheTree(benchmark::State& state) {
+  const std::string& text = fileText();
+  const cc::QuestionFileSettings settings;
+  for (auto _ : state) {
+    auto r = cc::detail::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4}, false, nullptr);
+    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(r);
+    state.PauseTiming();
+    r = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ReadThroughTheTree)->Unit(benchmark::kMillisecond);
 
 // Both sides of the reader's ratio in each iteration, one after the other:
 // reading into records, and the bare parse of the same text. Which goes first

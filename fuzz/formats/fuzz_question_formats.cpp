@@ -28,9 +28,9 @@ std::string oneLine(const std::string& text) {
 std::string shape(const cc::QuestionArray& list, bool gift) {
   std::string s;
   for (const auto& q : list) {
-    s += gift ? q->question : oneLine(q->question);
+    s += gift ? q->question.str() : oneLine(q->question);
     for (const cc::Answer& a : q->answers)
-      s += (a.isCorrect ? "\x01*" : "\x01") + (gift ? a.answer : oneLine(a.answer));
+      s += (a.isCorrect ? "\x01*" : "\x01") + (gift ? a.answer.str() : oneLine(a.answer));
     if (gift) s += "\x02" + q->followup;
     s += "\x03";
   }

@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the question-file reader. Beyond not crashing, the
 // reader must agree with itself (the authoring mode refuses exactly what the
-// game's mode refuses) and whatever it accepts must survive a round trip:
-// writing, reading and writing again gives the same text.
+// game's mode refuses, and the plain reader gives what the general one gives)
+// and whatever it accepts must survive a round trip: writing, reading and
+// writing again gives the same text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "quiz/question_file.h"
+#include "quiz/question_file_internal.h"
 
 namespace {
 
@@ -41,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4, .collectProblems = true});
   if (bool(game) != bool(author) || game.status != author.status)
     cc::fuzz::fault("the two modes disagree", std::string(text));
+  const cc::QuestionFileResult general =
+      cc::detail::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4}, false, nullptr);
+  if (game.status != general.status || game.message() != general.message() ||
+      game.questionCount != general.questionCount || game.largestOverflow != general.largestOverflow ||
+      (game && cc::SaveXml(game.questions) != cc::SaveXml(general.questions)))
+    cc::fuzz::fault("the plain and the general reader disagree", std::string(text));
   if (!game) {
     if (game.questions) cc::fuzz::fault("a refused file returned questions", std::string(text));
     return 0;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "quiz/question_file.h"
+#include "quiz/question_file_internal.h"
 #include "quiz/xml_characters.h"
 #include "tests/quiz/fixture.h"
 
@@ -214,6 +215,40 @@ TEST(QuestionFileRead, AppendKeepsTheSameRecordsFirst) {
   EXPECT_EQ(questions->size(), 2u);
 }
 
+// The texts read share the file's characters; a text set afterwards, or the
+// list freed, leaves every other text as it was.
+TEST(QuestionFileRead, TextsKeepTheirCharactersWhateverHappensToTheOthers) {
+  const std::string file =
+      "<d><record><Question>Prima</Question><Answers><Answer correct=\"true\" image=\"http://a.test/x.png\">"
+      "S&#236;</Answer></Answers><Followup>Dopo</Followup></record>"
+      "<record><Question>Seconda</Question><Answers><Answer>No</Answer></Answers></record></d>";
+  std::string text = file;
+  RecordText question, answer, address;
+  {
+    auto r = readQuestionFile(text, nullptr, false, withResources());
+    ASSERT_TRUE(r);
+    text.assign(text.size(), 'x');  // the caller's text is not what the records point into
+    Question& first = *r.questions->at(0);
+    const Question copy = first;  // a copy shares the characters
+    first.question = "Cambiata";
+    first.followup += " la risposta";
+    EXPECT_EQ(copy.question, "Prima");
+    EXPECT_EQ(copy.followup, "Dopo");
+    EXPECT_EQ(first.followup, "Dopo la risposta");
+    EXPECT_EQ(at(r, 1).question, "Seconda");
+    question = at(r, 1).question;
+    answer = first.answers.at(0).answer;
+    address = first.answers.at(0).imageURL;
+    EXPECT_STREQ(answer.c_str(), "S\xC3\xAC");  // every text ends in a zero
+  }                                             // the list and the copy are gone; the texts taken from them stay
+  EXPECT_EQ(question, "Seconda");
+  EXPECT_EQ(answer, "S\xC3\xAC");
+  EXPECT_EQ(address, "http://a.test/x.png");
+  RecordText moved = std::move(question);
+  EXPECT_EQ(moved, "Seconda");
+  EXPECT_TRUE(question.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
+}
+
 TEST(QuestionFileRead, AnswersBeyondTheSlots) {
   struct Case {
     const char* xml;
@@ -271,6 +306,9 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
       {"<d><record><Question>a\x01</Question></record></d>", 1, 23, "U+0001"},
       {"<d><record><Question>\xEF\xBF\xBE</Question></record></d>", 1, 22, "U+FFFE"},
       {"<d><record><Image>http://x/\x1b.png</Image></record></d>", 1, 28, "U+001B"},
+      // "<![CDATA[" and "<!--" inside an attribute value start nothing: the reference after them counts.
+      {"<d><record><Followup sound=\"<![CDATA[ &#11; ]]>\">x</Followup></record></d>", 1, 39, "&#11;"},
+      {"<d><record><Answers><Answer image='a<!--'>&#20;</Answer></Answers><!-- --></record></d>", 1, 43, "&#20;"},
   };
   for (const Case& c : refused) {
     auto r = read(c.xml);
@@ -494,6 +532,106 @@ TEST(QuestionFileRoundTrip, TextsThatAReaderWouldChange) {
   auto back = read(SaveXml(QuestionArray{q}));
   ASSERT_TRUE(back) << back.message();
   expectSameQuestions(QuestionArray{q}, *back.questions);
+}
+
+// The two readers behind readQuestionFile give the same result for every
+// file; the plain one reads the usual files, and hands the rest over.
+TEST(QuestionFileReaders, ThePlainReaderReadsWhatTheGeneralOneReads) {
+  using detail::QuestionFileReader;
+  const std::string record =
+      "<record><Question>Q</Question><Answers><Answer correct=\"true\">a</Answer></Answers></record>";
+  struct Case {
+    std::string text;
+    bool plain;  // read by the plain reader
+  };
+  const std::vector<Case> cases = {
+      {fixture("full.xml"), true},
+      {fixture("three_questions.xml"), true},
+      {fixture("http_in_name.xml"), true},
+      {fixture("six_answers.xml"), true},
+      {fixture("lenient_values.xml"), true},
+      {fixture("comment_in_answers.xml"), false},
+      {fixture("nested_records.xml"), true},  // records at many depths, none inside another
+      {fixture("doctype_entities.xml"), false},
+      {fixture("truncated.xml"), false},
+      {fixture("crlf_bad_bonus.xml"), false},
+      {fixture("empty_time.xml"), false},
+      {fixture("correct_yes.xml"), false},
+      {"<d>" + record + "</d>", true},
+      {"<?xml version=\"1.0\"?>\n<d>\r\n" + record + "\r\n</d>\r\n", true},
+      {"<a><b x='1'><c>" + record + "</c></b>testo<e/></a>", true},
+      {"<d><record/><record></record></d>", true},
+      {"<d><record><Question>  </Question><Followup image='http://a.test/&amp;x' sound=\"miao\" image=\"cane\">"
+       "riga\r\ndue\rtre</Followup></record></d>",
+       true},
+      {"<d><record><Question a=\"&#x9;x&#10;\tz\r\nw\">&lt;&#233;&#x1F600;&gt; &amp; &apos;&quot;</Question>"
+       "<Answers>  primo <Answer1 sound='gatto' correct=' TRUE '>x</Answer1>  <Altro k='v'>y</Altro>"
+       "<Answer2 image=\"http://b\" correct=\"false\" correct=\"true\"/>fine</Answers>"
+       "<Bonus> -12 </Bonus><Time>+7</Time><Image>gatto</Image><Sound>http-no</Sound><Ignota>z</Ignota></record></d>",
+       true},
+      {"<d><record><Answers><Answer>a</Answer></Answers><Answers/></record></d>", true},
+      {"<d><record><Answers><Answer image=\"http://a&#13;b\r\nc\td\re\nf\">x\r\ny\rz</Answer></Answers></record></d>",
+       true},
+      {"<d><record><Question>a<b>c</b></Question></record></d>", false},                  // an element inside a part
+      {"<d><record><Answers><Answer>a</Answer><record/></Answers></record></d>", false},  // a record in a record
+      {"<d><record><Question><![CDATA[x]]></Question></record></d>", false},              // CDATA
+      {"<d><record><Question>&nbsp;</Question></record></d>", false},                     // an escape kept as it is
+      {"<d><record><Question>x</Question><?pi x?></record></d>", false},                  // a processing instruction
+      {"\xEF\xBB\xBF<d>" + record + "</d>", false},                                       // a byte-order mark
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><d><record><Question>\xE8</Question></record></d>", false},
+      {"<d>" + record + "</d><e/>", false},                   // a second root
+      {"testo<d>" + record + "</d>", false},                  // text outside the root
+      {"<d>" + record + "</e>", false},                       // a wrong end tag
+      {"<d><record><Question>x</Question></record>", false},  // no end
+      {"<d><record><Bonus>2.5</Bonus></record></d>", false},  // a bad number
+      {"<d><record><Answers><Answer correct=\"forse\">a</Answer></Answers></record></d>", false},
+      {"<d><record><Question a=\"<\">x</Question></record></d>", false},
+      {"<d><record><Question a=\"1\"b=\"2\">x</Question></record></d>", false},
+      {"<d><récord/></d>", false},
+      {"<d><record><Question>perché è così</Question><Followup image=\"città\">più</Followup></record></d>", true},
+      {"<d><record><Question>a\xFF"
+       "b</Question></record></d>",
+       false},                                                               // not UTF-8
+      {"<d><record><Question>a\xC3</Question></record></d>", false},         // cut short
+      {"<d><record><Question>\xEF\xBF\xBE</Question></record></d>", false},  // U+FFFE
+      {"<d><record><Question>a\x01"
+       "b</Question></record></d>",
+       false},                                          // a control character
+      {"<d><x a=\"\x02\"/>" + record + "</d>", false},  // in an attribute
+      {"<d>\x7F" + record + "</d>", true},              // DEL is a character
+      {"<d><record><Question>&#0;</Question></record></d>", false},
+      {"<d><record><Question>&#xD800;</Question></record></d>", false},
+      {"<d><record><Question>&#x110000;</Question></record></d>", false},
+      {"<d><record><Question>&#1;</Question></record></d>", false},
+      {"<d>" + record + "</d>\x03", false},
+      {"", false},
+  };
+  for (const bool append : {false, true}) {
+    for (const int slots : {-1, 0, 1, 4}) {
+      for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c) + (append ? ", appended" : "") + ", slots " + std::to_string(slots));
+        QuestionList current = makeQuestionList();
+        current->push_back(std::make_shared<Question>());
+        QuestionFileReader used = QuestionFileReader::General;
+        const QuestionFileReadOptions options{.answerSlots = slots};
+        const auto plain =
+            detail::readQuestionFile(cases[c].text, current, append, withResources(), options, true, &used);
+        const auto general =
+            detail::readQuestionFile(cases[c].text, current, append, withResources(), options, false, nullptr);
+        EXPECT_EQ(used == QuestionFileReader::Plain, cases[c].plain);
+        EXPECT_EQ(plain.status, general.status);
+        EXPECT_EQ(plain.message(), general.message());
+        EXPECT_EQ(plain.questionCount, general.questionCount);
+        EXPECT_EQ(plain.largestOverflow, general.largestOverflow);
+        ASSERT_EQ(bool(plain.questions), bool(general.questions));
+        if (plain.questions) {
+          expectSameQuestions(*plain.questions, *general.questions);
+          EXPECT_EQ(SaveXml(plain.questions), SaveXml(general.questions));
+          if (append) EXPECT_EQ(plain.questions->front(), current->front());
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
