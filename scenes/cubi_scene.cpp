@@ -21,6 +21,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/ui/ui_raycaster.h"
 #include "scenes/effect_pieces.h"
+#include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 #include "world/build_list.h"
 
@@ -147,6 +148,12 @@ void hud(Engine& e) {
   load.levelName = scenes::kMenuName;
   load.loadDelay = 0.2f;
   back.bindings.push_back(call(back.node(), "LoadLevel"));
+  // In a portrait window the chip is narrower, its help on more lines, clear of "Menu".
+  portraitCanvas(canvas);
+  portrait(top, {{0, 1}, {m, -m}, {760, 330}, {0, 1}});
+  portrait(top, "Nome", {{0.5f, 1}, {0, -55}, {700, 80}});
+  portrait(top, "Aiuto", {{0.5f, 0}, {0, 115}, {730, 210}});
+  portrait(back.node(), {{1, 1}, {-m, -m}, {220, 110}, {1, 1}});
 }
 
 }  // namespace

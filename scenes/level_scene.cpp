@@ -7,6 +7,7 @@
 #include "quiz/category_math.h"
 #include "quiz/orv_game_controller.h"
 #include "quiz/question_file.h"
+#include "scenes/portrait.h"
 #include "scenes/quiz_scene.h"
 #include "scenes/ui_build.h"
 #include "world/build_list.h"
@@ -102,11 +103,15 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
       if (Node* b = s->child("ButtonMenu"))
         if (Node* t = b->child("Text"))
           if (auto* text = t->get<Text>()) text->text = "Al mondo";
-  if (Node* canvas = e.find(kQuizCanvas))
+  if (Node* canvas = e.find(kQuizCanvas)) {
     // Top right, under the question count beside the pause button: the countdown holds the top left.
-    label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 125}, {420, 70}, {1, 0.5f}},
-          "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight)
-        .bold = true;
+    Text& level =
+        label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 125}, {420, 70}, {1, 0.5f}},
+              "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight);
+    level.bold = true;
+    // In a portrait window at the left of the question count's line.
+    build::portrait(level.node(), {{0, 1}, {style::kMargin, -440}, {240, 60}, {0, 0.5f}});
+  }
 
   auto& outcome = e.createNode("Esito").add<EsitoLivello>();
   outcome.controller = &c;

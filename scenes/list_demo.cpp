@@ -3,6 +3,7 @@
 
 #include "content/orv_load_level.h"
 #include "scenes/menu_scene.h"
+#include "scenes/portrait.h"
 
 #include <numeric>
 #include <string>
@@ -139,6 +140,13 @@ ListDemoList& buildListDemoScene(Engine& e) {
   list.startingPoolSize = 12;
   list.maxPoolSize = 12;
   list.choice = &choiceText;
+
+  // In a portrait window: the title on two lines beside the back button, a taller, wider list (its
+  // rows keep their size: the list places them itself).
+  build::portraitCanvas(canvas);
+  build::portrait(title, {{0.5f, 1}, {0, -style::kMargin}, {760, 150}, {0.5f, 1}});
+  build::portrait(scroll, {{0.5f, 0.5f}, {0, -30}, {1000, 1040}});
+  build::portrait(choice, {{0.5f, 0}, {0, style::kMargin * 0.5f}, {1000, 70}, {0.5f, 0}});
 
   std::vector<int> rows(kListDemoRows);
   std::iota(rows.begin(), rows.end(), 0);

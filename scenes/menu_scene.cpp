@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
+#include "scenes/portrait.h"
 #include "scenes/settings_screen.h"
 #include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
@@ -76,12 +77,43 @@ void confirmNewJourney(Engine& e, Node& opener) {
   no.add<KeyShortcut>().keys = {"escape", "pad b"};
   Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, "Sì", style::kSurface).node();
   loadsScene(yes, scenes::kResetName);
+  portraitCanvas(layer);
+  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
+  portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {900, 240}});
+  portrait(window, "Nota", {{0.5f, 1}, {0, -340}, {940, 60}});
   layer.setActive(false);
   // The opener only shows the window; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
   opener.get<Button>()->addListener([layerRef] {
     if (layerRef) layerRef->setActive(true);
   });
+}
+
+// The menu in a portrait window: the logo and the name on top, the journey's
+// buttons in one column of wide buttons, the others two by two under them,
+// "Esci" last; the credits take the place of the name while they show.
+void portraitMenu(Node& canvas) {
+  portraitCanvas(canvas);
+  const float m = style::kMargin, wide = 1080 - 2 * m, half = (wide - style::kGap) / 2;
+  portrait(canvas, "StatoAccesso", {{0, 1}, {m, -20}, {600, 170}, {0, 1}});
+  portrait(canvas, "ButtonEsciAccount", {{1, 1}, {-m, -m}, {380, 90}, {1, 1}});
+  portrait(canvas, "Logo", {{0.5f, 1}, {0, -270}, {300, 120}});
+  portrait(canvas, "Title", {{0.5f, 1}, {0, -420}, {wide, 180}});
+  portrait(canvas, "Subtitle", {{0.5f, 1}, {0, -590}, {wide, 130}});
+  portrait(canvas, "Crediti", {{0.5f, 1}, {0, -430}, {wide, 470}});
+  // From the bottom up: the total, "Esci", four rows of two, the journey.
+  portrait(canvas, "ButtonPlay", {{0.5f, 0}, {0, 1080}, {wide, 150}});
+  portrait(canvas, "ButtonRanking", {{0.5f, 0}, {0, 930}, {wide, 110}});
+  portrait(canvas, "ButtonNewJourney", {{0.5f, 0}, {0, 800}, {wide, 110}});
+  const char* pairs[][2] = {{"ButtonQuiz", "ButtonMusic"},
+                            {"ButtonList", "ButtonCredits"},
+                            {"ButtonCubi", "ButtonStore"},
+                            {"ButtonClassificaVeloce", "ButtonSettings"}};
+  for (int row = 0; row < 4; ++row)
+    for (int side = 0; side < 2; ++side)
+      portrait(canvas, pairs[row][side],
+               {{0.5f, 0}, {(side ? 1.0f : -1.0f) * (half + style::kGap) / 2, 670 - 120.0f * float(row)}, {half, 100}});
+  portrait(canvas, "ButtonQuit", {{0.5f, 0}, {0, 190}, {wide, 100}});
 }
 
 }  // namespace
@@ -91,6 +123,8 @@ void buildBootScreen(Engine& e) {
   Node& canvas = screenCanvas(e, "AvvioCanvas");
   canvas.get<FadeIn>()->duration = 0;
   label(e, &canvas, "Title", {{0.5f, 0.5f}, {0, 0}, {1400, 190}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
+  portraitCanvas(canvas);
+  portrait(canvas, "Title", {{0.5f, 0.5f}, {0, 0}, {1000, 190}});
 }
 
 void buildBootScene(Engine& e, int nextIndex) {
@@ -192,6 +226,7 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
   quit.get<Button>()->bindings.push_back(call(menuObject, "ChiudiApp"));
   confirmNewJourney(e, fresh);
+  portraitMenu(canvas);
 }
 
 void buildResetScene(Engine& e) {
@@ -236,6 +271,11 @@ void buildEndOfJourneyScene(Engine& e) {
   Button& again =
       button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
   again.node().add<KeyShortcut>().keys = {"return", "pad a"};
+  portraitCanvas(canvas);
+  portrait(panelCard, {{0.5f, 0.5f}, {0, 0}, {1000, 800}});
+  portrait(panelCard, "Titolo", {{0.5f, 1}, {0, -140}, {900, 220}});
+  portrait(panelCard, "Testo", {{0.5f, 1}, {0, -320}, {900, 130}});
+  portrait(panelCard, "Totale", {{0.5f, 0.5f}, {0, -80}, {700, 100}});
   Ref<Node> freshRef(&fresh);
   again.addListener([freshRef] {
     if (freshRef) freshRef->setActive(true);

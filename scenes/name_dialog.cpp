@@ -4,6 +4,7 @@
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "platform/identity/local_platform_account_sdk.h"
 #include "platform/identity/local_social_network_sdk.h"
+#include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 
 namespace cc {
@@ -73,6 +74,12 @@ NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, Accou
   Node& confirm = button(e, &window, "Accedi", {{0.5f, 0}, {-210, 90}, {380, 110}}, request.confirm, kGold).node();
   Node& cancel = button(e, &window, "Annulla", {{0.5f, 0}, {210, 90}, {380, 110}}, "Annulla", kSlot).node();
   cancel.add<KeyShortcut>().keys = {"escape", "pad b"};
+
+  portraitCanvas(root);  // in a portrait window: as wide as the screen
+  portrait(window, {{0.5f, 0.5f}, {0, 40}, {1000, 620}});
+  portrait(window, "Titolo", {{0.5f, 1}, {0, -70}, {920, 80}});
+  portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {920, 60}});
+  portrait(window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {920, 56}});
 
   auto& dialog = root.add<NameDialog>();
   dialog.field = &field;

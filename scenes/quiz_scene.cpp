@@ -21,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
 #include "scenes/effect_sounds.h"
+#include "scenes/portrait.h"
 #include "scenes/quiz_look.h"
 #include "scenes/style.h"
 
@@ -339,6 +340,92 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   });
 }
 
+// A root object by name, shown or hidden.
+Node* rootNamed(Engine& e, std::string_view name) {
+  for (auto& n : e.roots())
+    if (n->name() == name) return n.get();
+  return nullptr;
+}
+
+// The quiz's screens in a portrait window: the question over four answers
+// stacked one above the other, a large wheel, the panels as wide as the screen.
+void portraitLayout(Engine& e, Node& quiz) {
+  portraitCanvas(quiz);
+  // "Domanda 3 di 12" on a line of its own over the question: the top bar's middle is the bonus
+  // and the players' strip, which in a game of several players spans the width.
+  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -440}, {420, 60}, {1, 0.5f}});
+  // The question fills what the top bar and the answers leave: more of it on a taller phone.
+  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 480);
+  portrait(quiz, "QuestionPanel/Text", {{0.5f, 0.5f}, {0, 40}, {900, 380}});
+  if (Node* answers = quiz.child("Answers")) {
+    portrait(*answers, {{0.5f, 0}, {0, 130}, {1000, 764}, {0.5f, 0}});
+    if (auto* fit = answers->get<OrvDynamicGrid>()) fit->verticalCellSize = {1000, 170};
+  }
+
+  if (Node* start = rootNamed(e, "StartCanvas")) {
+    portraitCanvas(*start);
+    portrait(*start, "CategoryWheel", {{0.5f, 0.5f}, {0, 120}, {620, 620}}, 1.5f);
+    portrait(*start, "NumberOfPlayers", {{0.5f, 0.5f}, {0, -480}, {800, 28}});
+    portrait(*start, "ButtonStart", {{0.5f, 0.5f}, {0, -680}, {640, 150}});
+  }
+  if (Node* pause = rootNamed(e, kPauseCanvas)) {  // the panel as wide as the screen, its buttons larger
+    portraitCanvas(*pause);
+    portrait(*pause, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 1040}});
+    portrait(*pause, "Title", {{0.5f, 0.5f}, {0, 380}, {900, 120}});
+    portrait(*pause, "ButtonResume", {{0.5f, 0.5f}, {0, 220}, {800, 130}});
+    portrait(*pause, "ButtonSound", {{0.5f, 0.5f}, {0, 60}, {800, 130}});
+    portrait(*pause, "ButtonSettings", {{0.5f, 0.5f}, {0, -100}, {800, 130}});
+    portrait(*pause, "ButtonRestart", {{0.5f, 0.5f}, {-205, -330}, {390, 130}});
+    portrait(*pause, "ButtonMenu", {{0.5f, 0.5f}, {205, -330}, {390, 130}});
+  }
+  if (Node* confirm = rootNamed(e, kConfirmExitCanvas)) {
+    portraitCanvas(*confirm);
+    portrait(*confirm, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 560}});
+    portrait(*confirm, "Text", {{0.5f, 0.5f}, {0, 100}, {900, 200}});
+    portrait(*confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -150}, {420, 110}});
+    portrait(*confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -150}, {420, 110}});
+  }
+  if (Node* over = rootNamed(e, kGameOverCanvas)) {  // the buttons one above the other, the continue first
+    portraitCanvas(*over);
+    portrait(*over, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 1100}});
+    portrait(*over, "Title", {{0.5f, 0.5f}, {0, 420}, {900, 130}});
+    portrait(*over, "ScoreTexts/TextScore", {{0.5f, 0.5f}, {0, 270}, {900, 90}});
+    portrait(*over, "ScoreTexts/TextHighScore", {{0.5f, 0.5f}, {0, 170}, {900, 70}});
+    portrait(*over, "TextAnswers", {{0.5f, 0.5f}, {0, 80}, {900, 70}});
+    portrait(*over, "ContinueMessage", {{0.5f, 0.5f}, {0, -10}, {900, 60}});
+    portrait(*over, "ButtonContinue", {{0.5f, 0.5f}, {0, -130}, {700, 120}});
+    portrait(*over, "ButtonRestart",
+             {{0.5f, 0.5f}, {0, over->child("ButtonContinue") ? -270.0f : -130.0f}, {700, 120}});
+    portrait(*over, "ButtonMenu", {{0.5f, 0.5f}, {0, over->child("ButtonContinue") ? -410.0f : -270.0f}, {700, 120}});
+  }
+  if (Node* victory = rootNamed(e, kVictoryCanvas)) {
+    portraitCanvas(*victory);
+    if (Node* panelNode = victory->child("Panel"))
+      if (auto* r = panelNode->get<UIRect>()) {  // taller: the result may take two lines
+        const float h = r->sizeDelta.y + 240, top = h / 2;
+        portrait(*panelNode, {{0.5f, 0.5f}, {0, 0}, {1000, h}});
+        portrait(*victory, "TextResult", {{0.5f, 0.5f}, {0, top - 150}, {900, 200}});
+        portrait(*victory, "ScoreTexts/TextScore", {{0.5f, 0.5f}, {0, top - 320}, {900, 80}});
+        portrait(*victory, "ScoreTexts/TextHighScore", {{0.5f, 0.5f}, {0, top - 405}, {900, 64}});
+        portrait(*victory, "TextAnswers", {{0.5f, 0.5f}, {0, top - 480}, {900, 64}});
+        if (Node* rows = victory->find("ScoreTexts/Players"))
+          portrait(*rows, {{0.5f, 0.5f}, {0, top - 550}, {700, rows->get<UIRect>()->sizeDelta.y}, {0.5f, 1}});
+        portrait(*victory, "ButtonRestart", {{0.5f, 0.5f}, {-210, -top + 110}, {380, 130}});
+        portrait(*victory, "ButtonMenu", {{0.5f, 0.5f}, {210, -top + 110}, {380, 130}});
+      }
+  }
+  if (Node* larger = rootNamed(e, "LargerImageCanvas")) {
+    portraitCanvas(*larger);
+    portrait(*larger, "Image", {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
+    portrait(*larger, "Video", {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
+  }
+  if (Node* error = rootNamed(e, "XmlLoadErrorCanvas")) {
+    portraitCanvas(*error);
+    portrait(*error, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 700}});
+    portrait(*error, "Text", {{0.5f, 0.5f}, {0, 0}, {900, 600}});
+  }
+}
+
 }  // namespace
 
 std::string answerSlotPath(int index) {
@@ -642,6 +729,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   }
   if (o.pauseMenu) pauseMenu(e, canvas, controllerNode);
   if (!o.interstitialUnit.empty()) interstitialGate(e, o.interstitialUnit, {&gameOver, &victory});
+  portraitLayout(e, canvas);
 
   if (o.questions) c.questions = o.questions;
   if (o.configure) o.configure(c);

@@ -7,6 +7,7 @@
 #include "online/leader_board_example.h"
 #include "online/personal_ranking.h"
 #include "platform/cloud/cloud.h"
+#include "scenes/portrait.h"
 #include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
 
@@ -93,6 +94,14 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
                       style::kOnDarkSoft, TextAlign::MiddleRight);
   Text& points = label(e, &row, "Punti", {{1, 0.5f}, {-30, 0}, {240, 70}, {1, 0.5f}}, "", style::kTextCaption, kGold,
                        TextAlign::MiddleRight);
+  // A portrait row: as wide as the screen, the name in what the narrower columns leave.
+  const float wide = 1080 - 2 * style::kMargin;
+  portrait(row, {{0.5f, 1}, {0, 0}, {wide, kRowHeight}, {0.5f, 1}});
+  portrait(place.node(), {{0, 0.5f}, {20, 0}, {90, 70}, {0, 0.5f}});
+  portrait(avatar, {{0, 0.5f}, {110, 0}, {64, 64}, {0, 0.5f}});
+  portrait(name.node(), {{0, 0.5f}, {190, 0}, {290, 70}, {0, 0.5f}});
+  portrait(cubes.node(), {{1, 0.5f}, {-200, 0}, {290, 70}, {1, 0.5f}});
+  portrait(points.node(), {{1, 0.5f}, {-20, 0}, {170, 70}, {1, 0.5f}});
   auto& view = row.add<EquipmentListItemView>();
   view.icon = &icon;
   view.nameText = &name;
@@ -154,6 +163,15 @@ void buildRankingScene(Engine& e) {
   Text& notCurrent = label(e, &canvas, "NonAggiornata", {{0.5f, 1}, {0, -150}, {1400, 40}},
                            "Non aggiornata: il servizio online non risponde", 28, kGold);
   notCurrent.node().setActive(false);
+
+  // In a portrait window: the title under the top buttons, a tall list, the two cards one above the other.
+  portraitCanvas(canvas);
+  const float wide = 1080 - 2 * style::kMargin;
+  portrait(canvas, "Titolo", {{0.5f, 1}, {0, -230}, {wide, 120}});
+  portrait(notCurrent.node(), {{0.5f, 1}, {0, -315}, {wide, 40}});
+  if (Node* list = canvas.child("Elenco")) portraitColumn(*list, wide + 40, 380, 350);  // longer on a taller phone
+  portrait(own, {{0.5f, 0}, {0, 40}, {wide, 150}, {0.5f, 0}});
+  portrait(summary, {{0.5f, 0}, {0, 210}, {wide, 150}, {0.5f, 0}});
 
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
@@ -220,6 +238,19 @@ void buildQuickRankingScene(Engine& e) {
                      style::kSurface)
                   .node();
   add.get<Button>()->bindings.push_back(call(screen, "AddNewUserData"));
+
+  // In a portrait window: the title under the back button, the columns narrower.
+  portraitCanvas(canvas);
+  const float wide = 1080 - 2 * style::kMargin;
+  const float portraitX[] = {-270, 30, 220, 400}, portraitW[] = {420, 180, 180, 180};
+  portrait(canvas, "Titolo", {{0.5f, 1}, {0, -230}, {wide, 120}});
+  for (int i = 0; i < 4; ++i) {
+    portrait(canvas, columns[i][1], {{0.5f, 0.5f}, {portraitX[i], 300}, {portraitW[i], 100}});
+    portrait(row, fields[i], {{0.5f, 0.5f}, {portraitX[i], 0}, {portraitW[i], 70}});
+  }
+  portrait(rows, {{0.5f, 0.5f}, {0, 240}, {wide, 400}, {0.5f, 1}});
+  portrait(row, {{0.5f, 1}, {0, 0}, {wide, 90}, {0.5f, 1}});
+  portrait(selected.node(), {{0.5f, 0}, {0, 220}, {wide, 60}});
 }
 
 }  // namespace cc

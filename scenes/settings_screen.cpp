@@ -3,6 +3,7 @@
 #include "content/impostazioni.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
+#include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 
 namespace cc {
@@ -55,6 +56,25 @@ Impostazioni& settingsScreen(Engine& e) {
           .node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
+
+  // In a portrait window: the rows further apart, a long name on two lines beside its controls.
+  portraitCanvas(screen);
+  const char* rows[] = {"Musica", "Effetti", "Testo", "Movimento"};
+  for (int i = 0; i < 4; ++i) {
+    const float y = 360 - 160 * float(i);
+    const std::string name = rows[i];
+    portrait(screen, name + "Nome", at(-260, y, 480, 140));
+    if (screen.child(name + "Meno")) {
+      portrait(screen, name + "Meno", at(80, y, 100, 100));
+      portrait(screen, name, at(250, y, 200, 100));
+      portrait(screen, name + "Piu", at(420, y, 100, 100));
+    } else {
+      portrait(screen, name, at(260, y, 420, 100));
+    }
+  }
+  portrait(screen, "ButtonComandi", at(-230, -300, 420, 110));
+  portrait(screen, "ButtonChiudi", at(230, -300, 420, 110));
+  portrait(controls, {{0.5f, 0.12f}, {0, 0}, {1000, 360}});
   screen.setActive(false);
   return s;
 }

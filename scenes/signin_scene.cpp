@@ -7,6 +7,7 @@
 #include "online/google_log_in.h"
 #include "platform/cloud/cloud.h"
 #include "scenes/name_dialog.h"
+#include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 
 namespace cc {
@@ -75,6 +76,16 @@ void buildSignInScene(Engine& e) {
                     .node();
   guest.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
   guest.get<Button>()->bindings.push_back(call(guest, "Apri"));
+
+  // In a portrait window: the buttons as wide as the screen, a long caption on two lines.
+  portraitCanvas(canvas);
+  const float wide = 1080 - 2 * style::kMargin;
+  portrait(canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {wide, 200}});
+  portrait(canvas, "Sottotitolo", {{0.5f, 0.70f}, {0, 0}, {wide, 140}});
+  portrait(social, {{0.5f, 0.5f}, {0, 140}, {wide, 150}});
+  portrait(device, {{0.5f, 0.5f}, {0, -40}, {wide, 150}});
+  portrait(guest, {{0.5f, 0.5f}, {0, -220}, {wide, 150}});
+  portrait(status.node(), {{0.5f, 0}, {0, 150}, {wide, 200}});
 }
 
 void addAccountButtons(Engine& e, Node& parent, const Place& quickAt, const Place& accountAt, const Place& statusAt) {

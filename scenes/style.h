@@ -3,8 +3,9 @@
 // radii, shadows and motion timings. Scene builders take every visual value
 // from here (through the helpers of ui_build.h), so a screen added later looks
 // like the others. docs/style.md shows it. Sizes are canvas units of the
-// 1920x1080 reference canvas; the smallest text stays at 16 pixels or more down
-// to an 800x600 window and a 720 pixel wide portrait one.
+// 1920x1080 reference canvas (1080x1920 in a portrait window: scenes/portrait.h);
+// the smallest text stays at 16 pixels or more down to an 800x600 window and a
+// 720 pixel wide portrait one.
 
 #include "engine/color.h"
 

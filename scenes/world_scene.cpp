@@ -16,6 +16,7 @@
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "scenes/fade_in.h"
+#include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 #include "scenes/world_effects.h"
 #include "world/block_prompt.h"
@@ -217,6 +218,15 @@ Hud hud(Engine& e, bool welcome) {
         style::kTextCaption, kPaper);
   hello.setActive(welcome);
   h.welcome = &hello;
+
+  // In a portrait window the welcome goes under the counter and its key hint,
+  // as wide as the screen, and the prompt's text gets two lines.
+  portraitCanvas(canvas);
+  const float wide = 1080 - 2 * m;
+  portrait(hello, {{0.5f, 1}, {0, -400}, {wide, 260}, {0.5f, 1}});
+  portrait(hello, "Testo", {{0.5f, 0.5f}, {0, 0}, {wide - 40, 240}});
+  portrait(prompt, {{0.5f, 0}, {0, 90}, {wide, 300}, {0.5f, 0}});
+  portrait(prompt, "Testo", {{0.5f, 1}, {0, -80}, {wide - 60, 140}});
   return h;
 }
 

@@ -78,10 +78,18 @@ class UIRect : public Component {
 class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
+  // The reference in a screen taller than wide (zero: referenceResolution in
+  // every screen). While it applies the canvas is portrait: the nodes below
+  // it with a PortraitPlace take their portrait placement.
+  glm::vec2 portraitResolution{0.0f};
   int sortOrder = 0;            // higher draws over lower, and is hit first
   bool scaleWithScreen = true;  // false: one canvas unit is one pixel
 
-  // Canvas units to screen pixels (scales to fit the screen, keeping the aspect).
+  // Whether the portrait reference applies now.
+  bool portrait() const;
+  // The reference resolution that applies now.
+  glm::vec2 reference() const { return portrait() ? portraitResolution : referenceResolution; }
+  // Canvas units to screen pixels (scales to fit the reference to the screen, keeping the aspect).
   float scaleFactor() const;
   // The canvas in canvas units: the whole screen, so at least the reference resolution.
   glm::vec2 size() const;
@@ -94,6 +102,38 @@ class Canvas : public Component {
   void onDisable() override;
 
   static void describe(Describe<Canvas>& d);
+};
+
+// Where a node goes while its canvas is portrait (see Canvas::portraitResolution):
+// UIRect's fields, and a scale for the node when `scale` is not 0. The node's
+// own placement is kept when the canvas turns portrait and put back when it
+// turns back, live as the window is resized. A change made to the node's
+// UIRect (or, with a scale, its scale) while portrait is lost when it turns
+// back, so the nodes that code moves (or presses) keep their place in a
+// parent that carries this.
+class PortraitPlace : public Component {
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+  float scale = 0;  // the node's scale (x and y) in portrait; 0: left as it is
+
+  // Whether the portrait placement is on the node now.
+  bool applied() const { return applied_; }
+  // Puts on the node the placement that fits its canvas now.
+  void update();
+  void onEnable() override;
+  void onDisable() override;
+  static void describe(Describe<PortraitPlace>& d);
+
+ private:
+  void put(bool portrait);
+  bool applied_ = false;
+  struct Own {  // the node's own placement, kept while the portrait one is on
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+  } own_{};
 };
 
 // Anything drawn: a colour, and whether it catches the pointer.
@@ -443,7 +483,14 @@ class UIScreen {
   // when no control can be pressed.
   static Canvas* keyboardCanvas(Engine& e);
   // Runs every live layout now, parents first (layouts otherwise run each late frame).
+  // Nodes with a PortraitPlace take the placement that fits their canvas first.
   static void updateLayout(Engine& e);
+  // Puts every live PortraitPlace's placement to its canvas's orientation. Runs
+  // at the start of each frame when the screen size changed since the last time.
+  static void updateOrientation(Engine& e);
+  // updateOrientation when the screen size changed since it last ran (the
+  // frame start and the pointer's events ask).
+  static void followScreenSize(Engine& e);
   // Every live scroll view.
   static const std::vector<ScrollView*>& scrollViews(Engine& e);
 
@@ -451,10 +498,15 @@ class UIScreen {
   friend class Canvas;
   friend class EventSystem;
   friend class ScrollView;
+  friend class PortraitPlace;
   // Live ones, in the order they came alive.
   std::vector<EventSystem*> eventSystems_;
   std::vector<Canvas*> canvases_;
   std::vector<ScrollView*> scrollViews_;
+  std::vector<PortraitPlace*> portraitPlaces_;
+  glm::ivec2 orientedFor_{-1, -1};  // the screen size the portrait places were last put for
+  Connection orientationHook_;      // the frame start's check of the screen size, once a PortraitPlace lives
+  bool orientationHooked_ = false;
   mutable size_t lastCommandCount_ = 0;  // the next list reserves as much
 };
 

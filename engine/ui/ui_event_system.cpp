@@ -157,6 +157,7 @@ void EventSystem::updateHover(glm::vec2 screen, Node* hit) {
 }
 
 void EventSystem::pointerMove(glm::vec2 screen) {
+  UIScreen::followScreenSize(engine());  // a pointer right after a resize meets the layout of the new size
   if (!pointerInput || !isLive()) return;
   updateHover(screen, hitTest(screen));
   Node* drag = dragTarget_.get();
@@ -182,6 +183,7 @@ void EventSystem::pointerMove(glm::vec2 screen) {
 }
 
 void EventSystem::pointerDown(glm::vec2 screen, int button) {
+  UIScreen::followScreenSize(engine());  // a pointer right after a resize meets the layout of the new size
   if (!pointerInput || !isLive()) return;
   Node* hit = hitTest(screen);
   updateHover(screen, hit);
@@ -203,6 +205,7 @@ void EventSystem::pointerDown(glm::vec2 screen, int button) {
 }
 
 void EventSystem::pointerUp(glm::vec2 screen, int button) {
+  UIScreen::followScreenSize(engine());  // a pointer right after a resize meets the layout of the new size
   if (!pointerInput || !isLive() || button != pressButton_) return;
   if (screen != lastScreen_) pointerMove(screen);
   Node* hit = hitTest(screen);
@@ -223,6 +226,7 @@ void EventSystem::pointerUp(glm::vec2 screen, int button) {
 }
 
 void EventSystem::scroll(glm::vec2 screen, glm::vec2 wheel) {
+  UIScreen::followScreenSize(engine());  // a pointer right after a resize meets the layout of the new size
   if (!pointerInput || !isLive()) return;
   for (Node* n = hitTest(screen); n; n = n->parent())
     if (ScrollView* s = n->get<ScrollView>(); s && s->isLive()) {
@@ -341,6 +345,7 @@ std::vector<Canvas*> UIScreen::canvases(Engine& e) {
 const std::vector<ScrollView*>& UIScreen::scrollViews(Engine& e) { return e.service<UIScreen>().scrollViews_; }
 
 void UIScreen::updateLayout(Engine& e) {
+  updateOrientation(e);
   for (Canvas* c : canvases(e))
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {

@@ -179,10 +179,17 @@ void UIRect::describe(Describe<UIRect>& d) {
 
 // ---- Canvas ----------------------------------------------------------------
 
+bool Canvas::portrait() const {
+  if (portraitResolution.x <= 0 || portraitResolution.y <= 0) return false;
+  glm::ivec2 screen = node().engine().service<UIScreen>().size;
+  return screen.y > screen.x;
+}
+
 float Canvas::scaleFactor() const {
-  if (!scaleWithScreen || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const glm::vec2 ref = reference();
+  if (!scaleWithScreen || ref.x <= 0 || ref.y <= 0) return 1.0f;
   glm::vec2 screen = glm::vec2(node().engine().service<UIScreen>().size);
-  float s = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  float s = std::min(screen.x / ref.x, screen.y / ref.y);
   return s > 0 ? s : 1.0f;
 }
 
@@ -212,8 +219,78 @@ void Canvas::onDisable() { std::erase(engine().service<UIScreen>().canvases_, th
 void Canvas::describe(Describe<Canvas>& d) {
   d.name("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
+      .field("portraitResolution", &Canvas::portraitResolution)
       .field("sortOrder", &Canvas::sortOrder)
       .field("scaleWithScreen", &Canvas::scaleWithScreen);
+}
+
+// ---- PortraitPlace ---------------------------------------------------------
+
+void PortraitPlace::update() {
+  const Canvas* canvas = Canvas::of(node());
+  put(canvas && canvas->portrait());
+}
+
+void PortraitPlace::put(bool portrait) {
+  auto* r = get<UIRect>();
+  if (!r) return;
+  Transform& t = node().transform;
+  if (portrait) {
+    if (!applied_)
+      own_ = {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta, {t.scale.x, t.scale.y}};
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->anchoredPosition = anchoredPosition;
+    r->sizeDelta = sizeDelta;
+    if (scale != 0) t.scale.x = t.scale.y = scale;
+    applied_ = true;
+  } else if (applied_) {
+    r->anchorMin = own_.anchorMin;
+    r->anchorMax = own_.anchorMax;
+    r->pivot = own_.pivot;
+    r->anchoredPosition = own_.anchoredPosition;
+    r->sizeDelta = own_.sizeDelta;
+    if (scale != 0) t.scale.x = own_.scale.x, t.scale.y = own_.scale.y;
+    applied_ = false;
+  }
+}
+
+void PortraitPlace::onEnable() {
+  UIScreen& screen = engine().service<UIScreen>();
+  screen.portraitPlaces_.push_back(this);
+  if (!screen.orientationHooked_) {
+    screen.orientationHooked_ = true;
+    Engine* e = &engine();
+    screen.orientationHook_ = e->frameStarted().connect([e] { UIScreen::followScreenSize(*e); });
+  }
+  update();
+}
+
+void PortraitPlace::onDisable() { std::erase(engine().service<UIScreen>().portraitPlaces_, this); }
+
+void PortraitPlace::describe(Describe<PortraitPlace>& d) {
+  d.name("PortraitPlace")
+      .field("anchorMin", &PortraitPlace::anchorMin)
+      .field("anchorMax", &PortraitPlace::anchorMax)
+      .field("pivot", &PortraitPlace::pivot)
+      .field("anchoredPosition", &PortraitPlace::anchoredPosition)
+      .field("sizeDelta", &PortraitPlace::sizeDelta)
+      .field("scale", &PortraitPlace::scale)
+      .method("update", &PortraitPlace::update);
+}
+
+void UIScreen::followScreenSize(Engine& e) {
+  UIScreen& s = e.service<UIScreen>();
+  if (s.size != s.orientedFor_ && !s.portraitPlaces_.empty()) updateOrientation(e);
+}
+
+void UIScreen::updateOrientation(Engine& e) {
+  UIScreen& s = e.service<UIScreen>();
+  s.orientedFor_ = s.size;
+  // A snapshot: the list is the live places', and putting a placement adds none.
+  std::vector<PortraitPlace*> places = s.portraitPlaces_;
+  for (PortraitPlace* p : places) e.guard(*p, [p] { p->update(); });
 }
 
 }  // namespace cc

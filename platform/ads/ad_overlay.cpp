@@ -65,7 +65,9 @@ std::string wholeSeconds(double s) { return std::to_string(int(std::ceil(s - 1e-
 AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callbacks callbacks) {
   Node& root = engine.createNode("AdOverlay");
   root.keepAcrossLoads();  // the SDK's screen stays up whatever the game loads meanwhile
-  root.add<Canvas>().sortOrder = kAdSortOrder;
+  auto& canvas = root.add<Canvas>();
+  canvas.sortOrder = kAdSortOrder;
+  canvas.portraitResolution = {1080, 1920};  // its title and corners fit a portrait screen as they are
   stretch(root);
 
   // The ad itself: a press on it leaves for the advertiser's page.

@@ -137,6 +137,118 @@ TEST(Canvas, ScalesToFitTheScreenAndMapsPointers) {
   EXPECT_EQ(canvas.size(), glm::vec2(800, 600));
 }
 
+TEST(Canvas, TakesItsPortraitReferenceInAScreenTallerThanWide) {
+  struct Case {
+    glm::ivec2 screen;
+    bool portrait;
+    float scale;
+    glm::vec2 size;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, false, 1.0f, {1920, 1080}},
+      {{1000, 1000}, false, 1000.0f / 1920, {1920, 1920}},  // square counts as landscape
+      {{720, 1280}, true, 720.0f / 1080, {1080, 1920}},
+      {{720, 1600}, true, 720.0f / 1080, {1080, 2400}},  // a taller phone: the canvas grows downwards
+      {{1000, 1001}, true, 1001.0f / 1920, {1000 * 1920.0f / 1001, 1920}},  // nearly square: no larger than landscape
+  };
+  TestGame g;
+  auto& canvas = *makeCanvas(g.engine()).get<Canvas>();
+  canvas.portraitResolution = {1080, 1920};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    g->service<UIScreen>().size = c.screen;
+    EXPECT_EQ(canvas.portrait(), c.portrait);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale);
+    EXPECT_NEAR(canvas.size().x, c.size.x, 0.01f);
+    EXPECT_NEAR(canvas.size().y, c.size.y, 0.01f);
+  }
+  canvas.portraitResolution = {0, 0};  // none: the landscape reference, scaled to fit the width
+  EXPECT_FALSE(canvas.portrait());
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1000.0f / 1920);
+}
+
+TEST(PortraitPlace, MovesItsNodeWhileTheCanvasIsPortraitAndPutsItBack) {
+  TestGame g;
+  auto& screen = g->service<UIScreen>();
+  screen.size = {1280, 720};
+  Node& canvasNode = makeCanvas(g.engine());
+  canvasNode.get<Canvas>()->portraitResolution = {1080, 1920};
+  Node& panel = makeRect(g.engine(), canvasNode, "Panel", {300, 100}, {1600, 300});
+  panel.transform.scale = {1, 1, 1};
+  auto& place = panel.add<PortraitPlace>();
+  place.anchorMin = place.anchorMax = place.pivot = {0.5f, 1};
+  place.anchoredPosition = {0, -40};
+  place.sizeDelta = {1000, 600};
+  place.scale = 1.5f;
+  Node& plain = makeRect(g.engine(), canvasNode, "Plain", {10, 20}, {30, 40});  // no portrait place: stays
+  g.frames(1);
+  auto& r = *panel.get<UIRect>();
+  EXPECT_FALSE(place.applied());
+  expectRect(r.canvasRect(), {960 + 300 - 800, 540 + 100 - 150, 1600, 300});
+
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    screen.size = {720, 1280};  // the window turned while playing
+    g.frames(1);
+    EXPECT_TRUE(place.applied());
+    EXPECT_EQ(r.pivot, glm::vec2(0.5f, 1));
+    EXPECT_EQ(r.sizeDelta, glm::vec2(1000, 600));
+    EXPECT_EQ(panel.transform.scale.x, 1.5f);
+    // Top centre of the 1080 x 1920 canvas, scaled about its pivot.
+    expectRect(r.canvasRect(), {540 - 750, 1920 - 40 - 900, 1500, 900});
+    expectRect(plain.get<UIRect>()->canvasRect(), {540 + 10 - 15, 960 + 20 - 20, 30, 40});
+
+    screen.size = {800, 600};  // and back: the landscape placement as it was
+    g.frames(1);
+    EXPECT_FALSE(place.applied());
+    EXPECT_EQ(r.anchorMin, glm::vec2(0.5f));
+    EXPECT_EQ(r.anchoredPosition, glm::vec2(300, 100));
+    EXPECT_EQ(r.sizeDelta, glm::vec2(1600, 300));
+    EXPECT_EQ(panel.transform.scale.x, 1.0f);
+  }
+
+  // A node shown again after the window turned while it was hidden takes the new placement at once.
+  panel.setActive(false);
+  screen.size = {720, 1280};
+  g.frames(1);
+  EXPECT_FALSE(place.applied());
+  panel.setActive(true);
+  EXPECT_TRUE(place.applied());
+  // A layout run by hand (as taps in tests do) follows a resize made since the last frame.
+  screen.size = {1280, 720};
+  UIScreen::updateLayout(g.engine());
+  EXPECT_FALSE(place.applied());
+  EXPECT_EQ(r.sizeDelta, glm::vec2(1600, 300));
+}
+
+TEST(PortraitPlace, APointerRightAfterTheWindowTurnedMeetsTheNewLayout) {
+  TestGame g;
+  auto& screen = g->service<UIScreen>();
+  screen.size = {1280, 720};
+  Node& canvasNode = makeCanvas(g.engine());
+  canvasNode.get<Canvas>()->portraitResolution = {1080, 1920};
+  auto& es = g->createNode("EventSystem").add<EventSystem>();
+  Button& left = makeButton(g.engine(), canvasNode, "Left", {-600, 0});  // landscape: left and right
+  Button& right = makeButton(g.engine(), canvasNode, "Right", {600, 0});
+  for (auto [b, y] : {std::pair{&left, 300.0f}, std::pair{&right, -300.0f}}) {  // portrait: one above the other
+    auto& place = b->node().add<PortraitPlace>();
+    place.anchoredPosition = {0, y};
+    place.sizeDelta = {800, 200};
+  }
+  int lefts = 0, rights = 0;
+  left.addListener([&] { ++lefts; });
+  right.addListener([&] { ++rights; });
+  g.frames(1);
+  // Where the lower button's centre is on the upright screen: 300 units below the middle.
+  const glm::vec2 lower{360, 640 + 300 * (720.0f / 1080)};
+  EXPECT_EQ(es.hitTest(lower), nullptr);  // nothing there in landscape
+
+  screen.size = {720, 1280};  // turned, and tapped before the next frame
+  es.tap(lower);
+  EXPECT_EQ(rights, 1);
+  EXPECT_EQ(lefts, 0);
+}
+
 TEST(UITypes, DescribeTheirFieldsAndMethods) {
   TestGame g;
   const ComponentType& image = g->typeOf<Image>();
@@ -145,6 +257,8 @@ TEST(UITypes, DescribeTheirFieldsAndMethods) {
   EXPECT_NE(image.field("color"), nullptr);  // from Graphic
   EXPECT_NE(g->typeOf<Text>().field("text"), nullptr);
   EXPECT_NE(g->typeOf<UIRect>().field("anchoredPosition"), nullptr);
+  EXPECT_NE(g->typeOf<PortraitPlace>().field("sizeDelta"), nullptr);
+  EXPECT_NE(g->typeOf<Canvas>().field("portraitResolution"), nullptr);
   EXPECT_NE(g->typeOf<Button>().method("click"), nullptr);
   EXPECT_NE(g->typeOf<Button>().field("interactable"), nullptr);  // from Selectable
   EXPECT_NE(g->typeOf<Slider>().method("setValue"), nullptr);
