@@ -13,14 +13,16 @@ namespace {
 
 enum Kind : int64_t { kWhole = 1, kFloat = 2, kText = 3, kFalse = 4, kTrue = 5 };
 
-CloudValue rowValue(const sql::Statement& s, int kindCol) {
+// A stored value: its kind at `kindCol`, a number just after it and a text at
+// `textCol` (leaf rows keep `num` and `txt` apart; the ranking's copies share one column).
+CloudValue rowValue(const sql::Statement& s, int kindCol, int textCol) {
   switch (s.integer(kindCol)) {
     case kWhole:
       return s.integer(kindCol + 1);
     case kFloat:
       return s.real(kindCol + 1);
     case kText:
-      return s.text(kindCol + 2);
+      return s.text(textCol);
     case kFalse:
       return false;
     case kTrue:
@@ -28,6 +30,9 @@ CloudValue rowValue(const sql::Statement& s, int kindCol) {
   }
   return nullptr;
 }
+
+// A leaf row's value: kind, num, txt from `kindCol` on.
+CloudValue rowValue(const sql::Statement& s, int kindCol) { return rowValue(s, kindCol, kindCol + 2); }
 
 }  // namespace
 
@@ -325,21 +330,7 @@ struct RankNumber {
 };
 
 // A copied field of a punteggio row: its kind at `kindCol`, the number or text after it.
-CloudValue fieldValue(const sql::Statement& s, int kindCol) {
-  switch (s.integer(kindCol)) {
-    case kWhole:
-      return s.integer(kindCol + 1);
-    case kFloat:
-      return s.real(kindCol + 1);
-    case kText:
-      return s.text(kindCol + 1);
-    case kFalse:
-      return false;
-    case kTrue:
-      return true;
-  }
-  return nullptr;
-}
+CloudValue fieldValue(const sql::Statement& s, int kindCol) { return rowValue(s, kindCol, kindCol + 1); }
 
 }  // namespace
 
