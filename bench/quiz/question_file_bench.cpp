@@ -81,35 +81,35 @@ void BM_CharacterCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterCheck)->Unit(benchmark::kMillisecond);
 
-void BM_ReadIntoRecords(benchmark::State& state) {
+// Times `read` of the file into records. The records outlive the read in a
+// game; freeing them is not part of reading.
+template <class Read>
+void timeReads(benchmark::State& state, Read read) {
   const std::string& text = fileText();
   const cc::QuestionFileSettings settings;
   for (auto _ : state) {
-    auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+    auto r = read(text, settings);
     if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r);
-    // The records outlive the read in a game; freeing them is not part of reading.
     state.PauseTiming();
     r = {};
     state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
+
+void BM_ReadIntoRecords(benchmark::State& state) {
+  timeReads(state, [](const std::string& text, const cc::QuestionFileSettings& settings) {
+    return cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+  });
+}
 BENCHMARK(BM_ReadIntoRecords)->Unit(benchmark::kMillisecond);
 
 // The same file through the general path: the parser's tree, then the walk.
 void BM_ReadThroughTheTree(benchmark::State& state) {
-  const std::string& text = fileText();
-  const cc::QuestionFileSettings settings;
-  for (auto _ : state) {
-    auto r = cc::detail::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4}, false, nullptr);
-    if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(r);
-    state.PauseTiming();
-    r = {};
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  timeReads(state, [](const std::string& text, const cc::QuestionFileSettings& settings) {
+    return cc::detail::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4}, false, nullptr);
+  });
 }
 BENCHMARK(BM_ReadThroughTheTree)->Unit(benchmark::kMillisecond);
 
