@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 
 #include "quiz/question_file.h"
@@ -60,6 +61,24 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view lowerB) {
 
 // The address rule: a reference with "http" anywhere in it is a web address.
 inline bool isWebAddress(std::string_view reference) { return reference.find("http") != std::string_view::npos; }
+
+// A picture's or a sound's reference by the address rule: a web address is
+// kept in `url`; any other names `folder` + reference among the resources,
+// looked up with `find` (when there is one). Gives the path it looked for:
+// empty for an address or an empty reference.
+template <class Value, class Find>
+std::string resolveReference(RecordText&& reference, std::string_view folder, const Find& find, Value& out,
+                             RecordText& url) {
+  if (isWebAddress(reference)) {
+    url = std::move(reference);
+    return {};
+  }
+  if (reference.empty()) return {};
+  std::string path(folder);
+  path += reference.view();
+  if (find) out = find(path);
+  return path;
+}
 
 // The two readers behind readQuestionFile: the plain one reads the usual files
 // in one pass; the general one builds the parser's tree and reads any file.

@@ -12,29 +12,16 @@ namespace cc {
 namespace {
 
 using detail::equalsIgnoringCase;
-using detail::isWebAddress;
 using detail::parseWholeNumber;
+using detail::resolveReference;
 using detail::trim;
 
-// The resource or address that a reference names, by the address rule.
 void pictureReference(const QuestionFileSettings& settings, RecordText&& reference, Picture& out, RecordText& url) {
-  if (isWebAddress(reference)) {
-    url = std::move(reference);
-  } else if (!reference.empty() && settings.resources.picture) {
-    std::string path = "Images/";
-    path += reference.view();
-    out = settings.resources.picture(path);
-  }
+  resolveReference(std::move(reference), "Images/", settings.resources.picture, out, url);
 }
 
 void soundReference(const QuestionFileSettings& settings, RecordText&& reference, SoundClip& out, RecordText& url) {
-  if (isWebAddress(reference)) {
-    url = std::move(reference);
-  } else if (!reference.empty() && settings.resources.sound) {
-    std::string path = "Sounds/";
-    path += reference.view();
-    out = settings.resources.sound(path);
-  }
+  resolveReference(std::move(reference), "Sounds/", settings.resources.sound, out, url);
 }
 
 // The bytes the plain reader tells apart, by table.

@@ -15,6 +15,7 @@ namespace {
 using detail::equalsIgnoringCase;
 using detail::isWebAddress;
 using detail::parseWholeNumber;
+using detail::resolveReference;
 using detail::trim;
 
 // What the game fetches of a web address: http:// and https:// only.
@@ -229,28 +230,20 @@ class RecordReader {
     url = std::move(reference);
   }
 
-  void picture(XmlNode at, RecordText&& reference, Picture& out, RecordText& url) {
-    if (isWebAddress(reference)) {
-      address(at, std::move(reference), url);
-      return;
-    }
-    if (reference.empty()) return;
-    std::string path = "Images/";
-    path += reference.view();
-    if (settings_.resources.picture) out = settings_.resources.picture(path);
-    if (!out && options_.collectProblems) warn(at, "no picture \"" + path + "\" among the resources");
+  // A web address is checked as one; a resource the settings cannot find is a problem.
+  template <class Value, class Find>
+  void resource(XmlNode at, RecordText&& reference, std::string_view folder, const char* kind, const Find& find,
+                Value& out, RecordText& url) {
+    if (isWebAddress(reference)) return address(at, std::move(reference), url);
+    const std::string path = resolveReference(std::move(reference), folder, find, out, url);
+    if (!path.empty() && !out && options_.collectProblems)
+      warn(at, std::string("no ") + kind + " \"" + path + "\" among the resources");
   }
-
+  void picture(XmlNode at, RecordText&& reference, Picture& out, RecordText& url) {
+    resource(at, std::move(reference), "Images/", "picture", settings_.resources.picture, out, url);
+  }
   void sound(XmlNode at, RecordText&& reference, SoundClip& out, RecordText& url) {
-    if (isWebAddress(reference)) {
-      address(at, std::move(reference), url);
-      return;
-    }
-    if (reference.empty()) return;
-    std::string path = "Sounds/";
-    path += reference.view();
-    if (settings_.resources.sound) out = settings_.resources.sound(path);
-    if (!out && options_.collectProblems) warn(at, "no sound \"" + path + "\" among the resources");
+    resource(at, std::move(reference), "Sounds/", "sound", settings_.resources.sound, out, url);
   }
 
   // The first image and the first sound attribute count, the image first.
