@@ -24,6 +24,9 @@ class JourneyPlayer : public HeadlessPlayer {
 
   void onStart() override;
   int taken() const { return taken_; }
+  // Whether the journey came to its end (the menu after the end of the journey);
+  // false when it gave up (a block out of reach, progress that cannot be saved).
+  bool ended() const { return ended_; }
 
  private:
   Routine journey();
@@ -33,6 +36,7 @@ class JourneyPlayer : public HeadlessPlayer {
   int nextBlock() const;
 
   int taken_ = 0;
+  bool ended_ = false;
   bool walking_ = false;
 };
 
