@@ -148,12 +148,60 @@ void printProblem(std::ostream& out, const std::string& file, const cc::Intercha
   out << (p.error ? ": error: " : ": warning: ") << p.description << '\n';
 }
 
+// A name in `folder` for `file` that holds no other picture and that this import
+// has not taken: its own, when that is free or already holds these very bytes,
+// else "name-2.ext", "name-3.ext"... so a second import into the same folder
+// never replaces the first one's pictures.
+std::string freeName(const std::filesystem::path& folder, const cc::EmbeddedFile& file,
+                     const std::vector<std::string>& taken) {
+  const std::string& name = file.name;
+  const size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  std::string candidate = name;
+  for (int n = 2;; candidate = stem + "-" + std::to_string(n++) + ext) {
+    if (std::find(taken.begin(), taken.end(), candidate) != taken.end()) continue;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / candidate, ec) && !ec) return candidate;
+    std::string bytes;
+    if (readFile((folder / candidate).string(), bytes) && bytes == file.bytes) return candidate;
+  }
+}
+
+// Gives the embedded pictures names free in `folder`, and every question the names of its pictures.
+void placePictures(cc::ImportResult& r, const std::filesystem::path& folder) {
+  std::vector<std::string> taken;
+  std::vector<std::pair<std::string, std::string>> renamed;  // from, to
+  for (cc::EmbeddedFile& f : r.files) {
+    std::string name = freeName(folder, f, taken);
+    taken.push_back(name);
+    if (name != f.name) renamed.emplace_back(f.name, name);
+    f.name = std::move(name);
+  }
+  const auto rename = [&](cc::Picture& p) {
+    if (!p) return;
+    for (const auto& [from, to] : renamed)
+      if (p->name == from) {
+        auto copy = std::make_shared<cc::PictureData>(*p);
+        copy->name = to;
+        p = std::move(copy);
+        return;
+      }
+  };
+  for (const cc::QuestionRef& q : r.questions) {
+    rename(q->image);
+    rename(q->followupImage);
+    for (cc::Answer& a : q->answers) rename(a.image);
+  }
+}
+
 std::string plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 // Imports `file` into the game's question file `output`; a Moodle file's
 // pictures are written into an Images folder beside it, where --assets finds them.
 int importFile(const std::string& file, const std::string& output, std::optional<cc::InterchangeFormat> format,
                const cc::ImportSettings& settings) {
+  const bool named = format.has_value();
   if (!format) format = cc::formatOfFile(file);
   if (!format) return usage("cannot tell the format of " + file + " from its extension: give --from aiken|gift|moodle");
   std::string text;
@@ -161,8 +209,11 @@ int importFile(const std::string& file, const std::string& output, std::optional
     std::cerr << file << ": cannot be opened\n";
     return 1;
   }
-  const cc::ImportResult r = cc::importQuestions(*format, text, settings);
+  cc::ImportResult r = cc::importQuestions(*format, text, settings);
   for (const cc::InterchangeProblem& p : r.problems) printProblem(std::cerr, file, p);
+  const bool failed = std::any_of(r.problems.begin(), r.problems.end(), [](const auto& p) { return p.error; });
+  if (!named && *format == cc::InterchangeFormat::Aiken && failed && cc::looksLikeGift(text))
+    std::cerr << file << ": error: this file reads badly as Aiken but looks like GIFT: use --from gift\n";
   const int imported = static_cast<int>(r.questions.size());
   std::cout << file << ": imported " << plural(imported, "question") << ", skipped " << r.skipped << '\n';
   if (imported == 0) {
@@ -172,6 +223,7 @@ int importFile(const std::string& file, const std::string& output, std::optional
   const std::filesystem::path images = std::filesystem::path(output).parent_path() / "Images";
   std::error_code ec;
   if (!r.files.empty()) std::filesystem::create_directories(images, ec);
+  if (!ec) placePictures(r, images);
   for (const cc::EmbeddedFile& f : r.files) {
     if (ec || !writeFile(images / f.name, f.bytes)) {
       std::cerr << (images / f.name).string() << ": cannot be written\n";
