@@ -206,10 +206,6 @@ std::vector<fs::path> previousJourneys(WorldGame& g) {
     if (e.is_directory() && e.path().filename().string().starts_with("previous-journey-")) out.push_back(e.path());
   return out;
 }
-std::string fileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 bool shown(WorldGame& g, std::string_view block) {
   for (const auto& root : g->roots())
     if (root->name() == block) return root->activeSelf();
