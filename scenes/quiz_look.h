@@ -31,7 +31,7 @@ class QuizLook : public Component {
   Ref<Node> timerRing;            // turns coral in the last seconds
   Ref<Text> gameOverAnswers;      // "Risposte giuste: 3 su 5"
   Ref<Text> victoryAnswers;
-  Ref<Text> timeUpLabel;  // "Tempo scaduto" with the right answer, after a time-up
+  Ref<Text> timeUpLabel;    // "Tempo scaduto" with the right answer, after a time-up
   Ref<Node> confetti;       // pieces that fall on the victory screen
   Ref<Node> victoryScreen;  // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;

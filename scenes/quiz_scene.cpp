@@ -530,8 +530,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   next.node().setActive(false);
   look.continueButton = &next.node();
   // Under the question after a time-up, clear of the picture and of "Avanti".
-  look.timeUpLabel = &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 42}, {900, 56}}, "", style::kTextCaption,
-                            style::kWrong);
+  look.timeUpLabel =
+      &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 42}, {900, 56}}, "", style::kTextCaption, style::kWrong);
   look.timeUpLabel->bold = true;
   look.timeUpLabel->node().setActive(false);
   c.questionObject = &question;

@@ -28,11 +28,11 @@ struct LevelPlan {
 // What a level showed the player, read off the screen as it played.
 struct LevelTally {
   int block = 0;
-  int asked = 0;     // questions whose countdown started
-  int right = 0;     // right answers, as the step's count of them rose
-  int pictures = 0;  // questions that opened with a picture on the panel
-  int sounds = 0;    // questions that opened with their sound playing
-  int points = -1;   // the end card's score; -1 when no end card was read
+  int asked = 0;                    // questions whose countdown started
+  int right = 0;                    // right answers, as the step's count of them rose
+  int pictures = 0;                 // questions that opened with a picture on the panel
+  int sounds = 0;                   // questions that opened with their sound playing
+  int points = -1;                  // the end card's score; -1 when no end card was read
   int steps = 0, rightPerStep = 0;  // the ladder "Gradino s di S · ✓ r/R"
   int lastStep = 0;
   bool won = false;
