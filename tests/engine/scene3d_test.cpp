@@ -208,7 +208,7 @@ TEST(Meshes, TrianglesFromCodeDropWhatIsNotATriangle) {
 }
 
 TEST(Gltf, ReadsATriangleWithItsMaterial) {
-  GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
+  GltfModel m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
   ASSERT_TRUE(m) << m.error;
   ASSERT_EQ(m.meshes.size(), 1u);
   EXPECT_EQ(m.meshes[0]->name, "Triangolo");
@@ -221,7 +221,7 @@ TEST(Gltf, ReadsATriangleWithItsMaterial) {
 // A binary file: one mesh of two primitives sharing positions and normals, one
 // of them unlit.
 TEST(Gltf, ReadsEveryPrimitiveOfABinaryFile) {
-  GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/square.glb");
+  GltfModel m = loadGltf(CENTOCUBI_FIXTURES "/square.glb");
   ASSERT_TRUE(m) << m.error;
   ASSERT_EQ(m.meshes.size(), 2u);
   ASSERT_EQ(m.materials.size(), 2u);
@@ -252,7 +252,7 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
       {"", "not a regular file: "}, {"/outside_buffer.gltf", "no_such_buffer.bin"},
   };
   for (const Case& c : cases) {
-    GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);
+    GltfModel m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);
     EXPECT_FALSE(m) << c.file;
     EXPECT_FALSE(m.error.empty()) << c.file;
     EXPECT_NE(m.error.find(c.says), std::string::npos) << c.file << ": " << m.error;
@@ -261,7 +261,7 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
   testing::TempDir dir;
   std::filesystem::copy_file(CENTOCUBI_FIXTURES "/outside_buffer.gltf", dir.path() / "model.gltf");
   std::filesystem::create_directory(dir.path() / "no_such_buffer.bin");
-  GltfMeshes m = loadGltf(dir.path() / "model.gltf");
+  GltfModel m = loadGltf(dir.path() / "model.gltf");
   EXPECT_FALSE(m);
   EXPECT_NE(m.error.find("not a regular file: " + (dir.path() / "no_such_buffer.bin").string()), std::string::npos)
       << m.error;
