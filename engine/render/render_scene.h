@@ -20,7 +20,7 @@ struct RenderScene {
   std::vector<MeshRenderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<DirectionalLight*> lights;
-  uint64_t staticVersion = 1;  // grows whenever a static renderer comes or goes
+  uint64_t staticVersion = 1;               // grows whenever a static renderer comes or goes
   std::shared_ptr<const KeptCasters> kept;  // the static casters of staticVersion, made when first asked
 
   template <class T>

@@ -222,9 +222,12 @@ TEST_F(Scene3D, CullingKeepsWhatIsInViewAndDropsWhatIsNot) {
     glm::vec3 at;
     bool seen;
   };
-  const Case cases[] = {{"ahead", {0, 0, -10}, true},        {"behind", {0, 0, 10}, false},
-                        {"far left", {-40, 0, -10}, false},  {"above", {0, 40, -10}, false},
-                        {"past the far plane", {0, 0, -150}, false}, {"straddling the left edge", {-8.0f, 0, -10}, true},
+  const Case cases[] = {{"ahead", {0, 0, -10}, true},
+                        {"behind", {0, 0, 10}, false},
+                        {"far left", {-40, 0, -10}, false},
+                        {"above", {0, 40, -10}, false},
+                        {"past the far plane", {0, 0, -150}, false},
+                        {"straddling the left edge", {-8.0f, 0, -10}, true},
                         {"at the near plane", {0, 0, -0.2f}, true}};
   for (const Case& c : cases) {
     Node& n = e.createNode(c.name);

@@ -41,8 +41,7 @@ struct WorldPass::Impl {
   int drawCalls = 0;
   struct Uniforms {
     GLint viewProjection, lightViewProjection, baseColor, picture, unlit, specular, shininess, cameraPosition, hasLight,
-        lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel,
-        fogged;
+        lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel, fogged;
   } u{};
   GLint shadowLightViewProjection = -1;
 

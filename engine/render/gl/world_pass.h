@@ -4,9 +4,10 @@
 // handle goes; renderers of one mesh and one material are drawn with one
 // instanced call per pass. With shadows on, a depth pass from the light fills
 // one shadow map first: the static casters' depth is drawn once per version of
-// them into a kept map and copied in, then the moving casters are drawn over it. Leaves the default framebuffer bound, the viewport on
-// the whole screen, depth test and face culling off. Needs a current GL 3.3
-// core context; main thread only.
+// them into a kept map and copied in, then the moving casters are drawn over
+// it. Leaves the default framebuffer bound, the viewport on the whole screen,
+// depth test and face culling off. Needs a current GL 3.3 core context; main
+// thread only.
 
 #include <epoxy/gl.h>
 
