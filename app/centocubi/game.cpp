@@ -14,6 +14,7 @@
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
 #include "scenes/build_list.h"
+#include "scenes/disk_full_notice.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -131,6 +132,7 @@ void setupGame(Engine& engine, const GameOptions& options) {
   };
   registerBuildList(engine, list);
   engine.scenes().add(kQuickRankingScene, buildQuickRankingScene);
+  addDiskFullNotice(engine);  // over every scene, from the first
   engine.scenes().loadNow(0);
 }
 
