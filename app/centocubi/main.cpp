@@ -68,12 +68,20 @@ constexpr const char* kUsage =
     "  --questions FILE   play a question file of your own (.xml, .gift, .txt Aiken, Moodle .xml) as a free quiz\n"
     "  --questions-journey FILE\n"
     "                     play it as a journey of its own over the hundred blocks, kept apart from yours\n"
-    "  -h, --help         print this and exit\n";
+    "  -h, --help         print this and exit\n"
+    "  --version          print the version and exit\n";
 
 // A mistake on the command line: what was wrong, then how to call, on the error stream.
 [[noreturn]] void usageError(const std::string& problem) {
   std::fprintf(stderr, "centocubi: %s\n%s", problem.c_str(), kUsage);
   std::exit(2);
+}
+
+// An address of the online service: http or https with a host after it.
+bool webAddress(std::string_view url) {
+  for (std::string_view scheme : {"http://", "https://"})
+    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+  return false;
 }
 
 template <class T>
@@ -97,9 +105,10 @@ Options parse(int argc, char** argv) {
     };
     if (a == "--headless")
       o.headless = true;
-    else if (a == "--data-dir")
+    else if (a == "--data-dir") {
       o.dataDir = value();
-    else if (a == "--seed") {
+      if (o.dataDir.empty()) usageError("--data-dir needs a folder, not an empty text");
+    } else if (a == "--seed") {
       o.seed = wholeNumber<uint64_t>(a, value(), 0);
       o.seeded = true;
     } else if (a == "--screenshot")
@@ -110,9 +119,11 @@ Options parse(int argc, char** argv) {
       o.desktop.timing = true;
     else if (a == "--demo")
       o.demo = true;
-    else if (a == "--cloud")
+    else if (a == "--cloud") {
       o.cloudUrl = value();
-    else if (a == "--journey")
+      if (!webAddress(o.cloudUrl))
+        usageError("--cloud takes an http:// or https:// address, not \"" + o.cloudUrl + "\"");
+    } else if (a == "--journey")
       o.journey = true;
     else if (a == "--journey-blocks")
       o.journeyBlocks = wholeNumber<int>(a, value(), 1);
@@ -124,6 +135,9 @@ Options parse(int argc, char** argv) {
       o.questionsJourney = value();
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--version") {
+      std::puts("centocubi " CENTOCUBI_VERSION);
       std::exit(0);
     } else {
       usageError("unknown option " + std::string(a));
@@ -269,7 +283,14 @@ int main(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
   o.desktop.processStart = start;
-  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR);
+  const std::filesystem::path assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR, CENTOCUBI_BUILD_DIR);
+  if (assets.empty()) {
+    // A copy carried away from its install or build tree: without its questions it has nothing to play.
+    std::fprintf(stderr,
+                 "centocubi: the game's assets are not here: install the game (they go to "
+                 "<prefix>/share/centocubi/assets) or run it from its build folder\n");
+    return 1;
+  }
   o.desktop.engine =
       engineOptions(o.dataDir.empty() ? cc::defaultDataDir("centocubi") : std::filesystem::path(o.dataDir), assets);
   // One game at a time on a data folder: a second one would lose the first one's

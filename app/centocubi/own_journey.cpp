@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "world/level_climb.h"
+
 namespace cc {
 namespace {
 
-// The climb of a level: its steps, the questions each holds, and their bonus.
-constexpr int kSteps = 4;
-constexpr int kQuestionsPerStep = 5;
+using climb::kQuestionsPerStep;
+using climb::kSteps;
 constexpr int kLevels = 100;
-float stepBonus(int level, int step) { return float(10 + 2 * (level - 1) + 4 * step); }
 
 uint32_t fnv1a(const std::string& s) {
   uint32_t h = 2166136261u;
@@ -46,7 +46,7 @@ QuestionList ownLevelQuestions(const QuestionArray& all, int block) {
   const size_t start = sorted.size() > per ? (sorted.size() - per) * size_t(block - 1) / size_t(kLevels - 1) : 0;
   for (size_t i = 0; i < per; ++i) {
     auto q = std::make_shared<Question>(*sorted[(start + i) % sorted.size()]);
-    q->bonus = stepBonus(block, int(i / size_t(kQuestionsPerStep)));
+    q->bonus = climb::stepBonus(block, int(i / size_t(kQuestionsPerStep)));
     level->push_back(std::move(q));
   }
   return level;

@@ -36,7 +36,38 @@ constexpr const char* kUsage =
     "usage: quizfile check [--assets DIR] FILE...\n"
     "       quizfile format [--assets DIR] FILE\n"
     "       quizfile import FILE -o OUT.xml [--from aiken|gift|moodle] [--bonus N] [--time N]\n"
-    "       quizfile export FILE.xml --to aiken|gift -o OUT [--assets DIR]\n";
+    "       quizfile export FILE.xml --to aiken|gift -o OUT [--assets DIR]\n"
+    "       quizfile --version\n"
+    "quizfile COMMAND --help tells more of each command.\n";
+
+// What each command does, for `quizfile COMMAND --help`.
+struct CommandHelp {
+  const char* name;
+  const char* text;
+};
+constexpr CommandHelp kCommands[] = {
+    {"check",
+     "usage: quizfile check [--assets DIR] FILE...\n"
+     "Reads each question file as the game does and lists its questions and every problem.\n"
+     "  --assets DIR  the folder whose Images/ and Sounds/ the files' pictures and sounds come from\n"
+     "Exit status: 0 when every file was read, 1 when one cannot be opened or would be refused.\n"},
+    {"format",
+     "usage: quizfile format [--assets DIR] FILE\n"
+     "Prints the question file as the game would write it back.\n"
+     "  --assets DIR  the folder whose Images/ and Sounds/ the file's pictures and sounds come from\n"},
+    {"import",
+     "usage: quizfile import FILE -o OUT.xml [--from aiken|gift|moodle] [--bonus N] [--time N]\n"
+     "Turns an Aiken, GIFT or Moodle XML file into a question file of the game.\n"
+     "  -o OUT.xml     the question file to write\n"
+     "  --from FORMAT  the format of FILE (default: told by its extension)\n"
+     "  --bonus N      the bonus of each question (0 or more)\n"
+     "  --time N       the seconds of each question (0 or more)\n"},
+    {"export",
+     "usage: quizfile export FILE.xml --to aiken|gift -o OUT [--assets DIR]\n"
+     "Writes a question file of the game out in another format.\n"
+     "  --to FORMAT   aiken or gift\n"
+     "  -o OUT        the file to write\n"},
+};
 
 int usage() {
   std::cerr << kUsage;
@@ -75,7 +106,7 @@ int check(const std::vector<std::string>& files, const cc::QuestionFileSettings&
   for (const std::string& file : files) {
     std::string text;
     if (!readFile(file, text)) {
-      std::cout << file << ": cannot be opened\n";
+      std::cerr << file << ": cannot be opened\n";
       status = 1;
       continue;
     }
@@ -234,10 +265,11 @@ int exportFile(const std::string& file, const std::string& output, cc::Interchan
   return 0;
 }
 
+// A whole number of 0 or more: a question takes no negative bonus or time.
 bool wholeNumber(const std::string& text, float& value) {
   int n = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0) return false;
   value = static_cast<float>(n);
   return true;
 }
@@ -251,11 +283,24 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (args[0] == "--version") {
+    std::cout << "quizfile " CENTOCUBI_VERSION "\n";
+    return 0;
+  }
   const std::string command = args[0];
   args.erase(args.begin());
+  const CommandHelp* help = nullptr;
+  for (const CommandHelp& c : kCommands)
+    if (command == c.name) help = &c;
+  if (!help) return usage("unknown command " + command);
+  for (const std::string& a : args)
+    if (a == "-h" || a == "--help") {
+      std::cout << help->text;
+      return 0;
+    }
 
   cc::QuestionFileSettings settings;
-  std::string assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR).string();
+  std::string assets = cc::assetFolder(CENTOCUBI_ASSETS_DIR, CENTOCUBI_BUILD_DIR).string();
   std::string output;
   std::optional<cc::InterchangeFormat> from, to;
   cc::ImportSettings importSettings;
@@ -267,6 +312,8 @@ int main(int argc, char** argv) {
     if (takesValue && i + 1 == args.size()) return usage(a + " needs a value");
     if (a == "--assets") {
       assets = args[++i];
+      std::error_code ec;
+      if (!std::filesystem::is_directory(assets, ec)) return usage("--assets " + assets + ": no such folder");
     } else if (a == "-o") {
       output = args[++i];
     } else if (a == "--from" || a == "--to") {
@@ -276,14 +323,14 @@ int main(int argc, char** argv) {
       (a == "--from" ? from : to) = f;
     } else if (a == "--bonus" || a == "--time") {
       if (!wholeNumber(args[++i], a == "--bonus" ? importSettings.bonus : importSettings.time))
-        return usage(a + " takes a whole number, not " + args[i]);
+        return usage(a + " takes a whole number of 0 or more, not " + args[i]);
     } else if (a.size() > 1 && a[0] == '-') {
       return usage("unknown option " + a);
     } else {
       files.push_back(a);
     }
   }
-  settings.resources = cc::assetResources(assets);
+  if (!assets.empty()) settings.resources = cc::assetResources(assets);
 
   if (command == "check" && !files.empty()) return check(files, settings);
   if (command == "format" && files.size() == 1) return format(files[0], settings);
