@@ -113,7 +113,8 @@ void portraitMenu(Node& canvas) {
     for (int side = 0; side < 2; ++side)
       portrait(canvas, pairs[row][side],
                {{0.5f, 0}, {(side ? 1.0f : -1.0f) * (half + style::kGap) / 2, 670 - 120.0f * float(row)}, {half, 100}});
-  portrait(canvas, "ButtonQuit", {{0.5f, 0}, {0, 190}, {wide, 100}});
+  portrait(canvas, "ButtonTueDomande", {{0.5f, 0}, {-(half + style::kGap) / 2, 190}, {half, 100}});
+  portrait(canvas, "ButtonQuit", {{0.5f, 0}, {(half + style::kGap) / 2, 190}, {half, 100}});
 }
 
 }  // namespace
@@ -168,6 +169,11 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& playground =
       menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
   loadsScene(playground, kCubiSceneName);
+  // The player's own question files, under the extras.
+  Node& own = menuButton(e, canvas, "ButtonTueDomande", {-kColumn, kRows[3] - (kRows[0] - kRows[1])}, kSideWidth,
+                         "Le tue domande", style::kSurface)
+                  .node();
+  loadsScene(own, scenes::kOwnQuestionsName);
 
   // The side column: music, credits, the store page, the settings.
   const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;
