@@ -139,7 +139,8 @@ struct Game {
 
 TEST(LeTueDomande, TheMenuOpensThePickerWhichPlaysAFileOrSaysWhyItCannot) {
   Game game;
-  game.tap(std::string(kMenuCanvas) + "/ButtonTueDomande");
+  game.tap(std::string(kMenuCanvas) + "/ButtonExtra");
+  game.tap(std::string(kExtraCanvas) + "/Finestra/Voci/ButtonTueDomande");
   ASSERT_EQ(game.g->scenes().activeName(), kOwnQuestionsScene);
   const std::string canvas = kOwnQuestionsCanvas;
   EXPECT_EQ(game.text(canvas + "/File1/Nome"), "a_classe_terza.gift");
