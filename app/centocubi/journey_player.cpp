@@ -239,6 +239,7 @@ Routine JourneyPlayer::journey() {
     if (inScene(e, scenes::kMenu) && visible(kMenuPlay)) {
       if (playing) {
         e.log().info("Viaggio finito: " + std::to_string(taken_) + " blocchi presi");
+        ended_ = true;
         co_await Seconds{0.5};
         e.quit();
         co_return;

@@ -55,6 +55,9 @@ class JourneyPlayer : public HeadlessPlayer {
 
   void onStart() override;
   int taken() const { return taken_; }
+  // Whether the journey came to its end (the menu after the end of the journey);
+  // false when it gave up (a block out of reach, progress that cannot be saved).
+  bool ended() const { return ended_; }
 
  private:
   Routine journey();
@@ -66,6 +69,7 @@ class JourneyPlayer : public HeadlessPlayer {
   int nextBlock() const;
 
   int taken_ = 0;
+  bool ended_ = false;
   bool walking_ = false;
   bool continueDone_ = false;  // the continue of this level has run its course
   std::vector<int> attempts_ = std::vector<int>(101, 0);

@@ -226,12 +226,17 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
     std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);
     return 1;
   }
+  // The scripted player gave up on the way (its reason is in the log): the journey did not end.
+  if (auto* journey = player.get<cc::JourneyPlayer>(); journey && !journey->ended()) {
+    std::fprintf(stderr, "centocubi: the journey did not end: %d blocks taken\n", journey->taken());
+    return 1;
+  }
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int play(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
   o.desktop.processStart = start;
@@ -293,4 +298,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
   return runHeadless(o, game, *lock);
+}
+
+// What the game cannot go on from (a data folder it cannot use, a file in the way)
+// ends it with its reason and a failure status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return play(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "centocubi: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "centocubi: stopped by an unknown error\n");
+  }
+  return 1;
 }
