@@ -81,6 +81,13 @@ void cubes(Engine& e, Node& canvas) {
   }
 }
 
+void openQuestion(Node* layer) {
+  if (!layer) return;
+  layer->setActive(true);
+  if (EventSystem* es = EventSystem::current(layer->engine()))
+    if (Node* no = layer->find("Finestra/ButtonNo")) es->setSelected(no);
+}
+
 // A question before a step that cannot be taken back: "No" closes it (the
 // amber, safe choice, which Escape takes), "Sì" goes on. Returns "Sì".
 Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* question, const char* note,
@@ -100,11 +107,9 @@ Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* 
   portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {900, 240}});
   portrait(window, "Nota", {{0.5f, 1}, {0, -340}, {940, 60}});
   layer.setActive(false);
-  // The opener only shows the window; closing it is the window's own business.
+  // The opener only shows the window, with the keys on "No"; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
-  opener.get<Button>()->addListener([layerRef] {
-    if (layerRef) layerRef->setActive(true);
-  });
+  opener.get<Button>()->addListener([layerRef] { openQuestion(layerRef.get()); });
   return yes;
 }
 
@@ -428,7 +433,7 @@ void goBack(Engine& e) {
   }
   for (auto& root : e.roots())
     if (root->name() == kExitCanvas && !root->destroyed()) {
-      root->setActive(true);
+      openQuestion(root.get());
       return;
     }
   e.quit();  // no menu to go back to, and no question to ask
