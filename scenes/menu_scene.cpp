@@ -487,8 +487,13 @@ void buildEndOfJourneyScene(Engine& e) {
   portrait(panelCard, "Testo", {{0.5f, 1}, {0, -320}, {900, 130}});
   portrait(panelCard, "Totale", {{0.5f, 0.5f}, {0, -80}, {700, 100}});
   Ref<Node> freshRef(&fresh);
+  // Pressed again after a write that failed (a full disk, space freed since): it tries again.
   again.addListener([freshRef] {
-    if (freshRef) freshRef->setActive(true);
+    if (!freshRef) return;
+    if (freshRef->activeSelf())
+      freshRef->get<FineGioco>()->NuovoViaggio();
+    else
+      freshRef->setActive(true);
   });
 }
 

@@ -17,6 +17,7 @@
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
+#include "world/disk_full_notice.h"
 #include "world/journey_repair.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -229,6 +230,13 @@ Routine JourneyPlayer::journey() {
   int entered = 0;       // the block whose level was entered last
   const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";
   for (;;) {
+    if (progressCannotBeSaved(e)) {
+      // Every block taken now would be lost: the journey stops instead of playing the same blocks again.
+      e.log().error(std::string("Viaggio: ") + kDiskFullText + "; il viaggio si ferma");
+      release();
+      e.quit();
+      co_return;
+    }
     if (inScene(e, scenes::kSignIn) && visible(guest)) {  // no account remembered: plays as a guest
       co_await Seconds{thinkSeconds};
       e.log().info("Accesso: Gioca senza accedere");
@@ -255,7 +263,7 @@ Routine JourneyPlayer::journey() {
       co_await Seconds{thinkSeconds};
       e.log().info("Fine del viaggio: Nuovo viaggio");
       tapPath(e, kEndOfJourneyButton);
-      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney); });
+      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney) || progressCannotBeSaved(e); });
       continue;
     }
     if (inScene(e, scenes::kWorld) && e.find(kBlocksRoot)) {
