@@ -37,9 +37,10 @@ struct Duplicate : DatabaseError {
 // amount) or $5 (a float amount, rounded to 32 bits): all on the row's own
 // columns, so a write racing on the same row is re-read, never lost.
 #define CC_STORED "(CASE WHEN kind = 1 THEN whole::float8 ELSE num END)"
-#define CC_SUM                                                                                                       \
-  "(CASE WHEN $4::bigint IS NULL THEN ((" CC_STORED " + $5::float8)::real)::float8 ELSE " CC_STORED " + $4::bigint " \
-                                                                                                    "END)"
+#define CC_SUM                                                                                      \
+  "(CASE WHEN $4::bigint IS NULL THEN ((" CC_STORED " + $5::float8)::real)::float8 ELSE " CC_STORED \
+  " + $4::bigint "                                                                                  \
+  "END)"
 
 // An add with its idempotency key ($3, or NULL), its 32-bit checks and the
 // key's digest ($6) in one statement: the key already kept (prev), or the new
