@@ -9,7 +9,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # clang: g++ 12 destroys temporaries in a co_await operand twice, and routines are coroutines.
 export CXX := $(or $(CENTOCUBI_CXX),clang++)
 
-.PHONY: all deps configure build test asan play journey bench load fuzz install clean
+.PHONY: all deps configure build test asan play journey bench load fuzz models install clean
 
 all: build
 
@@ -64,6 +64,10 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do echo "== $$f"; c=$(FUZZ_BUILD)/corpus-$$(basename $$f); mkdir -p $$c; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) $$c || exit 1; done
+
+# The world's models, written again by the script beside them.
+models:
+	python3 assets/models/make_models.py
 
 # make install PREFIX=/opt/centocubi (default /usr/local)
 PREFIX ?= /usr/local

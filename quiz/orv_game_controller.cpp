@@ -296,6 +296,9 @@ Routine OrvGameController::StartGame() {
 
   isGameOver = false;
   questionCount = 0;
+  questionsShown = 0;
+  inStep_ = false;
+  answeredRight_.clear();
   currentQuestion = firstQuestion - 2;
   questionLimit = std::clamp(questionLimit, 0, int(questions->size()));
 

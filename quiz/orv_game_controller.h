@@ -91,6 +91,7 @@ class OrvGameController : public Component {
   float progressTabSize = 0;
   int questionLimitCount = 0;
   int correctAnswers = 0;
+  int questionsShown = 0;  // questions shown in this run, each counted once when it opens
   int mistakeCount = 0;
   float timeLeft = 10;
   bool timerRunning = false;
@@ -155,6 +156,17 @@ class OrvGameController : public Component {
 
   static void describe(Describe<OrvGameController>& d);
 
+  // Where a run that climbs bonus steps stands: the list sorted into `steps`
+  // bonus groups, each finished by `rightPerStep` right answers. Zero steps
+  // when the run does not climb (unsorted, or one group holds every question).
+  struct Climb {
+    int step = 0;  // 1-based step of the question open or last shown; 0 before the first
+    int steps = 0;
+    int right = 0;  // right answers in this step
+    int rightPerStep = 0;
+  };
+  Climb climb() const;
+
   // The question at `index` of the list, or null outside it.
   Question* questionAt(int index) const;
   bool currentPlayerValid() const { return currentPlayer >= 0 && currentPlayer < int(players.size()); }
@@ -183,6 +195,13 @@ class OrvGameController : public Component {
   // asked would count as asked too, and the level could never reach its end.
   std::unordered_set<QuestionRef> shownThisPass_;  // held: a replaced list's addresses are not reused
   std::unordered_set<std::string> textsShownThisPass_;
+  // The step of the question shown last (its bonus as read), and the records
+  // answered right in this run: a step that runs out of questions before its
+  // right answers comes round again to those it has not had right.
+  bool inStep_ = false;
+  float stepBonus_ = 0;
+  std::unordered_set<QuestionRef> answeredRight_;
+  int comeRoundInStep(int index) const;
 };
 
 }  // namespace cc

@@ -3,6 +3,7 @@
 // result closes the question and shows its follow-up; the reset routine clears
 // the screen, passes the turn and asks the next one.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,7 +61,7 @@ Routine OrvGameController::AskQuestion() {
       }
       questionCount = 0;
     } else {
-      ++currentQuestion;
+      currentQuestion = comeRoundInStep(currentQuestion + 1);
       if (dontRepeatQuestions && currentQuestion >= n) {
         for (auto& q : *questions) deletePref(e, keys::askedKey(q->question));
         shownThisPass_.clear();
@@ -90,6 +91,43 @@ Routine OrvGameController::AskQuestion() {
     if (questionLimitCount > questionLimit) startRoutine(Victory(0));
     co_return;
   }
+}
+
+// A step is finished by its right answers: when the next position leaves the
+// step (the next bonus, or the end of the list) before they are all in, the
+// step comes round to its first question not yet answered right. Only where
+// questions may repeat: with asked marks the wrap-around of the list decides.
+int OrvGameController::comeRoundInStep(int index) const {
+  if (!inStep_ || !sortQuestions || dontRepeatQuestions || questionCount >= questionsPerGroup) return index;
+  const int n = int(questions->size());
+  auto open = [&](int i) {
+    const QuestionRef& q = (*questions)[size_t(i)];
+    return q && q->bonus == stepBonus_ && !answeredRight_.count(q);
+  };
+  for (int i = std::max(0, index); i < n; ++i) {
+    const Question* q = questionAt(i);
+    if (!q || q->bonus != stepBonus_) break;
+    if (open(i)) return i;
+  }
+  for (int i = 0; i < n; ++i)
+    if (open(i)) return i;
+  return index;
+}
+
+OrvGameController::Climb OrvGameController::climb() const {
+  Climb c;
+  if (!sortQuestions || !questions || questions->empty() || questionsPerGroup >= int(questions->size())) return c;
+  float last = 0;
+  for (size_t i = 0; i < questions->size(); ++i) {
+    const Question* q = (*questions)[i].get();
+    if (!q) continue;
+    if (c.steps == 0 || q->bonus != last) ++c.steps;
+    last = q->bonus;
+    if (inStep_ && q->bonus == stepBonus_ && c.step == 0) c.step = c.steps;
+  }
+  c.right = inStep_ ? questionCount : 0;
+  c.rightPerStep = questionsPerGroup;
+  return c;
 }
 
 // A mark this pass set for another record with the same text does not count:
@@ -191,6 +229,9 @@ void OrvGameController::showQuestion(Question& q) {
   }
 
   if (q.bonus < bonus) questionCount = 0;
+  inStep_ = true;
+  stepBonus_ = q.bonus;
+  ++questionsShown;
   bonus = q.bonus;
   if (bonusObject && hasClipAnimation(*bonusObject)) {
     playDefaultClip(*bonusObject, -1);
@@ -220,6 +261,7 @@ void OrvGameController::ChooseAnswer(Ref<Node> slot) {
   if (q->answers[size_t(i)].isCorrect) {
     ++questionCount;
     ++correctAnswers;
+    answeredRight_.insert((*questions)[size_t(currentQuestion)]);
     if (animationCorrect) playClip(*slot, animationCorrect);
     if (Node* tab = progressTabFor(questionLimitCount))
       if (auto* g = tab->get<Graphic>()) g->color = Color::green();

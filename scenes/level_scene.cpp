@@ -11,6 +11,7 @@
 #include "scenes/quiz_scene.h"
 #include "scenes/ui_build.h"
 #include "world/build_list.h"
+#include "world/level_climb.h"
 #include "world/level_passage.h"
 #include "world/level_source.h"
 
@@ -23,18 +24,30 @@ namespace {
 // A fallback level plays a few questions of the general file, not all of them.
 constexpr int kFallbackQuestions = 5;
 
-QuestionList generated(Engine& e, int level) {
+// An arithmetic level climbs as the others do: a step of generated questions
+// for each bonus step, the numbers widening and the time growing step by step,
+// and more operations as the arithmetic levels go on (every tenth block).
+QuestionList generated(Engine& e, int block, int arithmeticLevel) {
   Node& maker = e.createNode("Aritmetica");
   auto& math = maker.add<CategoryMath>();
   math.categoryName = "Aritmetica";
-  math.totalLevels = level;
+  math.totalLevels = climb::kSteps;
+  math.questionsPerLevel = climb::kQuestionsPerStep;
+  const int L = std::clamp(arithmeticLevel, 1, 10);
+  math.numbersRange = 9 + 10 * (L - 1);
+  math.numbersRangeIncrease = 5 * L;
+  math.bonusPerQuestion = int(climb::stepBonus(block, 0));
+  math.bonusIncrease = climb::kBonusPerStep;
+  math.timePerQuestion = 10 + L;
+  math.timeIncrease = 2;
+  // Question numbers (1-based over the level) from which each operation may come.
+  const int all = climb::kSteps * climb::kQuestionsPerStep;
+  const int never = all + 1;
+  math.useSubtractionAtLevel = L >= 2 ? 1 : climb::kQuestionsPerStep * 2 + 1;
+  math.useMultiplicationAtLevel = L >= 4 ? 1 : L == 3 ? climb::kQuestionsPerStep * 2 + 1 : never;
+  math.useDivisionAtLevel = L >= 7 ? 1 : L >= 5 ? climb::kQuestionsPerStep * 3 + 1 : never;
   math.CreateQuestions();
-  // The last ten are the questions of that level.
-  auto list = makeQuestionList();
-  const size_t per = size_t(std::max(1, math.questionsPerLevel));
-  const size_t from = math.questions->size() > per ? math.questions->size() - per : 0;
-  list->assign(math.questions->begin() + long(from), math.questions->end());
-  return list;
+  return math.questions;
 }
 
 }  // namespace
@@ -45,7 +58,8 @@ QuestionList readQuestionList(Engine& e, const std::filesystem::path& path) {
     e.log().error("cannot read the question file: " + text.description(path));
     return makeQuestionList();
   }
-  QuestionFileResult r = readQuestionFile(text.bytes, nullptr, false, QuestionFileSettings{});
+  // The engine's settings: a question's picture or sound names one of the built-in resources.
+  QuestionFileResult r = readQuestionFile(text.bytes, nullptr, false, e.service<QuestionFileSettings>());
   if (!r) {
     e.log().error(path.string() + ": " + r.message());
     return makeQuestionList();
@@ -59,20 +73,22 @@ void EsitoLivello::describe(Describe<EsitoLivello>& d) {
 
 void EsitoLivello::onFrame() {
   OrvGameController* c = controller.get();
-  if (recorded_ || !c || !c->isGameOver) return;
+  if (recorded_ == LevelPassage::Outcome::Won || !c || !c->isGameOver) return;
   const bool won = c->victoryCanvas && c->victoryCanvas->activeInHierarchy();
   const bool lost = c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy();
-  if (!won && !lost) return;  // the end screen comes after its delay
-  recorded_ = true;
+  // The end screen comes after its delay; a loss is recorded once, and a
+  // continue that goes on to win records the win over it.
+  if (!won && (!lost || recorded_ == LevelPassage::Outcome::Lost)) return;
+  recorded_ = won ? LevelPassage::Outcome::Won : LevelPassage::Outcome::Lost;
   LevelPassage& p = engine().service<LevelPassage>();
   if (p.block != block) return;  // not entered from the world (a test, a restart): nothing to take
-  p.outcome = won ? LevelPassage::Outcome::Won : LevelPassage::Outcome::Lost;
+  p.outcome = recorded_;
   engine().log().info("Blocco " + std::to_string(block) + (won ? ": livello vinto" : ": livello perso"));
 }
 
-OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block) {
+OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block, QuestionList own) {
   const LevelSource source = levelSource(assetsDir, block);
-  if (source.fallback)
+  if (source.fallback && !own)
     e.log().warning("Blocco " + std::to_string(block) + ": " + levelFile(block) + " is missing, playing " +
                     (source.kind == LevelSource::Kind::File ? source.file : std::string("arithmetic questions")) +
                     " instead");
@@ -80,8 +96,10 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
   o.playerSlots = 1;
   o.pauseMenu = true;
   int limit = 0;
-  if (source.kind == LevelSource::Kind::Arithmetic) {
-    o.questions = generated(e, source.arithmeticLevel);
+  if (own) {
+    o.questions = std::move(own);
+  } else if (source.kind == LevelSource::Kind::Arithmetic) {
+    o.questions = generated(e, block, source.arithmeticLevel);
   } else {
     o.questions = readQuestionList(e, assetsDir / source.file);
     if (source.fallback) limit = kFallbackQuestions;
@@ -89,6 +107,8 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
   o.configure = [limit](OrvGameController& c) {
     c.mainMenuLevelName = scenes::kWorldName;
     c.numberOfPlayers = 1;
+    // Each bonus step is finished by its right answers (the controller scales them by the players).
+    c.questionsPerGroup = climb::kRightAnswersPerStep;
     // A level is its own set of questions, played through once: the memory of
     // questions asked elsewhere (the free quiz, other levels) would skip some
     // and, wrapping round, never let the level end.

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "quiz/records.h"
+#include "world/level_passage.h"
 
 namespace cc {
 
@@ -27,9 +28,11 @@ class EsitoLivello : public Component {
   static void describe(Describe<EsitoLivello>& d);
 
  private:
-  bool recorded_ = false;
+  LevelPassage::Outcome recorded_ = LevelPassage::Outcome::None;
 };
 
-OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block);
+// `own`: the questions the level plays in place of its own (a journey of the player's own questions).
+OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block,
+                                   QuestionList own = nullptr);
 
 }  // namespace cc

@@ -29,23 +29,16 @@ bool shown(const Ref<Node>& n) { return n && n->activeInHierarchy(); }
 void QuizLook::onFrame() {
   OrvGameController* c = controller.get();
   if (!c) return;
-  if (wasAsking_ && !c->askingQuestion) revealRightAnswers();
-  if (!wasAsking_ && c->askingQuestion) ++asked_;  // the controller counts only up to a set limit
+  const bool closedNow = wasAsking_ && !c->askingQuestion;
+  if (closedNow) revealRightAnswers();
+  showTimeUp(closedNow);
   wasAsking_ = c->askingQuestion;
 
   if (Text* t = progressLabel.get()) {
-    int total = c->questionLimit > 0 ? c->questionLimit : int(c->questions ? c->questions->size() : 0);
-    int n = std::min(asked_, total);
-    if (n != progressShown_.first || total != progressShown_.second || (n == 0 && !t->text.empty())) {
-      t->text = n > 0 ? "Domanda " + std::to_string(n) + " di " + std::to_string(total) : "";
-      progressShown_ = {n, total};
-    }
+    const std::string text = progressText(*c);
+    if (t->text != text) t->text = text;
   }
-  if (Node* next = continueButton.get()) {
-    Button* panel = c->questionObject ? c->questionObject->get<Button>() : nullptr;
-    bool waiting = !c->askingQuestion && !c->isGameOver && panel && panel->enabled() && panel->listenerCount() > 0;
-    if (next->activeSelf() != waiting) next->setActive(waiting);
-  }
+  followContinue();
   // The controller paints the progress tabs pure green or red: the style's pair reads better.
   if (c->progressObject)
     for (size_t i = 0; i < c->progressObject->childCount(); ++i)
@@ -57,6 +50,57 @@ void QuizLook::onFrame() {
   followHearts();
   followTimer();
   followEndScreens();
+}
+
+// What the level will really ask: a run that climbs bonus steps shows the step
+// and its right answers ("Gradino 2 di 4 · ✓ 1/3"), since a miss asks
+// one question more; a run that plays its list or its limit through counts its
+// questions ("Domanda 3 di 12").
+std::string progressText(const OrvGameController& c) {
+  if (c.questionsShown == 0) return "";
+  const OrvGameController::Climb climb = c.climb();
+  if (c.questionLimit == 0 && climb.steps > 0 && climb.step > 0)
+    return "Gradino " + std::to_string(climb.step) + " di " + std::to_string(climb.steps) + " · ✓ " +
+           std::to_string(std::min(climb.right, climb.rightPerStep)) + "/" + std::to_string(climb.rightPerStep);
+  const int total = c.questionLimit > 0 ? c.questionLimit : int(c.questions ? c.questions->size() : 0);
+  return "Domanda " + std::to_string(std::min(c.questionsShown, total)) + " di " + std::to_string(total);
+}
+
+// While a follow-up waits, "Avanti" shows and holds the selection, whether
+// the question closed by an answer or by the countdown, so Enter goes on.
+void QuizLook::followContinue() {
+  OrvGameController& c = *controller;
+  Node* next = continueButton.get();
+  if (!next) return;
+  Button* panel = c.questionObject ? c.questionObject->get<Button>() : nullptr;
+  const bool waiting = !c.askingQuestion && !c.isGameOver && panel && panel->enabled() && panel->listenerCount() > 0;
+  if (next->activeSelf() != waiting) next->setActive(waiting);
+  if (waiting && !wasWaiting_)
+    if (EventSystem* es = EventSystem::current(engine())) es->setSelected(next);
+  wasWaiting_ = waiting;
+}
+
+// A question closed by the countdown says so, with the right answer, as a miss shows it.
+void QuizLook::showTimeUp(bool closedNow) {
+  OrvGameController& c = *controller;
+  Text* t = timeUpLabel.get();
+  if (!t) return;
+  if (c.askingQuestion) {
+    if (t->node().activeSelf()) t->node().setActive(false);
+    return;
+  }
+  if (!closedNow) return;
+  const Question* q = c.questionAt(c.currentQuestion);
+  const bool timeUp = c.globalTime <= 0 && c.timeLeft <= 0 && q;
+  if (!timeUp) return;
+  std::string right;
+  for (const Answer& a : q->answers)
+    if (a.isCorrect) {
+      right = a.answer;
+      break;
+    }
+  t->text = right.empty() ? "Tempo scaduto" : "Tempo scaduto · la risposta giusta: " + right;
+  t->node().setActive(true);
 }
 
 // After a miss or a time-up the right answers turn green with their ✓ too.
@@ -127,7 +171,7 @@ void QuizLook::followEndScreens() {
   };
   auto rightAnswers = [&](const Ref<Text>& label) {
     if (Text* t = label.get())
-      t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(asked_);
+      t->text = "Risposte giuste: " + std::to_string(c.correctAnswers) + " su " + std::to_string(c.questionsShown);
   };
   bool over = shown(c.gameOverCanvas);
   if (over && !overShown_) {
@@ -157,6 +201,7 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("timerRing", &QuizLook::timerRing)
       .field("gameOverAnswers", &QuizLook::gameOverAnswers)
       .field("victoryAnswers", &QuizLook::victoryAnswers)
+      .field("timeUpLabel", &QuizLook::timeUpLabel)
       .field("confetti", &QuizLook::confetti)
       .field("victoryScreen", &QuizLook::victoryScreen);
 }

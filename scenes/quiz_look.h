@@ -31,6 +31,7 @@ class QuizLook : public Component {
   Ref<Node> timerRing;            // turns coral in the last seconds
   Ref<Text> gameOverAnswers;      // "Risposte giuste: 3 su 5"
   Ref<Text> victoryAnswers;
+  Ref<Text> timeUpLabel;    // "Tempo scaduto" with the right answer, after a time-up
   Ref<Node> confetti;       // pieces that fall on the victory screen
   Ref<Node> victoryScreen;  // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;
@@ -44,14 +45,18 @@ class QuizLook : public Component {
   void followHearts();
   void followTimer();
   void followEndScreens();
+  void showTimeUp(bool closedNow);
+  void followContinue();
   bool wasAsking_ = false;
+  bool wasWaiting_ = false;
   std::vector<std::string> scoreTexts_;
   std::vector<int> heartsShown_;
   int lastTick_ = -1;
-  int asked_ = 0;  // questions shown so far
-  std::pair<int, int> progressShown_{-1, -1};
   bool overShown_ = false, victoryShown_ = false;
 };
+
+// The progress label's text for where the run stands ("" before the first question).
+std::string progressText(const OrvGameController& c);
 
 // An answer card's chip: the answer's key ("1") until the answer is judged,
 // then its mark, ✓ right or ✗ wrong, on the node's Text. The answer clips

@@ -353,7 +353,7 @@ void portraitLayout(Engine& e, Node& quiz) {
   portraitCanvas(quiz);
   // "Domanda 3 di 12" on a line of its own over the question: the top bar's middle is the bonus
   // and the players' strip, which in a game of several players spans the width.
-  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -440}, {420, 60}, {1, 0.5f}});
+  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -440}, {640, 60}, {1, 0.5f}});
   // The question fills what the top bar and the answers leave: more of it on a taller phone.
   if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 480);
   portrait(quiz, "QuestionPanel/Text", {{0.5f, 0.5f}, {0, 40}, {900, 380}});
@@ -508,7 +508,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     for (auto& h : look.hearts) h->setActive(false);
 
   // "Domanda 3 di 12", top right beside the pause button.
-  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-top - 150, -top - 60}, {520, 80}, {1, 0.5f}}, "",
+  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-top - 150, -top - 60}, {700, 80}, {1, 0.5f}}, "",
                               style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
 
   // Question panel: a button of its own from the start, whose states do not tint it.
@@ -529,6 +529,11 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   next.bindings.push_back(call(controllerNode, "SkipQuestion"));
   next.node().setActive(false);
   look.continueButton = &next.node();
+  // Under the question after a time-up, clear of the picture and of "Avanti".
+  look.timeUpLabel =
+      &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 42}, {900, 56}}, "", style::kTextCaption, style::kWrong);
+  look.timeUpLabel->bold = true;
+  look.timeUpLabel->node().setActive(false);
   c.questionObject = &question;
 
   // Answer cards, two by two (one above the other in a portrait window).

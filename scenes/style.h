@@ -49,6 +49,35 @@ inline constexpr Color kPlayerColors[] = {rgb(0xFFB938), rgb(0x7FC8F8), rgb(0x9B
 // Wheel slices, easy to hard: light enough for dark ink on them.
 inline constexpr Color kCategoryColors[] = {rgb(0x8FD98A), rgb(0xFFC95C), rgb(0xFF8A7A), rgb(0x7FC8F8), rgb(0xD4A8FF)};
 
+// The world outdoors, in daylight: a green meadow, a pale path, golden blocks
+// with dark numbers. assets/models/make_models.py reads these lines too, so
+// the models it writes take their colours from here: keep them one a line.
+inline constexpr Color kWorldGrass = rgb(0x7CB95A);
+inline constexpr Color kWorldGrassDeep = rgb(0x5E9E48);  // the meadow's darker patches
+inline constexpr Color kWorldPath = rgb(0xE6D3A3);
+inline constexpr Color kWorldGold = rgb(0xF2B53A);       // the blocks
+inline constexpr Color kWorldGoldTaken = rgb(0x9A8A70);  // a taken block on the map
+inline constexpr Color kWorldNumber = rgb(0x3A2418);     // the blocks' numbers
+inline constexpr Color kWorldBark = rgb(0x7A5234);
+inline constexpr Color kWorldLeaves = rgb(0x3F8F47);
+inline constexpr Color kWorldLeavesLight = rgb(0x6DB552);
+inline constexpr Color kWorldPine = rgb(0x2F7347);
+inline constexpr Color kWorldRock = rgb(0x9C978F);
+inline constexpr Color kWorldHedge = rgb(0x3C8241);
+inline constexpr Color kWorldWood = rgb(0xB07D4F);
+inline constexpr Color kWorldSkin = rgb(0xF5C9A0);
+inline constexpr Color kWorldCheek = rgb(0xF08C8C);
+inline constexpr Color kWorldShirt = rgb(0x4B7BE5);
+inline constexpr Color kWorldTrousers = rgb(0x3A3F63);
+inline constexpr Color kWorldShoes = rgb(0x5B3A2A);
+inline constexpr Color kWorldHair = rgb(0x5A3522);
+inline constexpr Color kWorldEyes = rgb(0x221A2E);
+inline constexpr Color kWorldSkyTop = rgb(0x5C9DE0);
+inline constexpr Color kWorldSkyHorizon = rgb(0xCDE4F2);  // also the fog
+inline constexpr Color kWorldHills = rgb(0x8DBE8A);       // far hills, before the fog
+inline constexpr Color kWorldSun = rgb(0xFFF3C4);
+inline constexpr Color kWorldMarker = rgb(0xFFF8EC);  // the click marker's ring
+
 // ---- type (canvas units) ----
 inline constexpr float kTextCaption = 44;  // the smallest text: 16.5 px at 720 px wide
 inline constexpr float kTextBody = 52;

@@ -25,7 +25,8 @@ namespace {
       "usage: centocubi-server [--data DIR | --postgres URL] [--listen ADDRESS] [--port N]\n"
       "                        [--threads N] [--db-connections N] [--max-body BYTES] [--deadline-ms N]\n"
       "                        [--rate PER_SECOND] [--burst N] [--session-seconds N] [--page-cache-seconds N]\n"
-      "                        [--dev-social] [--access-log]\n");
+      "                        [--dev-social] [--access-log]\n"
+      "       centocubi-server --version\n");
   std::exit(code);
 }
 
@@ -60,6 +61,7 @@ T numberOf(std::string_view option, const char* text, T least, T most) {
 int main(int argc, char** argv) {
   cc::server::Settings s;
   std::string data = "centocubi-server-data", postgres;
+  bool dataGiven = false;
   size_t connections = 16;
   for (int i = 1; i < argc; i++) {
     std::string_view a = argv[i];
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
     auto whole = [&](int64_t least, int64_t most) { return numberOf<int64_t>(a, value(), least, most); };
     auto rate = [&] { return numberOf<double>(a, value(), 0, 1e9); };
     constexpr int64_t kYear = 366 * 24 * 3600;
-    if (a == "--data")
+    if (a == "--data") {
       data = value();
-    else if (a == "--postgres")
+      dataGiven = true;
+    } else if (a == "--postgres")
       postgres = value();
     else if (a == "--listen")
       s.listen = value();
@@ -98,13 +101,18 @@ int main(int argc, char** argv) {
       s.devSocial = true;
     else if (a == "--access-log")
       s.accessLog = true;
-    else if (a == "--help")
+    else if (a == "--help" || a == "-h")
       usage(0);
-    else
+    else if (a == "--version") {
+      std::puts("centocubi-server " CENTOCUBI_VERSION);
+      return 0;
+    } else
       refuse("unknown option " + std::string(a));
   }
+  // One store or the other: a server given both would keep the records where the caller did not look.
+  if (dataGiven && !postgres.empty()) refuse("--data and --postgres name two stores: give one of them");
   // A PostgreSQL URL may hold a password: the environment keeps it off the command line.
-  if (postgres.empty())
+  if (postgres.empty() && !dataGiven)
     if (const char* env = std::getenv("CENTOCUBI_POSTGRES")) postgres = env;
 
   try {

@@ -82,6 +82,14 @@ Routine HeadlessPlayer::answerQuiz() {
         c->askingQuestion && c->currentQuestion >= 0 && c->questions && c->currentQuestion < int(c->questions->size());
     if (open) {
       const Question& q = *(*c->questions)[size_t(c->currentQuestion)];
+      if (timeOuts > 0) {  // leaves this one to the countdown
+        co_await Until([this] {
+          const OrvGameController* now = controller();
+          return !now || !now->askingQuestion;
+        });
+        --timeOuts;
+        continue;
+      }
       co_await Seconds{thinkSeconds};
       c = controller();
       if (!c || !c->askingQuestion) continue;
@@ -93,7 +101,7 @@ Routine HeadlessPlayer::answerQuiz() {
         if (b && b->isInteractable() && slot->activeInHierarchy())
           (q.answers[i].isCorrect ? right : wrong).push_back(int(i));
       }
-      bool wantRight = e.random().unit() < rightAnswerChance || wrong.empty();
+      bool wantRight = !answerWrong && (e.random().unit() < rightAnswerChance || wrong.empty());
       auto& pool = wantRight && !right.empty() ? right : wrong;
       if (pool.empty()) continue;  // nothing left to tap: the countdown ends it
       int pick = pool[size_t(e.random().intBetween(0, int(pool.size()) - 1))];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/sc_tps_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
@@ -16,6 +17,7 @@
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
+#include "world/disk_full_notice.h"
 #include "world/journey_repair.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -114,12 +116,121 @@ Routine JourneyPlayer::walkTo(int block) {
   if (visible(kPromptButtonPath)) tapPath(e, kPromptButtonPath);
 }
 
+namespace {
+// The whole numbers in a text, in order ("Gradino 2 di 4 · ✓ 1/3": 2, 4, 1, 3).
+std::vector<int> numbersIn(const std::string& text) {
+  std::vector<int> out;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      int n = 0;
+      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+      out.push_back(n);
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string textAt(Engine& e, const std::string& path) {
+  Node* n = e.find(path);
+  Text* t = n && n->activeInHierarchy() ? n->get<Text>() : nullptr;
+  return t ? t->text : std::string();
+}
+}  // namespace
+
+// Reads the level off the screen while it plays: a countdown that starts is a
+// question asked, with its picture on the panel or its sound playing; the
+// ladder's count of right answers rising is a right answer; the end card gives
+// the score and the right answers it counted. One line for the level at its end.
+Routine JourneyPlayer::watchLevel(int block, bool continueLevel) {
+  Engine& e = engine();
+  LevelTally t;
+  t.block = block;
+  const std::string quiz = kQuizCanvas;
+  const std::string timer = quiz + "/TimerIcon/Text";
+  const std::string picture = quiz + "/QuestionPanel/Image";
+  const std::string play = quiz + "/QuestionPanel/ButtonPlaySound";
+  bool counting = false;
+  int step = 0, right = 0;
+  for (;;) {
+    if (!inLevel(e)) co_return;  // left without an end card
+    const bool now = !textAt(e, timer).empty();
+    if (now && !counting) {
+      ++t.asked;
+      Node* img = e.find(picture);
+      auto* image = img && img->activeInHierarchy() ? img->get<Image>() : nullptr;
+      if (image && image->picture) ++t.pictures;
+      Node* source = e.findWithTag("Sound");
+      auto* audio = source ? source->get<AudioSource>() : nullptr;
+      if (visible(play) && audio && audio->clipActive()) ++t.sounds;
+    }
+    counting = now;
+    const std::vector<int> ladder = numbersIn(textAt(e, quiz + "/Progress"));
+    if (ladder.size() == 4) {
+      if (ladder[0] == step && ladder[2] > right) t.right += ladder[2] - right;
+      if (ladder[0] != step && ladder[2] > 0) t.right += ladder[2];
+      step = ladder[0];
+      right = ladder[2];
+      t.steps = ladder[1];
+      t.rightPerStep = ladder[3];
+      t.lastStep = step;
+    }
+    const bool won = visible(kVictoryCanvas);
+    const bool over = visible(kGameOverCanvas);
+    if (won || over) {
+      const std::string screen = won ? kVictoryCanvas : kGameOverCanvas;
+      if (over && continueLevel && !t.continued) {  // "Continua": the level may go on
+        t.continued = true;
+        co_await Until([&] { return continueDone_ || !visible(screen); });
+        if (!visible(screen)) continue;
+      }
+      co_await Seconds{0.1};  // the card writes its score as it comes up
+      const std::vector<int> score = numbersIn(textAt(e, screen + "/ScoreTexts/TextScore"));
+      t.points = score.empty() ? 0 : score.back();
+      t.won = won;
+      t.answersCard = textAt(e, screen + "/TextAnswers");
+      e.log().info("Blocco " + std::to_string(block) + ": " + std::to_string(t.asked) + " domande, " +
+                   std::to_string(t.right) + " giuste, " + std::to_string(t.pictures) + " immagini, " +
+                   std::to_string(t.sounds) + " suoni, +" + std::to_string(t.points) + " punti");
+      tallies.push_back(t);
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+// "Continua" on the game-over card, the video watched until its countdown
+// ends, then closed: the level goes on with a life more.
+Routine JourneyPlayer::continueWithVideo() {
+  Engine& e = engine();
+  co_await Seconds{thinkSeconds};
+  tapPath(e, std::string(kGameOverCanvas) + "/ButtonContinue");
+  co_await Until([this] { return visible("AdOverlay/Chiudi") || !visible(kGameOverCanvas); });
+  co_await Until([&e] {
+    const std::vector<int> left = numbersIn(textAt(e, "AdOverlay/Conto"));
+    return left.empty() || left.front() == 0;
+  });
+  co_await Seconds{thinkSeconds};
+  if (visible("AdOverlay/Chiudi")) tapPath(e, "AdOverlay/Chiudi");
+  const double closed = e.time().now();
+  co_await Until([this, &e, closed] { return !visible(kGameOverCanvas) || e.time().now() - closed > 5; });
+  continueDone_ = true;
+}
+
 Routine JourneyPlayer::journey() {
   Engine& e = engine();
   bool playing = false;  // the journey began: the menu after it means its end
   int entered = 0;       // the block whose level was entered last
   const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";
   for (;;) {
+    if (progressCannotBeSaved(e)) {
+      // Every block taken now would be lost: the journey stops instead of playing the same blocks again.
+      e.log().error(std::string("Viaggio: ") + kDiskFullText + "; il viaggio si ferma");
+      release();
+      e.quit();
+      co_return;
+    }
     if (inScene(e, scenes::kSignIn) && visible(guest)) {  // no account remembered: plays as a guest
       co_await Seconds{thinkSeconds};
       e.log().info("Accesso: Gioca senza accedere");
@@ -130,6 +241,7 @@ Routine JourneyPlayer::journey() {
     if (inScene(e, scenes::kMenu) && visible(kMenuPlay)) {
       if (playing) {
         e.log().info("Viaggio finito: " + std::to_string(taken_) + " blocchi presi");
+        ended_ = true;
         co_await Seconds{0.5};
         e.quit();
         co_return;
@@ -145,7 +257,7 @@ Routine JourneyPlayer::journey() {
       co_await Seconds{thinkSeconds};
       e.log().info("Fine del viaggio: Nuovo viaggio");
       tapPath(e, kEndOfJourneyButton);
-      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney); });
+      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney) || progressCannotBeSaved(e); });
       continue;
     }
     if (inScene(e, scenes::kWorld) && e.find(kBlocksRoot)) {
@@ -168,7 +280,17 @@ Routine JourneyPlayer::journey() {
       continue;
     }
     if (inLevel(e) && controller()) {
+      const int block = e.scenes().activeIndex() - scenes::kFirstLevel + 1;
+      const LevelPlan p = plan ? plan(block, ++attempts_[size_t(std::clamp(block, 0, 100))]) : LevelPlan{};
+      timeOuts = p.timeOuts;
+      answerWrong = p.answerWrong;
+      continueDone_ = false;
+      startRoutine(watchLevel(block, p.takeContinue));
       co_await startRoutine(answerQuiz());
+      if (p.takeContinue && visible(std::string(kGameOverCanvas) + "/ButtonContinue")) {
+        co_await startRoutine(continueWithVideo());
+        co_await startRoutine(answerQuiz());
+      }
       co_await Seconds{thinkSeconds};
       for (const char* screen : {kGameOverCanvas, kVictoryCanvas})
         if (visible(std::string(screen) + "/ButtonMenu")) tapPath(e, std::string(screen) + "/ButtonMenu");

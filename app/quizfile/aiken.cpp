@@ -29,11 +29,11 @@ struct Lines {
   }
 };
 
-// "B) text" or "B. text": the letter and the text; no letter when the line is none.
+// "B) text", "B. text", or with no space after the mark ("B)text"): the letter
+// and the text; false when the line is no option.
 bool option(std::string_view line, char& letter, std::string_view& text) {
   const std::string_view t = trimmed(line);
   if (t.size() < 2 || t[0] < 'A' || t[0] > 'Z' || (t[1] != ')' && t[1] != '.')) return false;
-  if (t.size() > 2 && t[2] != ' ' && t[2] != '\t') return false;
   letter = t[0];
   text = trimmed(t.substr(2));
   return true;
@@ -54,27 +54,30 @@ ImportResult importAiken(std::string_view text, const ImportSettings& settings) 
   Lines lines{text};
   QuestionRef current;    // the question being read; null between questions
   int questionLine = 0;   // where it began
-  bool skipping = false;  // after an error, up to the end of the block
+  bool skipping = false;  // after an error: up to the bad question's ANSWER line, or a blank line
   const auto fail = [&](int line, int column, std::string what) {
     result.problems.push_back({true, line, column, std::move(what)});
     ++result.skipped;
     current.reset();
-    skipping = true;
   };
 
   std::string_view line;
   while (lines.next(line)) {
     const int n = lines.number;
+    char letter = 0;
+    std::string_view body;
+    std::string_view answer;
     if (trimmed(line).empty()) {
       if (current) fail(questionLine, 0, "the question has no ANSWER line");
       skipping = false;
       continue;
     }
-    if (skipping) continue;
-    char letter = 0;
-    std::string_view body;
-    std::string_view answer;
+    if (skipping) {
+      skipping = !answerLine(line, answer);
+      continue;
+    }
     if (current && answerLine(line, answer)) {
+      // The ANSWER line ends the question, right or wrong: the next line may start another one.
       const size_t count = current->answers.size();
       // The column of the letter given, or just after the colon when none is.
       const int column = static_cast<int>(answer.empty() ? line.find(':') + 1 : answer.data() - line.data()) + 1;
@@ -86,17 +89,10 @@ ImportResult importAiken(std::string_view text, const ImportSettings& settings) 
                  ", not \"" + std::string(answer) + "\"");
       } else {
         current->answers[static_cast<size_t>(answer[0] - 'A')].isCorrect = true;
-        if (count > 4)
-          result.problems.push_back(
-              {false, questionLine, 0, "the question has " + std::to_string(count) + " options; the game shows four"});
+        detail::fitShownAnswers(*current, questionLine, result);
         result.questions.push_back(std::move(current));
         current.reset();
-        skipping = true;  // anything up to the next blank line belongs to no question
       }
-      continue;
-    }
-    if (current && !current->answers.empty() && !option(line, letter, body)) {
-      fail(n, 1, "expected the option " + std::string(1, char('A' + current->answers.size())) + ") or the ANSWER line");
       continue;
     }
     if (current && option(line, letter, body)) {
@@ -104,12 +100,21 @@ ImportResult importAiken(std::string_view text, const ImportSettings& settings) 
       if (letter != expected) {
         fail(n, static_cast<int>(line.find(letter)) + 1,
              std::string("option ") + letter + " out of order: expected " + expected);
+        skipping = true;
       } else if (body.empty()) {
         fail(n, static_cast<int>(line.find(letter)) + 1, std::string("option ") + letter + " has no text");
+        skipping = true;
       } else {
         current->answers.push_back(detail::newAnswer(detail::foldedSpaces(body), false));
       }
       continue;
+    }
+    if (current && !current->answers.empty()) {
+      // Options, then a line that is neither an option nor ANSWER: the question
+      // ended without its answer, and this line starts the next one.
+      fail(questionLine, 0,
+           "the question has no ANSWER line (line " + std::to_string(n) + " is no option " +
+               std::string(1, char('A' + current->answers.size())) + ")");
     }
     if (!current) {
       if (answerLine(line, answer)) {

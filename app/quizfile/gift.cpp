@@ -5,7 +5,10 @@
 //   La Terra è piatta. {F}
 //
 // Questions are separated by blank lines. Escapes: \~ \= \# \{ \} \: and \n.
+// A weight ("~%50%") gives an answer part of the points: only 100 % is a right
+// answer for the game. "[html]" before a text says it is HTML, shown as plain text.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -64,7 +67,10 @@ std::string unescaped(std::string_view s) {
 }
 
 struct Choice {
-  bool right = false;
+  bool right = false;  // "=", or a weight of exactly 100 %
+  bool tilde = false;  // written "~": an answer of a multiple choice, never of a short answer
+  double weight = 0;   // the points in %, when `weighted`
+  bool weighted = false;
   std::string text;      // as written: escapes not yet resolved
   std::string feedback;  // likewise
   size_t at = 0;         // in the block
@@ -82,17 +88,21 @@ std::vector<Choice> choicesOf(std::string_view part, size_t offset) {
     if (part[i] != '=' && part[i] != '~') continue;
     Choice c;
     c.right = part[i] == '=';
+    c.tilde = part[i] == '~';
     c.at = offset + i;
     size_t end = i + 1;
     while (end < part.size() && part[end] != '=' && part[end] != '~') end += part[end] == '\\' ? 2 : 1;
     end = std::min(end, part.size());
     std::string_view body = part.substr(i + 1, end - i - 1);
-    // A weight: "%100%" is right, any other is not.
+    // A weight ("%100%", "%50%", "%-25%") takes the place of = and ~: only the whole of the points is right.
     if (!body.empty() && body[0] == '%') {
       const size_t close = body.find('%', 1);
       if (close != std::string_view::npos) {
-        const double weight = std::strtod(std::string(body.substr(1, close - 1)).c_str(), nullptr);
-        c.right = c.right || weight >= 100;
+        const std::string number(body.substr(1, close - 1));
+        char* end = nullptr;
+        c.weight = std::strtod(number.c_str(), &end);
+        c.weighted = !number.empty() && *end == '\0';
+        if (c.weighted) c.right = c.weight == 100;
         body.remove_prefix(close + 1);
       }
     }
@@ -125,26 +135,26 @@ struct Reader {
       at = close + 2;
     }
     while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) ++at;
-    bool html = false;
-    if (s.compare(at, 1, "[") == 0) {
-      for (std::string_view format : {"[html]", "[moodle]", "[plain]", "[markdown]"})
-        if (s.compare(at, format.size(), format) == 0) {
-          html = format == "[html]" || format == "[moodle]";
-          at += format.size();
-          break;
-        }
-    }
+    // A format mark ("[html]") comes before the text; answers and feedback without one of their own take it.
+    std::string_view rest = s.substr(at);
+    const detail::TextFormat format = detail::takeFormatMark(rest, detail::TextFormat::Plain);
+    at = static_cast<size_t>(rest.data() - s.data());
     const size_t open = findUnescaped(s, "{", at);
     if (open == std::string_view::npos)
       return skip(b.firstLine, "a text with no answers: not a question the game plays");
     const size_t close = findUnescaped(s, "}", open + 1);
     if (close == std::string_view::npos) return skip(b.line(open), "the answers' { has no closing }", true);
     const std::string_view after = trimmed(s.substr(close + 1));
+    const std::string_view inside = trimmed(s.substr(open + 1, close - open - 1));
+    if (!inside.empty() && inside[0] == '#')
+      return skip(b.line(open), "a numerical question: not a kind the game plays");
     if (!after.empty()) return skip(b.line(open), "a missing-word question: not a kind the game plays");
 
     // Line breaks of the file fold into spaces; an escaped \n stays a line break.
     const auto textOf = [&](std::string_view raw) {
-      return html ? plainTextOfHtml(unescaped(trimmed(raw))) : unescaped(detail::foldedSpaces(raw));
+      const detail::TextFormat f = detail::takeFormatMark(raw, format);
+      return f == detail::TextFormat::Html ? plainTextOfHtml(unescaped(trimmed(raw)))
+                                           : unescaped(detail::foldedSpaces(raw));
     };
     const std::string questionText = textOf(s.substr(at, open - at));
     if (questionText.empty()) return skip(b.line(at), "the question has no text", true);
@@ -158,7 +168,6 @@ struct Reader {
     }
     const int line = b.line(open);
     if (part.empty()) return skip(line, "an essay question: not a kind the game plays");
-    if (part[0] == '#') return skip(line, "a numerical question: not a kind the game plays");
 
     QuestionRef q = detail::newQuestion(questionText, settings);
     // True/false: {T}, {F}, {TRUE}, {FALSE}, each with optional feedback.
@@ -182,15 +191,23 @@ struct Reader {
 
     const std::vector<Choice> choices = choicesOf(part, partAt);
     if (choices.empty()) return skip(line, "the answers hold no = or ~ choice", true);
-    int right = 0, wrong = 0;
-    bool matching = false;
+    int right = 0;
+    bool matching = false, multipleChoice = false;
+    std::vector<const Choice*> partial;  // more than nothing, less than the whole
     for (const Choice& c : choices) {
+      if (c.weighted && (c.weight > 100 || c.weight < -100))
+        return skip(b.line(c.at), "a weight above 100 % or below -100 %", true);
       right += c.right;
-      wrong += !c.right;
       matching |= c.matching;
+      multipleChoice |= c.tilde;
+      if (c.weighted && c.weight > 0 && c.weight < 100) partial.push_back(&c);
     }
     if (matching) return skip(line, "a matching question: not a kind the game plays");
-    if (wrong == 0) return skip(line, "a short-answer question: not a kind the game plays");
+    if (!multipleChoice) return skip(line, "a short-answer question: not a kind the game plays");
+    if (right == 0 && !partial.empty())
+      return skip(line,
+                  "the question has several right answers, which share the points (weights such as %50%); the game "
+                  "takes one right answer");
     if (right == 0) return skip(line, "the question has no right answer (= or ~%100%)");
     if (right > 1) return skip(line, "the question has several right answers; the game takes one");
     std::string rightFeedback;
@@ -199,9 +216,14 @@ struct Reader {
       q->answers.push_back(detail::newAnswer(textOf(c.text), c.right));
       if (c.right) rightFeedback = c.feedback;
     }
-    if (q->answers.size() > 4)
-      result.problems.push_back(
-          {false, line, 0, "the question has " + std::to_string(q->answers.size()) + " answers; the game shows four"});
+    for (const Choice* c : partial) {
+      char weight[32];
+      std::snprintf(weight, sizeof weight, "%g", c->weight);
+      result.problems.push_back({false, b.line(c->at), 0,
+                                 "the answer \"" + textOf(c->text) + "\" earns part of the points (" + weight +
+                                     " %): the game plays it as a wrong answer"});
+    }
+    detail::fitShownAnswers(*q, line, result);
     q->followup = !general.empty() ? general : textOf(rightFeedback);
     result.questions.push_back(std::move(q));
   }
@@ -223,10 +245,11 @@ std::string escaped(std::string_view s) {
   return out;
 }
 
-// An answer as GIFT writes it: one that starts with "%" would read back as a weight.
+// An answer or feedback as GIFT writes it: one that starts with "%" would read
+// back as a weight, one that starts with "[" as a format mark.
 std::string answerText(std::string_view s) {
   std::string text = escaped(s);
-  if (!text.empty() && text[0] == '%') text.insert(0, 1, '\\');
+  if (!text.empty() && (text[0] == '%' || text[0] == '[')) text.insert(0, 1, '\\');
   return text;
 }
 
@@ -309,7 +332,7 @@ ExportResult exportGift(const QuestionArray& questions) {
       for (const Answer& a : q.answers)
         result.text += "\n  " + std::string(a.isCorrect ? "=" : "~") + answerText(a.answer);
     }
-    if (!q.followup.empty()) result.text += "\n  ####" + escaped(q.followup);
+    if (!q.followup.empty()) result.text += "\n  ####" + answerText(q.followup);
     result.text += detail::isTrueFalse(q) && q.followup.empty() ? "}\n" : "\n}\n";
     ++result.exported;
   }

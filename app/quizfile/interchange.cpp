@@ -112,6 +112,40 @@ bool refuseBadText(std::string_view text, ImportResult& result) {
   return true;
 }
 
+TextFormat takeFormatMark(std::string_view& text, TextFormat otherwise) {
+  const std::string_view t = trimmed(text);
+  struct Mark {
+    std::string_view name;
+    TextFormat format;
+  };
+  for (const Mark m : {Mark{"[plain]", TextFormat::Plain}, Mark{"[html]", TextFormat::Html},
+                       Mark{"[moodle]", TextFormat::Html}, Mark{"[markdown]", TextFormat::Markdown}})
+    if (t.substr(0, m.name.size()) == m.name) {
+      text = t.substr(m.name.size());
+      return m.format;
+    }
+  return otherwise;
+}
+
+void fitShownAnswers(Question& q, int line, ImportResult& result) {
+  if (q.answers.size() <= kShownAnswers) return;
+  std::vector<Answer> kept;
+  std::string leftOut;
+  size_t wrongKept = 0;
+  for (Answer& a : q.answers) {
+    if (a.isCorrect || wrongKept < kShownAnswers - 1) {
+      wrongKept += !a.isCorrect;
+      kept.push_back(std::move(a));
+      continue;
+    }
+    leftOut += (leftOut.empty() ? "\"" : ", \"") + std::string(a.answer) + "\"";
+  }
+  result.problems.push_back({false, line, 0,
+                             "the question has " + std::to_string(q.answers.size()) +
+                                 " answers and the game shows four: it keeps the right one and left out " + leftOut});
+  q.answers = std::move(kept);
+}
+
 std::string countOf(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -202,10 +236,27 @@ std::optional<InterchangeFormat> formatOfFile(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::nullopt;
   const std::string ext = lowered(path.substr(dot + 1));
+  // "domande.gift.txt": how the formats' home platform names the GIFT files it writes.
+  const std::string name = lowered(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  if (name.size() > 9 && name.ends_with(".gift.txt")) return InterchangeFormat::Gift;
   if (ext == "txt" || ext == "aiken") return InterchangeFormat::Aiken;
   if (ext == "gift") return InterchangeFormat::Gift;
   if (ext == "xml") return InterchangeFormat::Moodle;
   return std::nullopt;
+}
+
+bool looksLikeGift(std::string_view text) {
+  for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    if (open > 0 && text[open - 1] == '\\') continue;
+    const size_t close = text.find('}', open + 1);
+    if (close == std::string_view::npos) return false;
+    const std::string inside = lowered(detail::trimmed(text.substr(open + 1, close - open - 1)));
+    if (inside.empty()) continue;
+    if (inside[0] == '=' || inside[0] == '~' || inside[0] == '#') return true;
+    const std::string word = inside.substr(0, inside.find_first_of(" \t\r\n#"));
+    if (word == "t" || word == "f" || word == "true" || word == "false") return true;
+  }
+  return false;
 }
 
 ImportResult importQuestions(InterchangeFormat format, std::string_view text, const ImportSettings& settings) {

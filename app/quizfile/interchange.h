@@ -2,8 +2,12 @@
 // Question formats that authors, teachers and quiz clubs already keep, read
 // into the game's question records and written back out of them:
 //   Aiken       a question line, options "A)" or "A.", an "ANSWER: X" line
-//   GIFT        multiple choice and true/false, titles, comments, escapes, feedback
+//   GIFT        multiple choice and true/false, titles, comments, escapes, feedback,
+//               weights, format marks ("[html]", "[plain]", "[markdown]")
 //   Moodle XML  multichoice and truefalse questions, HTML texts, embedded pictures
+//               (in the texts, or in the older <image> and <image_base64>)
+// A question with more answers than the game shows keeps its right one and the
+// first wrong ones, and a warning names those left out.
 // The game's own question file is what the importers feed (through SaveXml)
 // and what the exporters read (through the game's reader).
 //
@@ -26,10 +30,16 @@ namespace cc {
 
 enum class InterchangeFormat { Aiken, Gift, Moodle };
 
+// The answers a question of the game shows at once.
+inline constexpr size_t kShownAnswers = 4;
+
 // "aiken", "gift", "moodle" (any case): the format; anything else: none.
 std::optional<InterchangeFormat> formatNamed(std::string_view name);
-// From a file's extension: .txt Aiken, .gift GIFT, .xml Moodle XML.
+// From a file's extension: .txt Aiken, .gift and .gift.txt GIFT, .xml Moodle XML.
 std::optional<InterchangeFormat> formatOfFile(std::string_view path);
+// Whether a text holds answers in GIFT's braces ("{=a ~b}", "{T}", "{#4}"): a file
+// named as Aiken that reads as none is then most likely GIFT.
+bool looksLikeGift(std::string_view text);
 
 struct InterchangeProblem {
   bool error = true;  // false: a warning

@@ -29,6 +29,18 @@ size_t firstBadCharacter(std::string_view text);
 // Refuses the whole text when it holds such a byte: one error, with its line and column.
 bool refuseBadText(std::string_view text, ImportResult& result);
 
+// How a text is written, as a format mark at its start ("[html]") or its holder says.
+enum class TextFormat { Plain, Html, Markdown };
+// Removes a leading "[plain]", "[html]", "[moodle]" or "[markdown]" (white space
+// before it allowed) from `text` and returns the format it names; `otherwise`
+// when the text starts with none. A mark is never part of the text shown.
+TextFormat takeFormatMark(std::string_view& text, TextFormat otherwise);
+
+// The game shows kShownAnswers answers. A question with more keeps its right
+// one and its first wrong ones, in their order; a warning at `line` names the
+// answers left out. Never call it on a question without exactly one right answer.
+void fitShownAnswers(Question& q, int line, ImportResult& result);
+
 // One line: "2 questions" / "1 question".
 std::string countOf(int n, const char* one, const char* many);
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
+#include <utility>
+#include <vector>
 
 #include "app/quizfile/interchange_internal.h"
 #include "quiz/text_position.h"
@@ -102,11 +104,50 @@ struct Reader {
   }
 
   // The text of a <questiontext>, <answer> or <generalfeedback> as the game shows it.
+  // A format mark at its start ("[plain]", left by a GIFT import) says more than the attribute.
   static std::string shownText(pugi::xml_node holder) {
     const std::string raw = textOf(holder.child("text"));
     const std::string format = holder.attribute("format").as_string("html");
-    if (format == "plain_text" || format == "markdown") return detail::foldedSpaces(raw);
-    return plainTextOfHtml(raw);
+    std::string_view text = raw;
+    const detail::TextFormat f = detail::takeFormatMark(
+        text, format == "plain_text" || format == "markdown" ? detail::TextFormat::Plain : detail::TextFormat::Html);
+    if (f != detail::TextFormat::Html) return detail::foldedSpaces(text);
+    return plainTextOfHtml(text);
+  }
+
+  // Base64 as exporters write it, line breaks allowed; false when it is not.
+  static bool decoded(std::string_view encoded, std::string& bytes) {
+    bytes.assign(encoded.size() * 3 / 4 + 3, '\0');
+    size_t length = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(), encoded.size(),
+                          " \t\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+      return false;
+    bytes.resize(length);
+    return true;
+  }
+
+  // The older way of a question's picture: <image> names it (a web address, or
+  // a file name) and <image_base64> carries its bytes. Returns the web address, or sets `picture`.
+  std::string olderPictureOf(pugi::xml_node q, Picture& picture) {
+    const std::string name(detail::trimmed(textOf(q.child("image"))));
+    const std::string encoded = textOf(q.child("image_base64"));
+    if (name.empty() && detail::trimmed(encoded).empty()) return {};
+    if (detail::trimmed(encoded).empty()) {
+      if (name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0) return name;
+      result.problems.push_back(
+          {false, lineOf(q.child("image")), 0, "the picture " + name + " is not in the file: left out"});
+      return {};
+    }
+    std::string bytes;
+    if (!decoded(encoded, bytes)) {
+      result.problems.push_back(
+          {false, lineOf(q.child("image_base64")), 0, "the picture " + name + " is not valid base64: left out"});
+      return {};
+    }
+    auto data = std::make_shared<PictureData>();
+    data->name = keep(safeFileName(name.empty() ? "immagine.png" : name), std::move(bytes));
+    picture = std::move(data);
+    return {};
   }
 
   // The picture a text shows: an embedded file (kept as a file beside the
@@ -121,15 +162,11 @@ struct Reader {
     for (pugi::xml_node file : holder.children("file")) {
       const std::string path = std::string(file.attribute("path").as_string("/")) + file.attribute("name").as_string();
       if (file.attribute("name").as_string() != wanted && path != "/" + wanted) continue;
-      const std::string encoded = textOf(file);
-      std::string bytes(encoded.size() * 3 / 4 + 3, '\0');
-      size_t length = 0;
-      if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(),
-                            encoded.size(), " \t\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+      std::string bytes;
+      if (!decoded(textOf(file), bytes)) {
         result.problems.push_back({false, lineOf(file), 0, "the picture " + wanted + " is not valid base64: left out"});
         return {};
       }
-      bytes.resize(length);
       auto data = std::make_shared<PictureData>();
       data->name = keep(safeFileName(wanted), std::move(bytes));
       picture = std::move(data);
@@ -164,16 +201,16 @@ struct Reader {
     QuestionRef question = detail::newQuestion(shownText(q.child("questiontext")), settings);
     if (question->question.empty()) return skip(q, "the question has no text", true);
     question->imageURL = pictureOf(q.child("questiontext"), question->image);
+    if (!question->image && question->imageURL.empty()) question->imageURL = olderPictureOf(q, question->image);
     question->followup = shownText(q.child("generalfeedback"));
     question->followupImageURL = pictureOf(q.child("generalfeedback"), question->followupImage);
 
     int right = 0;
+    std::vector<std::pair<pugi::xml_node, std::string>> partial;  // answers with part of the points
     for (pugi::xml_node a : q.children("answer")) {
       const double fraction = std::strtod(a.attribute("fraction").as_string("0"), nullptr);
       Answer answer = detail::newAnswer(shownText(a), fraction >= 100);
-      if (type == "multichoice" && fraction > 0 && fraction < 100)
-        return skip(q, "the question has several right answers (a fraction of " +
-                           std::string(a.attribute("fraction").as_string()) + "); the game takes one");
+      if (type == "multichoice" && fraction > 0 && fraction < 100) partial.emplace_back(a, std::string(answer.answer));
       right += answer.isCorrect;
       if (type == "multichoice") {
         if (answer.answer.empty() && !a.child("text").empty() && firstImageSource(textOf(a.child("text"))).empty())
@@ -195,16 +232,22 @@ struct Reader {
       }
       if (!seen) return skip(q, "the true/false question names neither true nor false as right", true);
       question->answers = {detail::newAnswer("Vero", trueIsRight), detail::newAnswer("Falso", !trueIsRight)};
+    } else if (right == 0 && !partial.empty()) {
+      return skip(q, "the question has several right answers, which share the points (a fraction of " +
+                         std::string(partial[0].first.attribute("fraction").as_string()) +
+                         "); the game takes one right answer");
     } else if (right == 0) {
       return skip(q, "the question has no right answer (fraction=\"100\")");
     } else if (right > 1) {
       return skip(q, "the question has several right answers; the game takes one");
     } else if (question->answers.size() < 2) {
       return skip(q, "the question has fewer than two answers", true);
-    } else if (question->answers.size() > 4) {
-      result.problems.push_back(
-          {false, lineOf(q), 0,
-           "the question has " + std::to_string(question->answers.size()) + " answers; the game shows four"});
+    } else {
+      for (const auto& [a, text] : partial)
+        result.problems.push_back({false, lineOf(a), 0,
+                                   "the answer \"" + text + "\" earns part of the points (fraction " +
+                                       a.attribute("fraction").as_string() + "): the game plays it as a wrong answer"});
+      detail::fitShownAnswers(*question, lineOf(q), result);
     }
     result.questions.push_back(std::move(question));
   }

@@ -124,7 +124,9 @@ struct Bare {
       g.start = packed.size();
       packed.insert(packed.end(), g.worlds.begin(), g.worlds.end());
     }
-    light = detail::shadowMatrix(world);
+    Bounds casters;
+    for (const MeshDraw& d : world.casters) casters.add(d.mesh->bounds.transformed(d.world));
+    light = detail::shadowMatrix(world.lightDirection, casters);
     int size = world.settings.shadowMapSize;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/color.h"
 #include "engine/engine.h"
@@ -25,6 +26,31 @@ AnimationClipData& AnimationClipData::animate(std::string path, std::string comp
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   if (!keys.empty()) length = std::max(length, keys.back().time);
   properties.push_back({std::move(path), std::move(component), std::move(field), Curve{std::move(keys)}});
+  return *this;
+}
+
+glm::vec4 TransformTrack::sample(float t) const {
+  const size_t n = std::min(times.size(), values.size());
+  if (n == 0)
+    return channel == Channel::Scale      ? glm::vec4(1)
+           : channel == Channel::Rotation ? glm::vec4(0, 0, 0, 1)
+                                          : glm::vec4(0);
+  if (t <= times.front()) return values.front();
+  if (t >= times[n - 1]) return values[n - 1];
+  const size_t hi = size_t(std::upper_bound(times.begin(), times.begin() + long(n), t) - times.begin());
+  const size_t lo = hi - 1;
+  const float span = times[hi] - times[lo];
+  if (interpolation == Interpolation::Step || span <= 0) return values[lo];
+  const float f = (t - times[lo]) / span;
+  if (channel != Channel::Rotation) return glm::mix(values[lo], values[hi], f);
+  const glm::vec4 a = values[lo], b = values[hi];
+  const glm::quat q = glm::slerp(glm::quat(a.w, a.x, a.y, a.z), glm::quat(b.w, b.x, b.y, b.z), f);
+  return {q.x, q.y, q.z, q.w};
+}
+
+AnimationClipData& AnimationClipData::track(TransformTrack t) {
+  if (!t.times.empty()) length = std::max(length, t.times.back());
+  tracks.push_back(std::move(t));
   return *this;
 }
 
@@ -116,8 +142,26 @@ bool Animation::play(const std::string& name) {
   }
   queue_.clear();
   for (auto& other : states_)
-    if (other.get() != s) other->enabled = false;
+    if (other.get() != s) other->enabled = false, other->weight = 1, other->fade_ = 0;
   start(*s);
+  return true;
+}
+
+bool Animation::crossFade(const std::string& name, float seconds) {
+  AnimationState* s = state(name);
+  if (!s) {
+    engine().log().warning(label() + ": no clip named '" + name + "'");
+    return false;
+  }
+  if (!(seconds > 0)) return play(name);
+  queue_.clear();
+  for (auto& other : states_)
+    if (other.get() != s && other->enabled) other->fade_ = -1.0f / seconds;
+  if (!s->enabled) {
+    start(*s);
+    s->weight = 0;
+  }
+  s->fade_ = s->weight < 1 ? 1.0f / seconds : 0.0f;
   return true;
 }
 
@@ -125,6 +169,8 @@ void Animation::start(AnimationState& s) {
   s.time = s.speed < 0 ? s.length() : 0.0f;
   s.enabled = true;
   s.justStarted_ = true;
+  s.weight = 1;
+  s.fade_ = 0;
 }
 
 bool Animation::playQueued(const std::string& name) {
@@ -142,6 +188,8 @@ void Animation::stop() {
   for (auto& s : states_) {
     s->enabled = false;
     s->time = 0;
+    s->weight = 1;
+    s->fade_ = 0;
   }
 }
 
@@ -149,6 +197,8 @@ void Animation::stop(std::string_view name) {
   if (AnimationState* s = state(name)) {
     s->enabled = false;
     s->time = 0;
+    s->weight = 1;
+    s->fade_ = 0;
   }
 }
 
@@ -162,8 +212,23 @@ bool Animation::isPlaying(std::string_view name) const {
 }
 
 void Animation::sample() {
-  for (auto& s : states_)
-    if (s->enabled) apply(*s, s->wrappedTime());
+  // Those fading out lie under the others.
+  baseApplied_ = false;
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto& s : states_)
+      if (s->enabled && (s->fade_ < 0) == (pass == 0)) apply(*s, s->wrappedTime());
+}
+
+void Animation::advanceFade(AnimationState& s, float dt) {
+  if (s.fade_ == 0) return;
+  s.weight = std::clamp(s.weight + s.fade_ * dt, 0.0f, 1.0f);
+  if (s.fade_ > 0 && s.weight >= 1) s.fade_ = 0;
+  if (s.fade_ < 0 && s.weight <= 0) {
+    s.enabled = false;
+    s.time = 0;
+    s.weight = 1;
+    s.fade_ = 0;
+  }
 }
 
 void Animation::onStart() {
@@ -172,18 +237,24 @@ void Animation::onStart() {
 
 void Animation::onLateFrame() {
   // Those playing now: a queued clip that takes over below waits for the next frame to advance.
+  // Those fading out first: the others' poses blend over theirs.
   std::vector<AnimationState*> playing;
-  for (auto& s : states_)
-    if (s->enabled) playing.push_back(s.get());
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto& s : states_)
+      if (s->enabled && (s->fade_ < 0) == (pass == 0)) playing.push_back(s.get());
   if (playing.empty()) return;  // at rest, as most are most of the time
+  baseApplied_ = false;
   float dt = float(engine().time().delta());
-  const bool reduced = engine().service<MotionSettings>().reduced;
+  const bool reduced = calmWhenReduced && engine().service<MotionSettings>().reduced;
   for (AnimationState* p : playing) {
     AnimationState& s = *p;
-    if (s.justStarted_)
+    if (s.justStarted_) {
       s.justStarted_ = false;
-    else
+    } else {
       s.time += dt * s.speed;
+      advanceFade(s, dt);
+      if (!s.enabled) continue;  // faded out
+    }
 
     float len = s.length();
     bool forward = s.speed >= 0;
@@ -306,8 +377,42 @@ void Animation::resolve(AnimationState& s, size_t index) {
   }
 }
 
+void Animation::applyTracks(AnimationState& s, float time, float w) {
+  const auto& tracks = s.clip()->tracks;
+  auto& nodes = s.targets_.nodes;
+  if (nodes.size() != tracks.size()) nodes.assign(tracks.size(), {});
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TransformTrack& t = tracks[i];
+    Node* target = nodes[i].get();
+    if (!target) {
+      target = t.path.empty() ? &node() : node().find(t.path);
+      if (!target) continue;  // a part this copy of the model lacks
+      nodes[i] = Ref<Node>(target);
+    }
+    const glm::vec4 v = t.sample(time);
+    Transform& tr = target->transform;
+    switch (t.channel) {
+      case TransformTrack::Channel::Translation:
+        tr.position = glm::mix(tr.position, glm::vec3(v), w);
+        break;
+      case TransformTrack::Channel::Scale:
+        tr.scale = glm::mix(tr.scale, glm::vec3(v), w);
+        break;
+      case TransformTrack::Channel::Rotation: {
+        const glm::quat q = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+        tr.rotation = w >= 1 ? q : glm::normalize(glm::slerp(tr.rotation, q, w));
+        break;
+      }
+    }
+  }
+}
+
 void Animation::apply(AnimationState& s, float time) {
   if (!s.clip()) return;
+  // The first clip applied in a frame lays the whole pose; those after it blend over it.
+  const float w = baseApplied_ ? std::clamp(s.weight, 0.0f, 1.0f) : 1.0f;
+  baseApplied_ = true;
+  applyTracks(s, time, w);
   auto& targets = s.targets_.list;
   const auto& props = s.clip()->properties;
   if (targets.size() != props.size()) targets.assign(props.size(), {});
@@ -318,17 +423,21 @@ void Animation::apply(AnimationState& s, float time) {
     if (t.kind == Kind::Missing) continue;
     float v = props[i].curve.sample(time);
     switch (t.kind) {
-      case Kind::Float:
-        *static_cast<float*>(t.address) = v;
+      case Kind::Float: {
+        float& f = *static_cast<float*>(t.address);
+        f = w >= 1 ? v : f + (v - f) * w;
         break;
-      case Kind::Double:
-        *static_cast<double*>(t.address) = v;
+      }
+      case Kind::Double: {
+        double& d = *static_cast<double*>(t.address);
+        d = w >= 1 ? v : d + (v - d) * w;
         break;
+      }
       case Kind::Int:
-        *static_cast<int*>(t.address) = int(std::lround(v));
+        if (w >= 0.5f) *static_cast<int*>(t.address) = int(std::lround(v));
         break;
       case Kind::Bool:
-        *static_cast<bool*>(t.address) = v > 0.5f;
+        if (w >= 0.5f) *static_cast<bool*>(t.address) = v > 0.5f;
         break;
       default:
         break;

@@ -1,11 +1,14 @@
 #pragma once
 // Clip animation: named clips of float curves that write fields of components
 // on the animated node or below it (a position, a scale, a colour channel, a
-// fill amount), played by name on scaled time, queued one after another,
-// stopped, scrubbed by hand (set a state's time, then sample()).
+// fill amount) and of node tracks that move, turn and scale the nodes below it
+// (a model's limbs, as glTF files store them), played by name on scaled time,
+// queued one after another, cross-faded, stopped, scrubbed by hand (set a
+// state's time, then sample()).
 //
 // Not a blend tree or a state machine: one clip plays at a time (playing one
-// stops the others); curves are linear between their keys. Main thread only.
+// stops the others), or two while one fades into the other; curves are linear
+// between their keys, node tracks linear or stepped. Main thread only.
 //
 //   auto show = std::make_shared<AnimationClipData>();
 //   show->name = "Show";
@@ -14,6 +17,7 @@
 //   node.add<Animation>().addClip(show);
 //   anim.play("Show");
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,14 +60,32 @@ struct AnimatedProperty {
   Curve curve;
 };
 
+enum class Interpolation { Linear, Step };
+
+// A node's translation, rotation or scale over time. Values are xyz (w unused)
+// or a rotation's quaternion as (x, y, z, w); rotations are interpolated along
+// the shorter arc. Flat before the first key and after the last.
+struct TransformTrack {
+  enum class Channel { Translation, Rotation, Scale };
+  std::string path;  // the node below the animated one ("" is the animated node)
+  Channel channel = Channel::Translation;
+  Interpolation interpolation = Interpolation::Linear;
+  std::vector<float> times;       // ascending
+  std::vector<glm::vec4> values;  // one per time
+  glm::vec4 sample(float time) const;
+};
+
 struct AnimationClipData {
   std::string name;
-  float length = 0;  // seconds; animate() grows it to the last key
+  float length = 0;  // seconds; animate() and track() grow it to the last key
   WrapMode wrapMode = WrapMode::Once;
   std::vector<AnimatedProperty> properties;
+  std::vector<TransformTrack> tracks;
 
   // Adds a curve (keys sorted by time here).
   AnimationClipData& animate(std::string path, std::string component, std::string field, std::vector<Keyframe> keys);
+  // Adds a node track (its times must ascend and match its values).
+  AnimationClipData& track(TransformTrack track);
 };
 // Clips are immutable once shared, so many nodes can play one clip.
 using AnimationClip = std::shared_ptr<const AnimationClipData>;
@@ -83,9 +105,11 @@ struct PropertyTargets {
   PropertyTargets(const PropertyTargets&) {}
   PropertyTargets& operator=(const PropertyTargets&) {
     list.clear();
+    nodes.clear();
     return *this;
   }
   std::vector<PropertyTarget> list;
+  std::vector<Ref<Node>> nodes;  // one per node track; null until found
 };
 }  // namespace detail
 
@@ -102,6 +126,9 @@ class AnimationState {
   float speed = 1;  // negative plays backwards (from the end when played)
   WrapMode wrapMode;
   bool enabled = false;  // playing: advanced each frame and applied by sample()
+  // How much of the pose this clip gives, 0 to 1: below 1 while it fades in
+  // over the clips fading out (crossFade()).
+  float weight = 1;
 
   // time / length (0 for a clip of no length).
   float normalizedTime() const;
@@ -114,6 +141,7 @@ class AnimationState {
   std::string name_;
   AnimationClip clip_;
   bool justStarted_ = false;  // the frame it was played in samples time 0 (or the end)
+  float fade_ = 0;            // weight per second while fading: > 0 in, < 0 out
   detail::PropertyTargets targets_;
 };
 
@@ -131,6 +159,9 @@ class Animation : public Component {
   // The default clip; the first clip added becomes it when none is set.
   AnimationClip clip;
   bool playOnStart = false;  // play the default clip when the component starts
+  // With less movement wished (MotionSettings), loops hold still and clips
+  // that play once jump to their end. A walking figure keeps its steps: off.
+  bool calmWhenReduced = true;
 
   // Adds a clip under `name` (empty: the clip's own name), replacing one of that name.
   AnimationState& addClip(AnimationClip clip, std::string name = {});
@@ -146,6 +177,11 @@ class Animation : public Component {
   // with a warning, when there is no such clip.
   bool play();
   bool play(const std::string& name);
+  // Fades `name` in over `seconds` while the clips playing now fade out and
+  // stop: the pose blends from theirs to its own, without a jump. A clip that
+  // is playing already goes on from where it is. False, with a warning, when
+  // there is no such clip.
+  bool crossFade(const std::string& name, float seconds);
   // Plays `name` once the clip now playing reaches its end (at once when none plays).
   bool playQueued(const std::string& name);
   // Stops every clip (or one) and rewinds it; the queue is dropped.
@@ -164,12 +200,15 @@ class Animation : public Component {
   void start(AnimationState& s);
   void apply(AnimationState& s, float time);
   void resolve(AnimationState& s, size_t index);
+  void applyTracks(AnimationState& s, float time, float weight);
+  void advanceFade(AnimationState& s, float dt);
   // Unambiguous forms for describe().
   bool playByName(std::string name) { return play(name); }
   void stopAll() { stop(); }
 
   std::vector<std::unique_ptr<AnimationState>> states_;  // stable addresses for callers
   std::vector<std::string> queue_;
+  bool baseApplied_ = false;  // within one sampling: a clip has laid the pose already
 };
 
 }  // namespace cc

@@ -23,6 +23,7 @@ struct MaterialData {
   bool unlit = false;       // drawn in its colour, without light, shadow or highlight
   float specular = 0.25f;   // strength of the highlight, 0 for none
   float shininess = 24.0f;  // the highlight's tightness
+  bool fog = true;          // false: drawn clear of the fog (the sky, the sun)
 };
 using Material = std::shared_ptr<MaterialData>;
 

@@ -7,14 +7,26 @@ namespace cc {
 
 Bounds MeshRenderer::worldBounds() const { return mesh ? mesh->bounds.transformed(node().worldMatrix()) : Bounds{}; }
 
-void MeshRenderer::onEnable() { RenderScene::add(engine().service<RenderScene>().renderers, this); }
-void MeshRenderer::onDisable() { RenderScene::remove(engine().service<RenderScene>().renderers, this); }
+void MeshRenderer::onEnable() {
+  auto& scene = engine().service<RenderScene>();
+  RenderScene::add(scene.renderers, this);
+  if (isStatic) ++scene.staticVersion;
+}
+void MeshRenderer::onDisable() {
+  auto& scene = engine().service<RenderScene>();
+  RenderScene::remove(scene.renderers, this);
+  if (isStatic) {
+    ++scene.staticVersion;
+    scene.kept.reset();  // holds meshes: they may go with this renderer's scene
+  }
+}
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
   d.name("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .field("material", &MeshRenderer::material)
-      .field("castShadows", &MeshRenderer::castShadows);
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("isStatic", &MeshRenderer::isStatic);
 }
 
 }  // namespace cc

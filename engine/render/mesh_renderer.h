@@ -19,6 +19,10 @@ class MeshRenderer : public Component {
   Mesh mesh;
   Material material;
   bool castShadows = true;
+  // Never moves while enabled (land, trees, hedges): its shadow is drawn once
+  // into the kept shadow map and drawn again only when the static set changes.
+  // Set it before the renderer is enabled.
+  bool isStatic = false;
 
   // The mesh's box carried to world space; empty without a mesh.
   Bounds worldBounds() const;

@@ -5,6 +5,8 @@
 // One per engine (engine.service<RenderScene>()); main thread only.
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace cc {
@@ -12,11 +14,14 @@ namespace cc {
 class Camera;
 class DirectionalLight;
 class MeshRenderer;
+struct KeptCasters;
 
 struct RenderScene {
   std::vector<MeshRenderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<DirectionalLight*> lights;
+  uint64_t staticVersion = 1;               // grows whenever a static renderer comes or goes
+  std::shared_ptr<const KeptCasters> kept;  // the static casters of staticVersion, made when first asked
 
   template <class T>
   static void add(std::vector<T*>& list, T* item) {

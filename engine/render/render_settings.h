@@ -16,6 +16,10 @@ struct RenderSettings {
   bool shadows = true;
   int shadowMapSize = 2048;      // texels along a side
   float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera
+  // Only what the camera's view holds is drawn (the shadow pass still sees the rest).
+  bool culling = true;
+  // Static renderers' shadows are drawn once into a kept map; each frame only the moving ones are added.
+  bool keepStaticShadows = true;
 };
 
 }  // namespace cc

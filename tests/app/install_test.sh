@@ -13,6 +13,8 @@ for f in bin/centocubi bin/quizfile share/applications/centocubi.desktop \
   [[ -e "$prefix/$f" ]] || { echo "not installed: $f"; exit 1; }
 done
 grep -q '^Exec=centocubi$' "$prefix/share/applications/centocubi.desktop"
+# The desktop's menus take only an entry that follows their rules (registered categories and keys).
+desktop-file-validate "$prefix/share/applications/centocubi.desktop"
 
 cd "$prefix"  # far from the source tree
 out=$("$prefix/bin/centocubi" --headless --seed 3 --data-dir "$prefix/data" 2>&1)

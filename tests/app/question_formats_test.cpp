@@ -130,6 +130,44 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {{3, "several right answers"}, {10, "\"shortanswer\""}}},
         ImportCase{"moodle_malformed.xml", {}, 0, {{4, "not well-formed"}}},
+        ImportCase{"aiken_no_blank_lines_no_spaces.txt",
+                   {"Quale pianeta è il più grande?|*Giove|Marte", "Quale mare bagna Venezia?|Tirreno|*Adriatico|Ionio",
+                    "Quanti lati ha un triangolo?|Quattro|Cinque|Sei|*Tre"},
+                   2,
+                   {{12, "option C out of order"}, {14, "no ANSWER line"}}},
+        ImportCase{"aiken_six_options_right_last.txt",
+                   {"Quale di questi è un numero primo?|4|6|8|*7"},
+                   0,
+                   {{1, "left out \"9\", \"10\""}}},
+        ImportCase{"gift_format_marks.gift",
+                   {"Di che colore è il cielo?|*blu|verde|rosso",
+                    "Chi scrisse la Divina Commedia?|*Dante Alighieri|Petrarca|<b>Boccaccio</b>",
+                    "Quale città è *capitale*?|*Roma|Bari"},
+                   0,
+                   {}},
+        ImportCase{"gift_weights.gift",
+                   {"Qual è la capitale d'Italia?|*Roma|Roma capitale|Milano",
+                    "Qual è il più grande numero pari sotto il dieci?|Sei|Tre|*Otto"},
+                   4,
+                   {{1, "several right answers, which share the points"},
+                    {3, "\"Roma capitale\" earns part of the points (50 %): the game plays it as a wrong answer"},
+                    {5, "\"Sei\" earns part of the points"},
+                    {7, "above 100 %"},
+                    {9, "several right answers"},
+                    {11, "numerical"}}},
+        ImportCase{"gift_six_answers_right_last.gift",
+                   {"Quale animale vola?|Cane|Gatto|Mucca|*Aquila"},
+                   0,
+                   {{1, "left out \"Cavallo\", \"Pecora\""}}},
+        ImportCase{"gift_platform_named.gift.txt", {"Qual è la capitale della Spagna?|*Madrid|Siviglia"}, 0, {}},
+        ImportCase{"moodle_older_image_tags.xml",
+                   {"Di che colore è il quadrato?|*Verde|Rosso", "E questa bandiera?|*Italia|Irlanda"},
+                   0,
+                   {}},
+        ImportCase{"moodle_six_answers_partial.xml",
+                   {"Quale fiume passa per Roma?|Po|Arno|Aniene|*Tevere"},
+                   0,
+                   {{7, "\"Aniene\" earns part of the points"}, {3, "left out \"Adige\", \"Piave\""}}},
         ImportCase{"gift_latin1_not_utf8.gift", {}, 0, {{1, "not UTF-8"}}}),
     [](const auto& info) {
       std::string name = info.param.file;
@@ -168,6 +206,66 @@ TEST(Imports, EmbeddedPicturesBecomeSafeFilesThatTheQuestionsName) {
   EXPECT_NE(cc::SaveXml(r.questions).find("<Image>quadrato_verde.png</Image>"), std::string::npos);
 }
 
+TEST(Imports, TheFollowUpAndPicturesOfFormatMarksAndOlderTags) {
+  const cc::ImportResult gift = importFixture("gift_format_marks.gift");
+  ASSERT_EQ(gift.questions.size(), 3u);
+  EXPECT_EQ(gift.questions[1]->followup, "Giusto, nel Trecento.");
+
+  const cc::ImportResult moodle = importFixture("moodle_older_image_tags.xml");
+  ASSERT_EQ(moodle.questions.size(), 2u);
+  ASSERT_EQ(moodle.files.size(), 1u);
+  EXPECT_EQ(moodle.files[0].name, "quadrato.png");
+  EXPECT_EQ(moodle.files[0].bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  ASSERT_TRUE(moodle.questions[0]->image);
+  EXPECT_EQ(moodle.questions[0]->image->name, "quadrato.png");
+  EXPECT_EQ(moodle.questions[1]->imageURL, "https://example.org/bandiera.png");
+}
+
+// A picture's name comes from the file: one that would be hidden, or would
+// configure a web server that serves the folder, never lands as such.
+TEST(Imports, APictureNamedHtaccessIsKeptUnderAPlainName) {
+  const cc::ImportResult r = importFixture("moodle_picture_named_htaccess.xml");
+  ASSERT_EQ(r.questions.size(), 1u);
+  ASSERT_EQ(r.files.size(), 1u);
+  EXPECT_EQ(r.files[0].name, "htaccess");
+  ASSERT_TRUE(r.questions[0]->image);
+  EXPECT_EQ(r.questions[0]->image->name, "htaccess");
+}
+
+// Wherever the right answer stands among six, it is one of the four the game shows.
+TEST(Imports, ASixAnswerQuestionNeverHidesItsRightAnswer) {
+  for (int right = 0; right < 6; ++right) {
+    SCOPED_TRACE(right);
+    std::string aiken = "Quale?\n", gift = "Quale? {",
+                moodle =
+                    "<quiz><question type=\"multichoice\"><questiontext>"
+                    "<text>Quale?</text></questiontext>";
+    for (int i = 0; i < 6; ++i) {
+      const std::string text = "risposta " + std::to_string(i);
+      aiken += std::string(1, char('A' + i)) + ") " + text + "\n";
+      gift += (i == right ? " =" : " ~") + text;
+      moodle += "<answer fraction=\"" + std::string(i == right ? "100" : "0") + "\"><text>" + text + "</text></answer>";
+    }
+    aiken += std::string("ANSWER: ") + char('A' + right) + "\n";
+    gift += "}\n";
+    moodle += "</question></quiz>";
+    for (const cc::ImportResult& r : {cc::importAiken(aiken), cc::importGift(gift), cc::importMoodle(moodle)}) {
+      ASSERT_EQ(r.questions.size(), 1u) << problemsText(r);
+      const cc::Question& q = *r.questions[0];
+      ASSERT_EQ(q.answers.size(), cc::kShownAnswers);
+      int rights = 0;
+      for (const cc::Answer& a : q.answers)
+        if (a.isCorrect) {
+          ++rights;
+          EXPECT_EQ(a.answer, "risposta " + std::to_string(right));
+        }
+      EXPECT_EQ(rights, 1);
+      ASSERT_EQ(r.problems.size(), 1u);
+      EXPECT_NE(r.problems[0].description.find("left out"), std::string::npos);
+    }
+  }
+}
+
 TEST(Imports, PlainTextOfHtml) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"<p>Ciao <b>mondo</b></p>", "Ciao mondo"},
@@ -203,6 +301,36 @@ TEST(Exports, ImportExportImportGivesTheSameQuestions) {
       for (size_t i = 0; i < again.questions.size(); ++i)
         EXPECT_EQ(again.questions[i]->followup, first.questions[i]->followup);
   }
+}
+
+// Texts that the formats would read as something else are written so that they read back as written.
+TEST(Exports, TextsThatLookLikeTheFormatsOwnMarksReadBackAsWritten) {
+  auto question = [](std::string text, std::string right, std::string followup = {}) {
+    auto q = std::make_shared<cc::Question>();
+    q->question = std::move(text);
+    q->answers = {{.answer = right, .isCorrect = true}, {.answer = "[plain]no", .isCorrect = false}};
+    q->followup = std::move(followup);
+    return q;
+  };
+  const cc::QuestionArray gift = {question("// non è un commento", "sì"),
+                                  question("[html]<b>non</b> è un formato", "//sì", "[plain]resta")};
+  const cc::ExportResult out = cc::exportGift(gift);
+  ASSERT_EQ(out.exported, 2);
+  const cc::ImportResult back = cc::importGift(out.text);
+  EXPECT_EQ(shapes(back.questions), shapes(gift)) << out.text;
+  ASSERT_EQ(back.questions.size(), 2u);
+  EXPECT_EQ(back.questions[1]->followup, "[plain]resta");
+
+  // Aiken reads a line that starts with "ANSWER:" as the answer: a question starting so cannot be written.
+  const cc::QuestionArray aiken = {question("ANSWER: che cosa vuol dire?", "risposta"),
+                                   question("Che cosa vuol dire \"ANSWER:\" in inglese?", "RISPOSTA:"),
+                                   question("  answer: in minuscolo", "sì")};
+  const cc::ExportResult text = cc::exportAiken(aiken);
+  EXPECT_EQ(text.exported, 1);
+  EXPECT_EQ(text.skipped, 2);
+  const cc::ImportResult again = cc::importAiken(text.text);
+  EXPECT_EQ(shapes(again.questions), std::vector<std::string>{shape(*aiken[1])}) << text.text;
+  EXPECT_TRUE(again.problems.empty()) << problemsText(again);
 }
 
 // Written out, an answer that starts like a weight ("%50%") is still that text
@@ -252,6 +380,11 @@ TEST(Formats, ByNameAndByExtension) {
   EXPECT_EQ(cc::formatOfFile("dir.v2/domande.TXT"), InterchangeFormat::Aiken);
   EXPECT_EQ(cc::formatOfFile("quiz.xml"), InterchangeFormat::Moodle);
   EXPECT_EQ(cc::formatOfFile("dir.gift/domande"), std::nullopt);
+  EXPECT_EQ(cc::formatOfFile("esportate/Domande.GIFT.txt"), InterchangeFormat::Gift);
+  EXPECT_EQ(cc::formatOfFile(".gift.txt"), InterchangeFormat::Aiken);
+  EXPECT_TRUE(cc::looksLikeGift(fixture("gift_named_as_aiken.txt")));
+  EXPECT_FALSE(cc::looksLikeGift(fixture("aiken_paren_options.txt")));
+  EXPECT_FALSE(cc::looksLikeGift("Quale insieme è vuoto? {}\nA) { }\n"));
 }
 
 }  // namespace

@@ -142,6 +142,45 @@ TEST(Quizfile, ImportFaultsNameFileAndLineAndNothingImportedFails) {
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/b.xml"));
 }
 
+// Two files whose pictures share a name, imported into one folder: each question file keeps its own picture.
+TEST(Quizfile, TwoImportsIntoOneFolderKeepEachOnesPictures) {
+  TempFolder dir;
+  const std::string first = dir.path + "/verdi.xml", second = dir.path + "/rossi.xml";
+  ASSERT_EQ(quizfile("import " + formatFixture("moodle_embedded_picture.xml") + " -o " + first).status, 0);
+  const std::string greenBytes = fileText(dir.path + "/Images/quadrato_verde.png");
+  ASSERT_EQ(quizfile("import " + formatFixture("moodle_same_picture_name_other_bytes.xml") + " -o " + second).status,
+            0);
+  EXPECT_EQ(fileText(dir.path + "/Images/quadrato_verde.png"), greenBytes);
+  EXPECT_NE(fileText(dir.path + "/Images/quadrato_verde-2.png"), greenBytes);
+  EXPECT_NE(fileText(second).find("<Image>quadrato_verde-2.png</Image>"), std::string::npos) << fileText(second);
+  EXPECT_NE(fileText(first).find("<Image>quadrato_verde.png</Image>"), std::string::npos);
+  // The same file again brings no third copy: the same bytes keep their name.
+  ASSERT_EQ(quizfile("import " + formatFixture("moodle_embedded_picture.xml") + " -o " + first).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/Images/quadrato_verde-3.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/Images/evil-2.png"));
+
+  ASSERT_EQ(quizfile("import " + formatFixture("moodle_picture_named_htaccess.xml") + " -o " + first).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/Images/.htaccess"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path + "/Images/htaccess"));
+}
+
+TEST(Quizfile, AFileNamedAsAikenThatLooksLikeGiftSaysHowToReadIt) {
+  TempFolder dir;
+  const std::string file = formatFixture("gift_named_as_aiken.txt");
+  const ToolRun aiken = quizfile("import " + file + " -o " + dir.path + "/a.xml", true);
+  EXPECT_EQ(aiken.status, 1);
+  EXPECT_NE(aiken.out.find(file + ": error: this file reads badly as Aiken but looks like GIFT: use --from gift"),
+            std::string::npos)
+      << aiken.out;
+  const ToolRun gift = quizfile("import " + file + " --from gift -o " + dir.path + "/g.xml", true);
+  EXPECT_EQ(gift.status, 0);
+  EXPECT_NE(gift.out.find("imported 2 questions, skipped 0"), std::string::npos) << gift.out;
+  EXPECT_EQ(gift.out.find("use --from"), std::string::npos) << gift.out;
+  // The platform's own name for a GIFT file needs no --from.
+  EXPECT_EQ(quizfile("import " + formatFixture("gift_platform_named.gift.txt") + " -o " + dir.path + "/p.xml").status,
+            0);
+}
+
 TEST(Quizfile, UsageAndOptions) {
   struct Case {
     std::string args;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/animation/animation.h"
 #include "engine/color.h"
 #include "engine/engine.h"
@@ -191,6 +193,64 @@ TEST_F(AnimationTest, DestroyedTargetIsSkipped) {
   game->destroy(*gauge->node().parent()->child("Bar"));
   step(2);
   EXPECT_NEAR(root->transform.position.x, 3.0f, 1e-4);  // the rest of the clip goes on
+}
+
+// A clip that holds the node at x = `x`, turned `degrees` about y, by node tracks.
+AnimationClip holdClip(const std::string& name, float x, float degrees) {
+  auto c = std::make_shared<AnimationClipData>();
+  c->name = name;
+  c->wrapMode = WrapMode::Loop;
+  TransformTrack move{"", TransformTrack::Channel::Translation, Interpolation::Linear, {0, 1}, {}};
+  move.values = {glm::vec4(x, 0, 0, 0), glm::vec4(x, 0, 0, 0)};
+  const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+  TransformTrack turn{"", TransformTrack::Channel::Rotation, Interpolation::Linear, {0, 1}, {}};
+  turn.values = {glm::vec4(q.x, q.y, q.z, q.w), glm::vec4(q.x, q.y, q.z, q.w)};
+  c->track(move).track(turn);
+  return c;
+}
+
+// A cross-fade moves the pose from one clip to the other over its time, with
+// no jump at its start, and the clip faded out stops.
+TEST_F(AnimationTest, CrossFadeBlendsThePosesAndStopsTheOldClip) {
+  anim->addClip(holdClip("Fermo", 0, 0));
+  anim->addClip(holdClip("Corsa", 10, 90));
+  anim->play("Fermo");
+  step(2);
+  EXPECT_FLOAT_EQ(root->transform.position.x, 0);
+  ASSERT_TRUE(anim->crossFade("Corsa", 1.0f));
+  step();  // the fade's first frame still shows the old pose
+  EXPECT_NEAR(root->transform.position.x, 0, 1e-4f);
+  struct At {
+    int frames;
+    float x, degrees;
+  };
+  for (const At& a : {At{5, 5, 45}, At{5, 10, 90}}) {
+    step(a.frames);
+    EXPECT_NEAR(root->transform.position.x, a.x, 1e-3f) << a.frames;
+    const glm::vec3 turned = root->transform.rotation * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(glm::degrees(std::atan2(-turned.z, turned.x)), a.degrees, 0.05f) << a.frames;
+  }
+  EXPECT_FALSE(anim->isPlaying("Fermo"));
+  EXPECT_TRUE(anim->isPlaying("Corsa"));
+  // Fading back half way, then on to the first again: no jump either way.
+  anim->crossFade("Fermo", 1.0f);
+  step(6);
+  EXPECT_NEAR(root->transform.position.x, 5, 1e-3f);
+  EXPECT_FALSE(anim->crossFade("Volo", 1.0f));
+}
+
+// With less movement wished, a figure that keeps its steps still plays them.
+TEST_F(AnimationTest, AClipMayKeepMovingWhenLessMovementIsWished) {
+  game.engine().service<MotionSettings>().reduced = true;
+  auto clip = std::make_shared<AnimationClipData>(*rampClip("Passo", WrapMode::Loop));
+  anim->addClip(clip);
+  anim->calmWhenReduced = false;
+  anim->play("Passo");
+  step(4);
+  EXPECT_NEAR(gauge->fill, 0.3f, 1e-4f);
+  anim->calmWhenReduced = true;
+  step();
+  EXPECT_FLOAT_EQ(gauge->fill, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/gltf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
 
@@ -207,8 +208,86 @@ TEST(Meshes, TrianglesFromCodeDropWhatIsNotATriangle) {
   }
 }
 
+// The camera at the origin looks down -z: what lies in its view is drawn, what
+// lies behind it, beside it or past its far plane is left out, and one that
+// straddles an edge is kept. Shadow casters out of view still cast.
+TEST_F(Scene3D, CullingKeepsWhatIsInViewAndDropsWhatIsNot) {
+  Camera& cam = camera({0, 0, 0});
+  cam.farClip = 100;
+  e.createNode("Sole").add<DirectionalLight>();
+  Mesh cube = meshes::box();
+  Material grey = makeMaterial({0.5f, 0.5f, 0.5f, 1});
+  struct Case {
+    const char* name;
+    glm::vec3 at;
+    bool seen;
+  };
+  const Case cases[] = {{"ahead", {0, 0, -10}, true},
+                        {"behind", {0, 0, 10}, false},
+                        {"far left", {-40, 0, -10}, false},
+                        {"above", {0, 40, -10}, false},
+                        {"past the far plane", {0, 0, -150}, false},
+                        {"straddling the left edge", {-8.0f, 0, -10}, true},
+                        {"at the near plane", {0, 0, -0.2f}, true}};
+  for (const Case& c : cases) {
+    Node& n = e.createNode(c.name);
+    n.transform.position = c.at;
+    n.add<MeshRenderer>(cube, grey);
+  }
+  e.frame();
+  draw();
+  const WorldDrawList& w = renderer.last.world;
+  auto drawn = [&](glm::vec3 at) {
+    for (const MeshDraw& d : w.draws)
+      if (glm::length(glm::vec3(d.world[3]) - at) < 1e-4f) return true;
+    return false;
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawn(c.at), c.seen) << c.name;
+  EXPECT_EQ(w.culled, 4u);
+  // Within the shadow distance, seen or not, every one casts.
+  EXPECT_EQ(w.casters.size(), 6u);  // all but the one past the far plane, 150 away
+
+  e.service<RenderSettings>().culling = false;
+  draw();
+  EXPECT_EQ(renderer.last.world.draws.size(), std::size(cases));
+}
+
+// Static renderers cast through one kept list, made again only when one comes or goes.
+TEST_F(Scene3D, StaticCastersAreKeptUntilOneComesOrGoes) {
+  camera({0, 5, 10});
+  e.createNode("Sole").add<DirectionalLight>();
+  Mesh cube = meshes::box();
+  Material grey = makeMaterial({0.5f, 0.5f, 0.5f, 1});
+  std::vector<Node*> trees;
+  for (int i = 0; i < 3; ++i) {
+    Node& n = e.createNode("Albero" + std::to_string(i));
+    n.transform.position = {float(i) * 3, 0, 0};
+    auto& r = n.add<MeshRenderer>();
+    r.isStatic = true;
+    r.mesh = cube;
+    r.material = grey;
+    trees.push_back(&n);
+  }
+  e.createNode("Figura").add<MeshRenderer>(cube, grey);
+  e.frame();
+  draw();
+  auto first = renderer.last.world.kept;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->draws.size(), 3u);
+  EXPECT_EQ(renderer.last.world.casters.size(), 1u);  // only the moving one, each frame
+  e.frame();
+  draw();
+  EXPECT_EQ(renderer.last.world.kept, first);
+  trees[1]->setActive(false);
+  e.frame();
+  draw();
+  ASSERT_TRUE(renderer.last.world.kept);
+  EXPECT_NE(renderer.last.world.kept->version, first->version);
+  EXPECT_EQ(renderer.last.world.kept->draws.size(), 2u);
+}
+
 TEST(Gltf, ReadsATriangleWithItsMaterial) {
-  GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
+  GltfModel m = loadGltf(CENTOCUBI_FIXTURES "/triangle.gltf");
   ASSERT_TRUE(m) << m.error;
   ASSERT_EQ(m.meshes.size(), 1u);
   EXPECT_EQ(m.meshes[0]->name, "Triangolo");
@@ -221,7 +300,7 @@ TEST(Gltf, ReadsATriangleWithItsMaterial) {
 // A binary file: one mesh of two primitives sharing positions and normals, one
 // of them unlit.
 TEST(Gltf, ReadsEveryPrimitiveOfABinaryFile) {
-  GltfMeshes m = loadGltf(CENTOCUBI_FIXTURES "/square.glb");
+  GltfModel m = loadGltf(CENTOCUBI_FIXTURES "/square.glb");
   ASSERT_TRUE(m) << m.error;
   ASSERT_EQ(m.meshes.size(), 2u);
   ASSERT_EQ(m.materials.size(), 2u);
@@ -252,7 +331,7 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
       {"", "not a regular file: "}, {"/outside_buffer.gltf", "no_such_buffer.bin"},
   };
   for (const Case& c : cases) {
-    GltfMeshes m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);
+    GltfModel m = loadGltf(std::string(CENTOCUBI_FIXTURES) + c.file);
     EXPECT_FALSE(m) << c.file;
     EXPECT_FALSE(m.error.empty()) << c.file;
     EXPECT_NE(m.error.find(c.says), std::string::npos) << c.file << ": " << m.error;
@@ -261,7 +340,7 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
   testing::TempDir dir;
   std::filesystem::copy_file(CENTOCUBI_FIXTURES "/outside_buffer.gltf", dir.path() / "model.gltf");
   std::filesystem::create_directory(dir.path() / "no_such_buffer.bin");
-  GltfMeshes m = loadGltf(dir.path() / "model.gltf");
+  GltfModel m = loadGltf(dir.path() / "model.gltf");
   EXPECT_FALSE(m);
   EXPECT_NE(m.error.find("not a regular file: " + (dir.path() / "no_such_buffer.bin").string()), std::string::npos)
       << m.error;

@@ -224,6 +224,26 @@ TEST_F(WorldPassGl, DrawCallsGrowWithMaterialsNotObjects) {
   EXPECT_EQ(calls[2], 2 * (5 + 2));
 }
 
+// The static box's shadow is drawn into the kept map once and still falls on
+// the ground frame after frame; taking the box away draws the map again.
+TEST_F(ShadowScene, AStaticCastersShadowIsDrawnOnceAndKept) {
+  Node* box = e.find("Box");
+  ASSERT_NE(box, nullptr);
+  auto* r = box->get<MeshRenderer>();
+  r->setEnabled(false);
+  r->isStatic = true;
+  r->setEnabled(true);
+  const int before = renderer->keptShadowDraws();
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_EQ(renderer->keptShadowDraws(), before + 1);
+  Pixel inShadow = at({1.0f, 0, 0.1f}), inLight = at({-1.5f, 0, 2.5f});
+  EXPECT_GT(inLight.sum(), inShadow.sum() + 120) << "the kept map still throws the box's shadow";
+  box->setActive(false);
+  draw();
+  EXPECT_EQ(renderer->keptShadowDraws(), before + 1) << "no static caster left: nothing to keep";
+  EXPECT_LT(std::abs(at({1.0f, 0, 0.1f}).sum() - at({-1.5f, 0, 2.5f}).sum()), 40) << "its shadow went with it";
+}
+
 TEST_F(WorldPassGl, TheUiDrawsOverTheWorld) {
   camera({0, 0, 5}, {0, 0, 0});
   thing("Box", meshes::box({4, 4, 4}), makeMaterial(Color::red(), {}, true), {0, 0, 0});

@@ -727,6 +727,7 @@ void GlRenderer::draw(const FrameDrawList& frame) {
 }
 
 int GlRenderer::worldDrawCalls() const { return impl_->world->drawCalls(); }
+int GlRenderer::keptShadowDraws() const { return impl_->world->keptShadowDraws(); }
 
 void GlRenderer::setSplitBoxes(bool on) { impl_->cutBoxes = on; }
 

@@ -35,6 +35,8 @@ class GlRenderer : public Renderer {
   std::vector<uint8_t> readPixels(int width, int height) const;
   // Draw calls the last frame's 3D part took (shadow pass included).
   int worldDrawCalls() const;
+  // How many times the static casters' kept shadow map has been drawn so far.
+  int keptShadowDraws() const;
   // Upright rounded boxes are drawn as their rim through the distance shader
   // and their inside, and what a box hides of its shadow, as plain colour (on
   // by default). Off, every box is one quad through the distance shader: the

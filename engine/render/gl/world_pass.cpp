@@ -10,33 +10,18 @@
 
 namespace cc::detail {
 
-glm::mat4 shadowMatrix(const WorldDrawList& world) {
-  // Only what lies within the shadow distance of the camera throws or takes shadows.
-  glm::vec3 reach(world.settings.shadowDistance);
-  Bounds near{world.cameraPosition - reach, world.cameraPosition + reach};
-  auto clip = [&](Bounds b) {
-    b.min = glm::max(b.min, near.min);
-    b.max = glm::min(b.max, near.max);
-    return b;
-  };
-  Bounds casters, all;
-  for (const MeshDraw& d : world.draws) {
-    Bounds b = clip(d.mesh->bounds.transformed(d.world));
-    if (b.empty()) continue;
-    all.add(b);
-    if (d.castShadows && !d.material->unlit) casters.add(b);
-  }
+glm::mat4 shadowMatrix(const glm::vec3& lightDirection, const Bounds& casters) {
   if (casters.empty()) return glm::mat4(1.0f);
-  glm::vec3 dir = glm::normalize(world.lightDirection);
+  glm::vec3 dir = glm::normalize(lightDirection);
   glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   glm::vec3 centre = casters.center();
-  float radius = glm::length(all.size()) * 0.5f + 1.0f;
+  float radius = glm::length(casters.size()) * 0.5f + 1.0f;
   glm::mat4 view = glm::lookAt(centre - dir * radius, centre, up);
-  // Across the light: the casters' extent (their shadows fall within it); along it: everything.
-  Bounds across = casters.transformed(view), along = all.transformed(view);
-  float pad = 0.5f;
+  // Across the light: the casters' extent; along it, room below them for the ground they fall on.
+  Bounds across = casters.transformed(view);
+  const float pad = 0.5f, below = 20.0f;
   glm::mat4 proj = glm::ortho(across.min.x - pad, across.max.x + pad, across.min.y - pad, across.max.y + pad,
-                              -along.max.z - pad, -along.min.z + pad);
+                              -across.max.z - pad, -across.min.z + below);
   return proj * view;
 }
 
@@ -46,10 +31,17 @@ struct WorldPass::Impl {
   GLuint instances = 0;
   GLuint shadowFbo = 0, shadowMap = 0;
   int shadowSize = 0;
+  // The static casters' depth, drawn once per version of them (and per light and size).
+  GLuint keptFbo = 0, keptMap = 0;
+  uint64_t keptVersion = 0;
+  int keptSize = 0;
+  glm::vec3 keptDirection{0.0f};
+  glm::mat4 keptMatrix{1.0f};
+  int keptDraws = 0;  // times the kept map was drawn (tests and benchmarks)
   int drawCalls = 0;
   struct Uniforms {
     GLint viewProjection, lightViewProjection, baseColor, picture, unlit, specular, shininess, cameraPosition, hasLight,
-        lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel;
+        lightDirection, lightColor, ambient, fog, fogColor, fogStart, fogEnd, shadows, shadowMap, shadowTexel, fogged;
   } u{};
   GLint shadowLightViewProjection = -1;
 
@@ -73,6 +65,8 @@ struct WorldPass::Impl {
     if (instances) glDeleteBuffers(1, &instances);
     if (shadowMap) glDeleteTextures(1, &shadowMap);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (keptMap) glDeleteTextures(1, &keptMap);
+    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
     if (white) glDeleteTextures(1, &white);
     if (program) glDeleteProgram(program);
     if (shadowProgram) glDeleteProgram(shadowProgram);
@@ -145,11 +139,15 @@ struct WorldPass::Impl {
   // Leaves bound the framebuffer that was bound before.
   void makeShadowMap(int size) {
     if (shadowSize == size) return;
+    makeDepthTarget(shadowFbo, shadowMap, size);
+    shadowSize = size;
+  }
+  static void makeDepthTarget(GLuint& fbo, GLuint& map, int size) {
     GLint given = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &given);
-    if (!shadowMap) glGenTextures(1, &shadowMap);
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    if (!map) glGenTextures(1, &map);
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindTexture(GL_TEXTURE_2D, map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -157,15 +155,25 @@ struct WorldPass::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(given));
-    shadowSize = size;
   }
 
-  void group(const WorldDrawList& world) {
+  // Depth of the groups that cast shadows, seen from the light, into the bound framebuffer.
+  void drawDepth() {
+    for (auto& g : groups) {
+      if (!g.first->castShadows || g.first->material->unlit) continue;
+      auto& mesh = upload(g.first->mesh);
+      bindInstances(mesh, g.start);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(g.worlds.size()));
+      ++drawCalls;
+    }
+  }
+
+  void group(const std::vector<MeshDraw>& draws) {
     for (auto& g : groups) g.worlds.clear();
     size_t used = 0;
     // Groups by mesh, material and shadow flag; first seen, first drawn.
@@ -180,7 +188,7 @@ struct WorldPass::Impl {
       }
     };
     std::unordered_map<Key, size_t, KeyHash> index;
-    for (const MeshDraw& d : world.draws) {
+    for (const MeshDraw& d : draws) {
       Key k{d.mesh.get(), d.material.get(), d.castShadows};
       auto [it, fresh] = index.try_emplace(k, used);
       if (fresh) {
@@ -232,7 +240,8 @@ std::unique_ptr<WorldPass> WorldPass::create(TextureOf textureOf, std::string* e
           at("fogEnd"),
           at("shadows"),
           at("shadowMap"),
-          at("shadowTexel")};
+          at("shadowTexel"),
+          at("fogged")};
   m->shadowLightViewProjection = glGetUniformLocation(m->shadowProgram, "lightViewProjection");
   glGenBuffers(1, &m->instances);
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -254,8 +263,6 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (world.draws.empty()) return m.dropUnused();
-  m.group(world);
-  for (auto& g : m.groups) m.upload(g.first->mesh);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -269,29 +276,54 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
   bool shadows = world.hasLight && world.shadows && world.settings.shadowMapSize > 0;
   glm::mat4 lightMatrix(1.0f);
   if (shadows) {
-    lightMatrix = shadowMatrix(world);
-    int size = std::clamp(world.settings.shadowMapSize, 64, 8192);
+    const int size = std::clamp(world.settings.shadowMapSize, 64, 8192);
     m.makeShadowMap(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const bool kept = world.kept && !world.kept->bounds.empty();
     glUseProgram(m.shadowProgram);
-    glUniformMatrix4fv(m.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glDisable(GL_CULL_FACE);  // open meshes (planes, glTF leaves) throw shadows from both sides
-    for (auto& g : m.groups) {
-      if (!g.first->castShadows || g.first->material->unlit) continue;
-      auto& mesh = m.upload(g.first->mesh);
-      m.bindInstances(mesh, g.start);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(g.worlds.size()));
-      ++m.drawCalls;
+    if (kept) {
+      const glm::vec3 dir = glm::normalize(world.lightDirection);
+      if (m.keptVersion != world.kept->version || m.keptSize != size || m.keptDirection != dir) {
+        // The static casters, once: the whole set, so the map holds wherever the camera goes.
+        m.keptMatrix = shadowMatrix(dir, world.kept->bounds);
+        if (m.keptSize != size) Impl::makeDepthTarget(m.keptFbo, m.keptMap, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.keptFbo);
+        glViewport(0, 0, size, size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(m.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(m.keptMatrix));
+        m.group(world.kept->draws);
+        m.drawDepth();
+        m.keptVersion = world.kept->version;
+        m.keptSize = size;
+        m.keptDirection = dir;
+        ++m.keptDraws;
+      }
+      lightMatrix = m.keptMatrix;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.keptFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.shadowFbo);
+      glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    } else {
+      Bounds casters;
+      for (const MeshDraw& d : world.casters) casters.add(d.mesh->bounds.transformed(d.world));
+      lightMatrix = shadowMatrix(world.lightDirection, casters);
+      glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(0, 0, size, size);
+    glUniformMatrix4fv(m.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    if (!world.casters.empty()) {
+      m.group(world.casters);
+      m.drawDepth();
     }
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
   }
 
+  m.group(world.draws);
   glViewport(0, 0, width, height);
   glUseProgram(m.program);
   const RenderSettings& s = world.settings;
@@ -325,6 +357,7 @@ void WorldPass::draw(const WorldDrawList& world, int width, int height) {
     }
     glUniform4f(m.u.baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
     glUniform1i(m.u.unlit, mat.unlit);
+    glUniform1i(m.u.fogged, mat.fog);
     glUniform1f(m.u.specular, mat.specular);
     glUniform1f(m.u.shininess, std::max(1.0f, mat.shininess));
     glBindTexture(GL_TEXTURE_2D, mat.picture ? m.textureOf(mat.picture) : m.white);
@@ -346,5 +379,6 @@ void WorldPass::skip() {
 }
 
 int WorldPass::drawCalls() const { return impl_->drawCalls; }
+int WorldPass::keptShadowDraws() const { return impl_->keptDraws; }
 
 }  // namespace cc::detail

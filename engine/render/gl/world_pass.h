@@ -3,9 +3,11 @@
 // before the UI. Meshes are uploaded once per mesh and dropped when the last
 // handle goes; renderers of one mesh and one material are drawn with one
 // instanced call per pass. With shadows on, a depth pass from the light fills
-// one shadow map first. Leaves the default framebuffer bound, the viewport on
-// the whole screen, depth test and face culling off. Needs a current GL 3.3
-// core context; main thread only.
+// one shadow map first: the static casters' depth is drawn once per version of
+// them into a kept map and copied in, then the moving casters are drawn over
+// it. Leaves the default framebuffer bound, the viewport on the whole screen,
+// depth test and face culling off. Needs a current GL 3.3 core context; main
+// thread only.
 
 #include <epoxy/gl.h>
 
@@ -18,9 +20,9 @@
 
 namespace cc::detail {
 
-// The light's view and projection for the shadow map: fitted around what throws
-// shadows within the shadow distance of the camera.
-glm::mat4 shadowMatrix(const WorldDrawList& world);
+// The light's view and projection for the shadow map: fitted around `casters`
+// (their shadows fall within it), deep enough for what lies under them.
+glm::mat4 shadowMatrix(const glm::vec3& lightDirection, const Bounds& casters);
 
 class WorldPass {
  public:
@@ -37,6 +39,8 @@ class WorldPass {
   void skip();
   // Draw calls of the last draw(), shadow pass included.
   int drawCalls() const;
+  // How many times the kept shadow map of the static casters has been drawn.
+  int keptShadowDraws() const;
 
   struct Impl;
 

@@ -42,6 +42,7 @@ uniform vec3 lightDirection;
 uniform vec3 lightColor;
 uniform vec3 ambient;
 uniform bool fog;
+uniform bool fogged;
 uniform vec3 fogColor;
 uniform float fogStart;
 uniform float fogEnd;
@@ -81,7 +82,7 @@ void main() {
       color = base.rgb * light;
     }
   }
-  if (fog) {
+  if (fog && fogged) {
     float f = clamp((length(vWorld - cameraPosition) - fogStart) / max(fogEnd - fogStart, 0.001), 0.0, 1.0);
     color = mix(color, fogColor, f);
   }
