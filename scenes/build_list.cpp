@@ -53,7 +53,9 @@ void registerBuildList(Engine& e, const BuildListOptions& o) {
               scenes::kRanking, scenes::kRankingName);
   for (int n = 1; n <= scenes::kLevels; ++n) {
     auto assets = o.assetsDir;
-    expectIndex(s.add(scenes::levelName(n), [assets, n](Engine& en) { buildLevelScene(en, assets, n); }),
+    auto own = o.levelQuestions;
+    expectIndex(s.add(scenes::levelName(n),
+                      [assets, own, n](Engine& en) { buildLevelScene(en, assets, n, own ? own(en, n) : nullptr); }),
                 scenes::levelIndex(n), "of a level");
   }
   expectIndex(s.add(scenes::kEndOfJourneyName, buildEndOfJourneyScene), scenes::kEndOfJourney,

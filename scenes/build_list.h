@@ -6,8 +6,10 @@
 // the game builds can be given in place of its stand-in. Main thread only.
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/engine.h"
+#include "quiz/records.h"
 
 namespace cc {
 
@@ -17,6 +19,8 @@ struct BuildListOptions {
   SceneBuilder signIn;              // empty: a stand-in that moves on to the menu
   SceneBuilder ranking;             // empty: a stand-in with a way back
   SceneBuilder freeQuiz;            // empty: none
+  // The questions of block n's level in place of its own; empty: the level's own.
+  std::function<QuestionList(Engine&, int block)> levelQuestions;
 };
 
 // Throws std::logic_error when the engine's build list is not empty.

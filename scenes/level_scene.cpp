@@ -86,9 +86,9 @@ void EsitoLivello::onFrame() {
   engine().log().info("Blocco " + std::to_string(block) + (won ? ": livello vinto" : ": livello perso"));
 }
 
-OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block) {
+OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block, QuestionList own) {
   const LevelSource source = levelSource(assetsDir, block);
-  if (source.fallback)
+  if (source.fallback && !own)
     e.log().warning("Blocco " + std::to_string(block) + ": " + levelFile(block) + " is missing, playing " +
                     (source.kind == LevelSource::Kind::File ? source.file : std::string("arithmetic questions")) +
                     " instead");
@@ -96,7 +96,9 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
   o.playerSlots = 1;
   o.pauseMenu = true;
   int limit = 0;
-  if (source.kind == LevelSource::Kind::Arithmetic) {
+  if (own) {
+    o.questions = std::move(own);
+  } else if (source.kind == LevelSource::Kind::Arithmetic) {
     o.questions = generated(e, block, source.arithmeticLevel);
   } else {
     o.questions = readQuestionList(e, assetsDir / source.file);

@@ -31,6 +31,8 @@ class EsitoLivello : public Component {
   LevelPassage::Outcome recorded_ = LevelPassage::Outcome::None;
 };
 
-OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block);
+// `own`: the questions the level plays in place of its own (a journey of the player's own questions).
+OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& assetsDir, int block,
+                                   QuestionList own = nullptr);
 
 }  // namespace cc

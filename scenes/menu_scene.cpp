@@ -1,5 +1,7 @@
 #include "scenes/menu_scene.h"
 
+#include <stdexcept>
+
 #include "ads/advertiser.h"
 #include "content/continua_con_video.h"
 #include "content/orv_load_level.h"
@@ -11,6 +13,7 @@
 #include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
 #include "scenes/portrait.h"
+#include "scenes/rebuild_on_text_size.h"
 #include "scenes/settings_screen.h"
 #include "scenes/signin_scene.h"
 #include "scenes/ui_build.h"
@@ -26,17 +29,34 @@ using namespace build;
 
 namespace {
 
-// The menu's three columns: the journey in the middle, the free quiz and the
-// list demo on the left, the settings, music, credits and store on the right.
-constexpr float kColumn = 660;
-constexpr float kMiddleWidth = 600;
-constexpr float kSideWidth = 460;
-constexpr float kRows[] = {40, -85, -210, -335};
+// The menu's captions, by rank: "Gioca" largest, then the free quiz and the
+// ranking, then the rest; each button as wide as its caption needs at the
+// player's text size.
+constexpr float kPlaySize = style::kTextTitle * 0.75f;
+constexpr float kSecondSize = style::kTextButton;
+constexpr float kRestSize = style::kTextCaption;
+constexpr float kTitleSize = style::kTextDisplay * 0.75f;
+constexpr const char* kRestCaptions[] = {"Nuovo viaggio", "Impostazioni", "Musica: no",       "Crediti",
+                                         "Extra",         "Esci",         "Esci dall'account"};
 
-Button& menuButton(Engine& e, Node& canvas, const char* name, glm::vec2 at, float width, const char* caption, Color c) {
-  Button& b = button(e, &canvas, name, {{0.5f, 0.5f}, at, {width, 110}}, caption, c);
-  if (width < kMiddleWidth)  // the side columns' longer captions, a step smaller
-    if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = style::kTextBody;
+float widest(std::initializer_list<const char*> captions, float size, float k) {
+  float w = 0;
+  for (const char* c : captions) w = std::max(w, textWidth(c, size, true, k));
+  return w;
+}
+
+float extraWidth(float k) {
+  return std::max(760.0f, widest({"Valuta il gioco", "Elenco di prova", "Classifica veloce"}, kSecondSize, k) + 48) +
+         2 * style::kGapLarge;
+}
+
+float extraEntryHeight(float k) { return std::max(100.0f, textHeight(kSecondSize, k) + 24); }
+
+// A button of one rank, its caption at that rank's size.
+Button& menuButton(Engine& e, Node& parent, const char* name, const Place& p, const char* caption, Color c,
+                   float size) {
+  Button& b = button(e, &parent, name, p, caption, c);
+  if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = size;
   return b;
 }
 
@@ -61,59 +81,195 @@ void cubes(Engine& e, Node& canvas) {
   }
 }
 
-// "Sei sicuro?" before a new journey: yes goes to the reset scene, no closes it.
-void confirmNewJourney(Engine& e, Node& opener) {
-  Node& layer = overlay(e, "ConfermaCanvas", 20);
+void openQuestion(Node* layer) {
+  if (!layer) return;
+  layer->setActive(true);
+  if (EventSystem* es = EventSystem::current(layer->engine()))
+    if (Node* no = layer->find("Finestra/ButtonNo")) es->setSelected(no);
+}
+
+// A question before a step that cannot be taken back: "No" closes it (the
+// amber, safe choice, which Escape takes), "Sì" goes on. Returns "Sì".
+Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* question, const char* note,
+                   const char* yesCaption) {
+  Node& layer = overlay(e, canvasName, 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
   Node& window = dialog(e, layer, "Finestra", {1100, 560});
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
-      .bold = true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
-        style::kTextCaption, style::kInkSoft);
-  // Staying is the safe choice: it is the amber one, and Escape takes it.
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, question, style::kTextQuestion, kInk).bold = true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, note, style::kTextCaption, style::kInkSoft);
   Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
   no.add<ScomparireDialogo>().FinestraDialogo = layer;
   no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
   no.add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, "Sì", style::kSurface).node();
-  loadsScene(yes, scenes::kResetName);
+  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, yesCaption, style::kSurface).node();
   portraitCanvas(layer);
   portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
   portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {900, 240}});
   portrait(window, "Nota", {{0.5f, 1}, {0, -340}, {940, 60}});
   layer.setActive(false);
-  // The opener only shows the window; closing it is the window's own business.
+  // The opener only shows the window, with the keys on "No"; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
-  opener.get<Button>()->addListener([layerRef] {
-    if (layerRef) layerRef->setActive(true);
-  });
+  opener.get<Button>()->addListener([layerRef] { openQuestion(layerRef.get()); });
+  return yes;
 }
 
-// The menu in a portrait window: the logo and the name on top, the journey's
-// buttons in one column of wide buttons, the others two by two under them,
-// "Esci" last; the credits take the place of the name while they show.
-void portraitMenu(Node& canvas) {
+// "Sei sicuro?" before a new journey: yes goes to the reset scene.
+void confirmNewJourney(Engine& e, Node& opener) {
+  loadsScene(
+      confirmation(e, opener, "ConfermaCanvas", kNewJourneyQuestion, "Tutti i cubi torneranno al loro posto.", "Sì"),
+      scenes::kResetName);
+}
+
+// Puts a node built elsewhere (the settings' button) where the menu wants it.
+void put(Node& n, const Place& p) {
+  UIRect* r = n.get<UIRect>();
+  r->anchorMin = r->anchorMax = p.anchor;
+  r->pivot = p.pivot;
+  r->anchoredPosition = p.position;
+  r->sizeDelta = p.size;
+}
+
+// A panel of its own over the menu, with a title, its entries in a column and
+// "Chiudi" (Escape and the pad's B close it too); it grows with what it holds.
+Node& menuPanel(Engine& e, const char* canvasName, const char* title, float width, float k) {
+  Node& layer = overlay(e, canvasName, 20);
+  Node& window = dialog(e, layer, "Finestra", {width, 400});
+  auto& column = window.add<LinearLayout>();
+  column.spacing = style::kGap;
+  column.padding = {style::kGapLarge, style::kGapLarge, style::kGapLarge, style::kGapLarge};
+  column.resizeToFit = true;
+  label(e, &window, "Titolo",
+        {{0.5f, 1}, {0, 0}, {width - 2 * style::kGapLarge, textHeight(style::kTextTitle * 0.75f, k)}}, title,
+        style::kTextTitle * 0.75f, kInk)
+      .bold = true;
+  Node& entries = uiNode(e, "Voci", &window, {{0.5f, 1}, {0, 0}, {width - 2 * style::kGapLarge, 0}});
+  auto& list = entries.add<LinearLayout>();
+  list.spacing = style::kGap;
+  list.resizeToFit = true;
+  list.controlChildSize = true;
+  const float h = std::max(100.0f, textHeight(kSecondSize, k) + 24);
+  Button& close =
+      button(e, &window, "ButtonChiudi", {{0.5f, 1}, {0, 0}, {width - 2 * style::kGapLarge, h}}, "Chiudi", kGold);
+  close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  Ref<Node> layerRef(&layer);
+  close.addListener([layerRef] {
+    if (layerRef) layerRef->setActive(false);
+  });
+  portraitCanvas(layer);
+  layer.setActive(false);
+  return layer;
+}
+
+// Shows a panel from a menu button, the keyboard on its first entry, and gives the keyboard back on closing.
+void opens(Button& opener, Node& layer) {
+  Ref<Node> layerRef(&layer), openerRef(&opener.node());
+  opener.addListener([layerRef, openerRef] {
+    if (!layerRef) return;
+    layerRef->setActive(true);
+    EventSystem* es = EventSystem::current(layerRef->engine());
+    Node* entries = layerRef->find("Finestra/Voci");
+    Node* first = entries && entries->childCount() > 0 ? &entries->child(0) : layerRef->find("Finestra/ButtonChiudi");
+    if (es && first) es->setSelected(first);
+  });
+  if (Node* close = layer.find("Finestra/ButtonChiudi"))
+    close->get<Button>()->addListener([openerRef] {
+      if (EventSystem* es = openerRef ? EventSystem::current(openerRef->engine()) : nullptr)
+        es->setSelected(openerRef.get());
+    });
+}
+
+// Where the menu's pieces go, landscape and portrait, at the player's text
+// size: the logo beside the name, "Gioca" and the two after it in the middle
+// column, the rest in a column at each side, the total at the bottom. The
+// subtitle gives way when the name and the buttons need its room.
+void layOutMenu(Engine& e, Node& canvas) {
+  const float k = textScale(e), m = style::kMargin, gap = style::kGap;
+  auto at = [&](const char* name, const Place& landscape, const Place& tall) {
+    if (Node* n = canvas.child(name)) {
+      put(*n, landscape);
+      portrait(*n, tall);
+    }
+  };
+  const char* rest[] = {"ButtonNewJourney", "ButtonSettings", "ButtonMusic",
+                        "ButtonCredits",    "ButtonExtra",    "ButtonQuit"};
+  const float playW = std::max(640.0f, textWidth("Gioca", kPlaySize, true, k) + 80);
+  const float playH = std::max(140.0f, textHeight(kPlaySize, k) + 30);
+  const float secondW = std::max(480.0f, widest({"Quiz libero", "Classifica"}, kSecondSize, k) + 48);
+  const float secondH = std::max(110.0f, textHeight(kSecondSize, k) + 20);
+  const float restW = std::max(400.0f, widest({"Nuovo viaggio", "Impostazioni", "Musica: no"}, kRestSize, k) + 40);
+  const float restH = std::max(90.0f, textHeight(kRestSize, k) + 20);
+  const float accountW = std::max(400.0f, textWidth("Esci dall'account", kRestSize, true, k) + 40);
+  const float statusW = 760, statusH = textHeight(kRestSize, k, 3);
+  const float titleH = textHeight(kTitleSize, k);
+  const float subtitleH = textHeight(style::kTextBody, k);
+  const float totalLabelW = textWidth("Punti totali:", style::kTextBody, false, k) + 8;
+  const float totalPointsW = textWidth("000000", style::kTextBody, true, k) + 8;
+  const float totalW = 30 + totalLabelW + 16 + totalPointsW + 30, totalH = restH;
+  if (Node* t = canvas.find("Totale/Etichetta")) put(*t, {{0, 0.5f}, {30, 0}, {totalLabelW, totalH}, {0, 0.5f}});
+  if (Node* t = canvas.find("Totale/Punti"))
+    put(*t, {{0, 0.5f}, {30 + totalLabelW + 16, 0}, {totalPointsW, totalH}, {0, 0.5f}});
+
+  // Landscape, from the top of a 1920x1080 canvas (a squarer window only adds room).
+  const float columnH = playH + 2 * (secondH + gap);
+  float y = 25 + std::max(statusH, restH + gap + totalH) + 10;
+  const bool subtitle = y + titleH + subtitleH + gap + columnH + m <= 1080;
+  const float titleW = textWidth("Cento Cubi", kTitleSize, true, k) + 20;
+  at("StatoAccesso", {{0, 1}, {m, -25}, {statusW, statusH}, {0, 1}},
+     {{0, 1}, {m, -(m + 2 * (restH + gap))}, {1080 - 2 * m, statusH}, {0, 1}});
+  at("ButtonEsciAccount", {{1, 1}, {-m, -25}, {accountW, restH}, {1, 1}},
+     {{1, 1}, {-m, -m}, {accountW, restH}, {1, 1}});
+  at("Title", {{0.5f, 1}, {0, -y}, {titleW, titleH}, {0.5f, 1}}, {});  // portrait below
+  at("Logo", {{0.5f, 1}, {-titleW / 2 - 170, -y - titleH / 2 + 60}, {300, 120}, {0.5f, 1}}, {});
+  y += titleH;
+  at("Subtitle", {{0.5f, 1}, {0, -y}, {1840, subtitleH}, {0.5f, 1}}, {});
+  if (subtitle) y += subtitleH;
+  y += gap;
+  at("ButtonPlay", {{0.5f, 1}, {0, -y}, {playW, playH}, {0.5f, 1}}, {});
+  at("ButtonQuiz", {{0.5f, 1}, {0, -(y + playH + gap)}, {secondW, secondH}, {0.5f, 1}}, {});
+  at("ButtonRanking", {{0.5f, 1}, {0, -(y + playH + gap + secondH + gap)}, {secondW, secondH}, {0.5f, 1}}, {});
+  const float side = std::max(playW, secondW) / 2 + gap + restW / 2;
+  for (int i = 0; i < 6; ++i)
+    at(rest[i], {{0.5f, 1}, {(i < 3 ? -side : side), -(y + float(i % 3) * (restH + gap))}, {restW, restH}, {0.5f, 1}},
+       {});
+  at("Totale", {{1, 1}, {-m, -(25 + restH + gap)}, {totalW, totalH}, {1, 1}}, {});
+
+  // Portrait, on a 1080x1920 canvas: the account, who is playing, the name,
+  // then every button in one column, the rest two by two, the total last.
   portraitCanvas(canvas);
-  const float m = style::kMargin, wide = 1080 - 2 * m, half = (wide - style::kGap) / 2;
-  portrait(canvas, "StatoAccesso", {{0, 1}, {m, -20}, {600, 170}, {0, 1}});
-  portrait(canvas, "ButtonEsciAccount", {{1, 1}, {-m, -m}, {380, 90}, {1, 1}});
-  portrait(canvas, "Logo", {{0.5f, 1}, {0, -270}, {300, 120}});
-  portrait(canvas, "Title", {{0.5f, 1}, {0, -420}, {wide, 180}});
-  portrait(canvas, "Subtitle", {{0.5f, 1}, {0, -590}, {wide, 130}});
-  portrait(canvas, "Crediti", {{0.5f, 1}, {0, -430}, {wide, 470}});
-  // From the bottom up: the total, "Esci", four rows of two, the journey.
-  portrait(canvas, "ButtonPlay", {{0.5f, 0}, {0, 1080}, {wide, 150}});
-  portrait(canvas, "ButtonRanking", {{0.5f, 0}, {0, 930}, {wide, 110}});
-  portrait(canvas, "ButtonNewJourney", {{0.5f, 0}, {0, 800}, {wide, 110}});
-  const char* pairs[][2] = {{"ButtonQuiz", "ButtonMusic"},
-                            {"ButtonList", "ButtonCredits"},
-                            {"ButtonCubi", "ButtonStore"},
-                            {"ButtonClassificaVeloce", "ButtonSettings"}};
-  for (int row = 0; row < 4; ++row)
-    for (int side = 0; side < 2; ++side)
-      portrait(canvas, pairs[row][side],
-               {{0.5f, 0}, {(side ? 1.0f : -1.0f) * (half + style::kGap) / 2, 670 - 120.0f * float(row)}, {half, 100}});
-  portrait(canvas, "ButtonQuit", {{0.5f, 0}, {0, 190}, {wide, 100}});
+  const float wide = 1080 - 2 * m, half = (wide - gap) / 2;
+  const int restLines = textWidth("Nuovo viaggio", kRestSize, true, k) + 40 > half ? 2 : 1;
+  const float pairH = std::max(90.0f, textHeight(kRestSize, k, restLines) + 20);
+  // The name on one line: a step smaller when the logo's size would need two.
+  const float tallTitleSize = textWidth("Cento Cubi", kTitleSize, true, k) + 20 > wide ? style::kTextTitle : kTitleSize;
+  if (Node* tall = canvas.child("TitleTall")) tall->get<Text>()->fontSize = tallTitleSize;
+  float py = m + 2 * (restH + gap) + statusH + gap;
+  portrait(canvas, "Logo", {{0, 1}, {m, -m}, {300, 120}, {0, 1}}, restH / 120);
+  portrait(canvas, "TitleTall", {{0.5f, 1}, {0, -py}, {wide, textHeight(tallTitleSize, k)}, {0.5f, 1}});
+  py += textHeight(tallTitleSize, k);
+  const float portraitColumn = playH + 2 * (secondH + gap) + 3 * (pairH + gap);
+  const bool portraitSubtitle = py + textHeight(style::kTextBody, k, 2) + gap + portraitColumn + gap + m <= 1920;
+  portrait(canvas, "Subtitle", {{0.5f, 1}, {0, -py}, {wide, textHeight(style::kTextBody, k, 2)}, {0.5f, 1}});
+  if (portraitSubtitle) py += textHeight(style::kTextBody, k, 2);
+  py += gap;
+  portrait(canvas, "ButtonPlay", {{0.5f, 1}, {0, -py}, {wide, playH}, {0.5f, 1}});
+  py += playH + gap;
+  portrait(canvas, "ButtonQuiz", {{0.5f, 1}, {0, -py}, {wide, secondH}, {0.5f, 1}});
+  py += secondH + gap;
+  portrait(canvas, "ButtonRanking", {{0.5f, 1}, {0, -py}, {wide, secondH}, {0.5f, 1}});
+  py += secondH + gap;
+  for (int i = 0; i < 6; ++i)
+    portrait(canvas, rest[i],
+             {{0.5f, 1},
+              {(i % 2 ? 1.0f : -1.0f) * (half + gap) / 2, -(py + float(i / 2) * (pairH + gap))},
+              {half, pairH},
+              {0.5f, 1}});
+  portrait(canvas, "Totale", {{1, 1}, {-m, -(m + restH + gap)}, {totalW, totalH}, {1, 1}});
+  // The subtitle has no room left: out of sight, in the window's shape that lacks it.
+  if (Node* sub = canvas.child("Subtitle")) {
+    auto& shown = sub->add<ShownIn>();
+    shown.landscape = subtitle;
+    shown.portrait = portraitSubtitle;
+  }
 }
 
 }  // namespace
@@ -145,71 +301,96 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   for (Node* kept : e.findAllWithTag("Music")) e.destroy(*kept);
 
   Node& canvas = screenCanvas(e, kMenuCanvas);
+  const Place somewhere{};  // every place is given by layOutMenu, at the player's text size
   cubes(e, canvas);
-  label(e, &canvas, "Title", {{0.5f, 1}, {0, -255}, {1400, 180}}, "Cento Cubi", style::kTextDisplay, kGold).bold = true;
-  label(e, &canvas, "Subtitle", {{0.5f, 1}, {0, -388}, {1400, 70}}, "Cento domande, cento cubi da conquistare",
-        style::kTextBody, style::kOnDarkSoft);
+  // The name, in each shape of the window at its own size.
+  Text& title = label(e, &canvas, "Title", somewhere, "Cento Cubi", kTitleSize, kGold);
+  title.bold = true;
+  title.node().add<ShownIn>().portrait = false;
+  Text& tallTitle = label(e, &canvas, "TitleTall", somewhere, "Cento Cubi", kTitleSize, kGold);
+  tallTitle.bold = true;
+  tallTitle.node().add<ShownIn>().landscape = false;
+  label(e, &canvas, "Subtitle", somewhere, "Cento domande, cento cubi da conquistare", style::kTextBody,
+        style::kOnDarkSoft);
 
-  Node& play = menuButton(e, canvas, "ButtonPlay", {0, kRows[0]}, kMiddleWidth, "Gioca", kGold).node();
+  // The journey first and largest, then the free quiz and the ranking.
+  Node& play = menuButton(e, canvas, "ButtonPlay", somewhere, "Gioca", kGold, kPlaySize).node();
   loadsScene(play, scenes::kWorldName);
-  Node& ranking =
-      menuButton(e, canvas, "ButtonRanking", {0, kRows[1]}, kMiddleWidth, "Classifica", style::kSurface).node();
-  Node& fresh =
-      menuButton(e, canvas, "ButtonNewJourney", {0, kRows[2]}, kMiddleWidth, "Nuovo viaggio", style::kSurface).node();
-  Node& quit = menuButton(e, canvas, "ButtonQuit", {0, kRows[3]}, kMiddleWidth, "Esci", style::kSurface).node();
-
-  // The free quiz and the list demo, apart from the journey.
-  Node& quiz =
-      menuButton(e, canvas, "ButtonQuiz", {-kColumn, kRows[0]}, kSideWidth, "Quiz libero", style::kSurface).node();
+  Node& quiz = menuButton(e, canvas, "ButtonQuiz", somewhere, "Quiz libero", style::kSurface, kSecondSize).node();
   loadsScene(quiz, o.quizScene);
-  Node& list =
-      menuButton(e, canvas, "ButtonList", {-kColumn, kRows[1]}, kSideWidth, "Elenco di prova", style::kSurface).node();
-  loadsScene(list, o.listScene);
-  Node& playground =
-      menuButton(e, canvas, "ButtonCubi", {-kColumn, kRows[2]}, kSideWidth, "Cubi", style::kSurface).node();
-  loadsScene(playground, kCubiSceneName);
+  Node& ranking = menuButton(e, canvas, "ButtonRanking", somewhere, "Classifica", style::kSurface, kSecondSize).node();
 
-  // The side column: music, credits, the store page, the settings.
+  // Then the rest, a step smaller.
+  Node& fresh =
+      menuButton(e, canvas, "ButtonNewJourney", somewhere, "Nuovo viaggio", style::kSurface, kRestSize).node();
+  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", 0, 0, 400);
+  if (Node* t = e.find(std::string(kMenuCanvas) + "/ButtonSettings/Text")) t->get<Text>()->fontSize = kRestSize;
   const bool musicOn = e.service<Preferences>().getInt(keys::toggleSuono.name) == keys::musicOn;
-  Node& music = menuButton(e, canvas, "ButtonMusic", {kColumn, kRows[0]}, kSideWidth,
-                           musicOn ? "Musica: sì" : "Musica: no", style::kSurface)
-                    .node();
-  Node& credits =
-      menuButton(e, canvas, "ButtonCredits", {kColumn, kRows[1]}, kSideWidth, "Crediti", style::kSurface).node();
-  Node& store =
-      menuButton(e, canvas, "ButtonStore", {kColumn, kRows[2]}, kSideWidth, "Valuta il gioco", style::kSurface).node();
-  settingsButton(e, canvas, settingsScreen(e), "ButtonSettings", kColumn, kRows[3], kSideWidth);
-  if (Node* t = e.find(std::string(kMenuCanvas) + "/ButtonSettings/Text")) t->get<Text>()->fontSize = style::kTextBody;
+  Node& music =
+      menuButton(e, canvas, "ButtonMusic", somewhere, musicOn ? "Musica: sì" : "Musica: no", style::kSurface, kRestSize)
+          .node();
+  Node& credits = menuButton(e, canvas, "ButtonCredits", somewhere, "Crediti", style::kSurface, kRestSize).node();
+  Button& extra = menuButton(e, canvas, "ButtonExtra", somewhere, "Extra", style::kSurface, kRestSize);
+  Node& quit = menuButton(e, canvas, "ButtonQuit", somewhere, "Esci", style::kSurface, kRestSize).node();
 
-  // The quick ranking under the free quiz; who is playing and the account button in the top corners.
-  addAccountButtons(e, canvas, {{0.5f, 0.5f}, {-kColumn, kRows[3]}, {kSideWidth, 110}},
-                    {{1, 1}, {-40, -40}, {kSideWidth, 90}, {1, 1}}, {{0, 1}, {40, -25}, {760, 135}, {0, 1}});
-  for (const char* side : {"ButtonClassificaVeloce", "ButtonEsciAccount"})  // side-column captions, a step smaller
-    if (Node* t = e.find(std::string(kMenuCanvas) + "/" + side + "/Text")) t->get<Text>()->fontSize = style::kTextBody;
+  // Who is playing and the account button in the top corners; the quick ranking goes to the extras.
+  addAccountButtons(e, canvas, somewhere, somewhere, somewhere);
+  if (Node* t = e.find(std::string(kMenuCanvas) + "/ButtonEsciAccount/Text")) t->get<Text>()->fontSize = kRestSize;
 
   // The running total, on a chip at the bottom.
-  Node& total = uiNode(e, "Totale", &canvas, {{0.5f, 0}, {0, 60}, {700, 90}});
+  Node& total = uiNode(e, "Totale", &canvas, somewhere);
   card(total, style::kSurface, 45, false);
-  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
-        TextAlign::MiddleRight);
-  Node& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
-                       TextAlign::MiddleLeft)
-                     .node();
+  label(e, &total, "Etichetta", somewhere, "Punti totali:", style::kTextBody, kPaper, TextAlign::MiddleRight);
+  Node& points = label(e, &total, "Punti", somewhere, "0", style::kTextBody, kGold, TextAlign::MiddleLeft).node();
   points.get<Text>()->bold = true;
   points.add<Punteggi>().Punteggio = points.get<Text>();
+  layOutMenu(e, canvas);
+  e.createNode("Disposizione").add<RebuildOnTextSize>();  // laid out again for a new text size
 
-  // The credits card that "Crediti" shows and hides, over the middle column, clear of the side ones.
-  Node& panelNode = uiNode(e, "Crediti", &canvas, {{0.5f, 0.5f}, {0, -150}, {2 * kColumn - kSideWidth - 40, 440}});
-  card(panelNode, style::kCard, style::kRadiusLarge, false);
-  label(e, &panelNode, "Titolo", {{0.5f, 1}, {0, -70}, {760, 90}}, "Cento Cubi", style::kTextTitle * 0.75f, kInk).bold =
-      true;
-  label(e, &panelNode, "Testo", {{0.5f, 0}, {0, 150}, {760, 230}},
+  // The extras, apart from the menu: the store page, the cube playground, the list demo, the quick ranking.
+  const float k = textScale(e);
+  Node& extras = menuPanel(e, kExtraCanvas, "Extra", extraWidth(k), k);
+  opens(extra, extras);
+  Node& store = addExtraEntry(e, "ButtonStore", "Valuta il gioco").node();
+  loadsScene(addExtraEntry(e, "ButtonCubi", "Cubi").node(), kCubiSceneName);
+  loadsScene(addExtraEntry(e, "ButtonList", "Elenco di prova").node(), o.listScene);
+  if (Node* quick = canvas.child("ButtonClassificaVeloce")) {
+    quick->setParent(extras.find("Finestra/Voci"));
+    quick->get<UIRect>()->sizeDelta.y = extraEntryHeight(k);
+  }
+
+  // The credits card that "Crediti" shows and hides, over the menu, with its own "Chiudi".
+  Node& layer = overlay(e, kCreditsCanvas, 20);
+  Node& panelNode =
+      dialog(e, layer, "Finestra", {1100, 300 + textHeight(style::kTextCaption, k, 3) + 2 * extraEntryHeight(k)});
+  label(e, &panelNode, "Titolo",
+        {{0.5f, 1}, {0, -style::kGapLarge}, {1000, textHeight(style::kTextTitle * 0.75f, k)}, {0.5f, 1}}, "Cento Cubi",
+        style::kTextTitle * 0.75f, kInk)
+      .bold = true;
+  label(e, &panelNode, "Testo",
+        {{0.5f, 1},
+         {0, -style::kGapLarge - textHeight(style::kTextTitle * 0.75f, k) - style::kGap},
+         {1000, textHeight(style::kTextCaption, k, 3)},
+         {0.5f, 1}},
         "Un viaggio di cento domande.\nMusica, quiz e mondo\nfatti con il nostro motore.", style::kTextCaption, kInk);
-  panelNode.setActive(false);
+  Button& closeCredits =
+      button(e, &panelNode, "ButtonChiudi", {{0.5f, 0}, {0, style::kGapLarge}, {500, extraEntryHeight(k)}, {0.5f, 0}},
+             "Chiudi", kGold);
+  closeCredits.node().add<KeyShortcut>().keys = {"escape", "pad b"};
+  portraitCanvas(layer);
+  portrait(panelNode, {{0.5f, 0.5f}, {0, 0}, {1000, panelNode.get<UIRect>()->sizeDelta.y}});
+  portrait(panelNode, "Titolo",
+           {{0.5f, 1}, {0, -style::kGapLarge}, {900, textHeight(style::kTextTitle * 0.75f, k)}, {0.5f, 1}});
+  portrait(panelNode, "Testo",
+           {{0.5f, 1},
+            {0, -style::kGapLarge - textHeight(style::kTextTitle * 0.75f, k) - style::kGap},
+            {900, textHeight(style::kTextCaption, k, 3)},
+            {0.5f, 1}});
+  layer.setActive(false);
 
   Node& menuObject = e.createNode("MenuTessarol");
   auto& tessarol = menuObject.add<MenuTessarol>();
-  tessarol.Tela1 = panelNode;
+  tessarol.Tela1 = layer;
   tessarol.yourButton = credits.get<Button>();
   if (o.music) {
     auto& source = menuObject.add<AudioSource>();
@@ -223,10 +404,39 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   ranking.get<Button>()->bindings.push_back(call(menuObject, "Pulsante1"));
   music.get<Button>()->bindings.push_back(call(menuObject, "PulsanteMusica"));
   credits.get<Button>()->bindings.push_back(call(menuObject, "Pulsante2"));
+  closeCredits.bindings.push_back(call(menuObject, "Pulsante2"));  // the same switch, which is showing: hides
   store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
-  quit.get<Button>()->bindings.push_back(call(menuObject, "ChiudiApp"));
+  // "Esci" asks first; so does Escape on the menu when no panel is open over it.
+  confirmation(e, quit, kExitCanvas, kExitQuestion, "Il viaggio resta dove l'hai lasciato.", "Esci")
+      .get<Button>()
+      ->bindings.push_back(call(menuObject, "ChiudiApp"));
   confirmNewJourney(e, fresh);
-  portraitMenu(canvas);
+}
+
+Button& addExtraEntry(Engine& e, const char* name, const char* caption) {
+  Node* entries = nullptr;  // the panel is hidden, which find() passes over
+  for (auto& root : e.roots())
+    if (root->name() == kExtraCanvas && !root->destroyed()) entries = root->find("Finestra/Voci");
+  if (!entries) throw std::logic_error("addExtraEntry: the menu's Extra panel is not built");
+  const float k = textScale(e);
+  Button& b = button(e, entries, name, {{0.5f, 1}, {0, 0}, {extraWidth(k) - 2 * style::kGapLarge, extraEntryHeight(k)}},
+                     caption, style::kSurface);
+  if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = kSecondSize;
+  return b;
+}
+
+void goBack(Engine& e) {
+  const int menu = e.scenes().indexOf(kMenuScene);
+  if (menu >= 0 && e.scenes().activeIndex() != menu) {
+    e.scenes().load(menu);
+    return;
+  }
+  for (auto& root : e.roots())
+    if (root->name() == kExitCanvas && !root->destroyed()) {
+      openQuestion(root.get());
+      return;
+    }
+  e.quit();  // no menu to go back to, and no question to ask
 }
 
 void buildResetScene(Engine& e) {
@@ -277,8 +487,13 @@ void buildEndOfJourneyScene(Engine& e) {
   portrait(panelCard, "Testo", {{0.5f, 1}, {0, -320}, {900, 130}});
   portrait(panelCard, "Totale", {{0.5f, 0.5f}, {0, -80}, {700, 100}});
   Ref<Node> freshRef(&fresh);
+  // Pressed again after a write that failed (a full disk, space freed since): it tries again.
   again.addListener([freshRef] {
-    if (freshRef) freshRef->setActive(true);
+    if (!freshRef) return;
+    if (freshRef->activeSelf())
+      freshRef->get<FineGioco>()->NuovoViaggio();
+    else
+      freshRef->setActive(true);
   });
 }
 

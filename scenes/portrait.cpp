@@ -38,4 +38,13 @@ void portrait(Node& root, std::string_view path, const Place& p, float scale) {
   if (Node* n = root.find(path)) portrait(*n, p, scale);
 }
 
+void ShownIn::onLateFrame() {
+  const Canvas* c = Canvas::of(node());
+  if (Text* t = node().get<Text>()) t->setEnabled(c && c->portrait() ? portrait : landscape);
+}
+
+void ShownIn::describe(Describe<ShownIn>& d) {
+  d.name("ShownIn").field("landscape", &ShownIn::landscape).field("portrait", &ShownIn::portrait);
+}
+
 }  // namespace cc::build

@@ -23,4 +23,13 @@ PortraitPlace& portraitColumn(Node& n, float width, float bottom, float top);
 // The same for the node at `path` below `root`; nothing when there is none.
 void portrait(Node& root, std::string_view path, const Place& p, float scale = 0);
 
+// Shows its node's text in one shape of the window only: a text that the
+// other shape has no room for.
+class ShownIn : public Component {
+ public:
+  bool landscape = true, portrait = true;
+  void onLateFrame() override;
+  static void describe(Describe<ShownIn>& d);
+};
+
 }  // namespace cc::build

@@ -59,6 +59,16 @@ Color inkOn(Color background) {
                                                                                                  : style::kOnDark;
 }
 
+float textScale(Engine& e) { return e.service<UIScreen>().textScale; }
+
+float textWidth(std::string_view text, float size, bool bold, float scale) {
+  size_t letters = 0;
+  for (unsigned char c : text) letters += (c & 0xC0) != 0x80;
+  return float(letters) * size * scale * (bold ? 0.6f : 0.55f);
+}
+
+float textHeight(float size, float scale, int lines) { return float(lines) * size * scale * 1.2f; }
+
 Text& textOn(Node& n, std::string text, float size, Color c, TextAlign align) {
   auto& t = n.add<Text>();
   t.text = std::move(text);

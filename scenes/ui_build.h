@@ -5,6 +5,7 @@
 // takes the game's look. Main thread only; for scene builders.
 
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
@@ -31,6 +32,13 @@ struct Place {
 inline const Place kStretch{{-1, -1}, {0, 0}, {0, 0}};  // anchors (0,0)-(1,1): fills the parent
 
 Node& uiNode(Engine& e, const char* name, Node* parent, const Place& p);
+// The player's text size (1, 1.25 or 1.5): a screen gives its texts room for it when it is built.
+float textScale(Engine& e);
+// The canvas units a one-line text takes at `scale`, on the wide side of the
+// game's fonts: a box this wide holds each of its words whole.
+float textWidth(std::string_view text, float size, bool bold, float scale);
+// The height of `lines` lines of a text at `scale`.
+float textHeight(float size, float scale, int lines = 1);
 // A flat colour on a node.
 Image& panel(Node& n, Color c, bool catchesPointer = true);
 // A rounded card with a soft shadow (a light card also gets a thin edge).

@@ -52,6 +52,28 @@ def band_flag(path, height_units, width_units, colours, vertical):
     write_png(path, width, height, rows)
 
 
+def weighted_flag(path, height_units, width_units, bands, vertical):
+    """Bands of unequal width, given as (colour, weight) from the top or from the hoist."""
+    width = FLAG_WIDTH
+    height = round(FLAG_WIDTH * height_units / width_units)
+    total = sum(w for _, w in bands)
+    edges = []
+    acc = 0
+    for colour, w in bands:
+        acc += w
+        edges.append((acc / total, rgb(colour)))
+
+    def colour_at(t):
+        return next(c for edge, c in edges if t < edge or edge == 1.0)
+
+    if vertical:
+        row = b"".join(colour_at((x + 0.5) / width) for x in range(width))
+        rows = [row] * height
+    else:
+        rows = [colour_at((y + 0.5) / height) * width for y in range(height)]
+    write_png(path, width, height, rows)
+
+
 def note(name):
     """Frequency of a note such as "A4" or "C#5" in equal temperament."""
     steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
@@ -92,6 +114,16 @@ def melody(names, seconds=0.6, gap=0.1):
     return out
 
 
+def clicks(pattern, beat=0.5):
+    """A short woodblock-like click per beat, louder where the pattern says "X"."""
+    out = []
+    for mark in pattern:
+        volume = 0.8 if mark == "X" else 0.3
+        click = tones([1200.0], 0.05, volume)
+        out += click + silence(beat - 0.05)
+    return out
+
+
 def images(name):
     return os.path.join(ROOT, "Images", name + ".png")
 
@@ -107,12 +139,39 @@ def main():
     band_flag(images("livello_083/bandiera_costa_d_avorio"), 2, 3, ["#F77F00", "#FFFFFF", "#009E60"], vertical=True)
     band_flag(images("livello_091/bandiera_gabon"), 3, 4, ["#009E60", "#FCD116", "#3A75C4"], vertical=False)
     band_flag(images("livello_096/bandiera_yemen"), 2, 3, ["#CE1126", "#FFFFFF", "#000000"], vertical=False)
+    band_flag(images("livello_051/bandiera_romania"), 2, 3, ["#002B7F", "#FCD116", "#CE1126"], vertical=True)
+    band_flag(images("livello_053/bandiera_peru"), 2, 3, ["#D91023", "#FFFFFF", "#D91023"], vertical=True)
+    band_flag(images("livello_055/bandiera_russia"), 2, 3, ["#FFFFFF", "#0039A6", "#D52B1E"], vertical=False)
+    band_flag(images("livello_057/bandiera_lussemburgo"), 3, 5, ["#EF3340", "#FFFFFF", "#00A3E0"], vertical=False)
+    band_flag(images("livello_078/bandiera_bolivia"), 2, 3, ["#D52B1E", "#F9E300", "#007934"], vertical=False)
+    band_flag(images("livello_085/bandiera_sierra_leone"), 2, 3, ["#1EB53A", "#FFFFFF", "#0072C6"], vertical=False)
+    band_flag(images("livello_093/bandiera_mauritius"), 2, 3, ["#EA2839", "#1A206D", "#FFD500", "#00A551"], vertical=False)
+    weighted_flag(images("livello_059/bandiera_lettonia"), 1, 2, [("#9E3039", 2), ("#FFFFFF", 1), ("#9E3039", 2)], vertical=False)
+    weighted_flag(
+        images("livello_062/bandiera_gambia"),
+        2,
+        3,
+        [("#CE1126", 6), ("#FFFFFF", 1), ("#0C1C8C", 4), ("#FFFFFF", 1), ("#3A7728", 6)],
+        vertical=False,
+    )
+    weighted_flag(
+        images("livello_075/bandiera_costa_rica"),
+        3,
+        5,
+        [("#002B7F", 1), ("#FFFFFF", 1), ("#CE1126", 2), ("#FFFFFF", 1), ("#002B7F", 1)],
+        vertical=False,
+    )
 
     # Intervals and chords, one note after the other and then together.
     write_wav(sounds("livello_066/terza_do_mi"), melody(["C4", "E4"], 1.0, 0.3) + tones([note("C4"), note("E4")], 1.2))
     write_wav(sounds("livello_079/quinta_do_sol"), melody(["C4", "G4"], 1.0, 0.3) + tones([note("C4"), note("G4")], 1.2))
     write_wav(sounds("livello_088/accordo_la_minore"), tones([note("A3"), note("C4"), note("E4")], 2.0))
-    write_wav(sounds("livello_097/scala_do_maggiore"), melody(["C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5"], 0.45, 0.05))
+    write_wav(sounds("livello_074/quarta_do_fa"), melody(["C4", "F4"], 1.0, 0.3) + tones([note("C4"), note("F4")], 1.2))
+    write_wav(sounds("livello_092/sesta_do_la"), melody(["C4", "A4"], 1.0, 0.3) + tones([note("C4"), note("A4")], 1.2))
+    write_wav(sounds("livello_097/tritono_do_fa_diesis"), melody(["C4", "F#4"], 1.0, 0.3) + tones([note("C4"), note("F#4")], 1.2))
+
+    # A beat with the accent on the first of every three clicks, as in a waltz.
+    write_wav(sounds("livello_052/ritmo_ternario"), clicks("XooXooXooXoo"))
 
 
 if __name__ == "__main__":

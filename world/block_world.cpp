@@ -1,5 +1,6 @@
 #include "world/block_world.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/state_machine.h"
@@ -23,18 +24,13 @@ void CaricamentoBlocchi::describe(Describe<CaricamentoBlocchi>& d) {
 void CaricamentoBlocchi::onStart() {
   Node& block = *Blocco;
   SaveStore& store = engine().service<SaveStore>();
+  restoreProgressMark(engine());  // a lost preference file does not start the journey again
   if (!progressSaved(engine())) {
-    try {
-      if (store.exists(block.name()) && store.openForReading(block.name()).readInt(keys::presenza) == keys::blockTaken)
-        keepJourneyBeforeRewriting(engine(), block.name() + " is taken");
-    } catch (const StoreError&) {
-      // Damaged or absent: nothing of the journey to keep in it; it is kept aside below.
-    }
     SaveRoot root = openForWritingKeepingDamageAside(store, block.name());
     root.writeInt(keys::presenza, keys::blockPresent);
     store.commit(root);
   }
-  const int32_t presence = readJourneyInt(store, engine().log(), block.name(), keys::presenza);
+  const int32_t presence = readBlockPresence(store, engine().log(), block.name());
   // A value never written by the game leaves the block as the scene placed it.
   if (presence == keys::blockTaken)
     block.setActive(false);
@@ -78,6 +74,10 @@ void CaricamentoPlayer::describe(Describe<CaricamentoPlayer>& d) {
   d.name("CaricamentoPlayer").field("Giocatore", &CaricamentoPlayer::Giocatore);
 }
 
+namespace {
+bool inTheWorld(float v) { return std::isfinite(v) && std::abs(v) <= kWorldReach; }
+}  // namespace
+
 void CaricamentoPlayer::onStart() {
   SaveStore& store = engine().service<SaveStore>();
   Log& log = engine().log();
@@ -85,16 +85,29 @@ void CaricamentoPlayer::onStart() {
   const float x = readJourneyFloat(store, log, keys::posizioneX.root, keys::posizioneX.key);
   const float y = readJourneyFloat(store, log, keys::posizioneY.root, keys::posizioneY.key);
   const float z = readJourneyFloat(store, log, keys::posizioneZ.root, keys::posizioneZ.key);
-  const glm::vec3 at{x, y, z};
+  glm::vec3 at{x, y, z};
+  if (!inTheWorld(x) || !inTheWorld(y) || !inTheWorld(z)) {
+    // No block stands there: the position is damage. It is kept aside and the character starts at the origin.
+    log.warning("The saved position (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) +
+                ") is outside the world; it is kept aside and the character starts from the origin");
+    for (const auto& k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) {
+      store.keepAside(k.root);
+      SaveRoot origin = store.openForWriting(k.root);
+      origin.writeInt(k.key, 0);
+      store.commit(origin);
+    }
+    at = {0, 0, 0};
+  }
   Giocatore->setWorldPosition(at);
 }
 
 int blocksLeft(Engine& e) {
+  restoreProgressMark(e);
   if (!progressSaved(e)) return keys::lastBlock;
   SaveStore& store = e.service<SaveStore>();
   int left = 0;
   for (int n = 1; n <= keys::lastBlock; ++n)
-    left += readJourneyInt(store, e.log(), keys::blockRoot(n), keys::presenza) == keys::blockPresent;
+    left += readBlockPresence(store, e.log(), keys::blockRoot(n)) == keys::blockPresent;
   return left;
 }
 

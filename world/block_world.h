@@ -20,6 +20,10 @@ class Text;
 // The character whose position a taken block saves.
 inline constexpr const char* kCharacterName = "ECM_Agent";
 
+// No place of the world is further than this from the origin along any axis: a
+// saved position beyond it is damage, kept aside, and the character starts from the origin.
+inline constexpr float kWorldReach = 1000.0f;
+
 // Shows or hides `Blocco` by "Presenza" in the root of its name, when the scene starts.
 // On a device where no block was ever taken it first writes the block present.
 class CaricamentoBlocchi : public Component {
@@ -54,6 +58,7 @@ class CaricamentoPlayer : public Component {
 
 // Counts the blocks left ("Blocco1" ... "Blocco100" holding exactly 1) onto
 // the text of its own object when the scene starts; none left: the end of the journey.
+// A missing block root is a block still to take: it is written present again, with a warning.
 class CubiConteggio : public Component {
  public:
   Ref<Text> NumeroDiCubi;
@@ -67,8 +72,8 @@ class CuboPresenza : public Component {
   static void describe(Describe<CuboPresenza>& d) { d.name("CuboPresenza"); }
 };
 
-// The number of blocks still present, as the counter counts them; stops with
-// the store's error at the first missing root.
+// The number of blocks still present, as the counter counts them; a missing
+// block root counts as a block still to take and is written present again.
 int blocksLeft(Engine& e);
 
 }  // namespace cc

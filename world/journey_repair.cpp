@@ -1,17 +1,17 @@
 #include "world/journey_repair.h"
 
 #include <ctime>
+#include <optional>
 
 #include "engine/store/disk.h"
+#include "engine/store/preferences.h"
 #include "world/keys.h"
 
 namespace cc {
 
 namespace {
 
-bool isDeserialisationFailure(const StoreError& e) {
-  return std::string_view(e.what()) == store_error::kDeserialisationFailed;
-}
+bool isDeserialisationFailure(const StoreError& e) { return e.code() == StoreError::Code::DeserialisationFailed; }
 
 struct JourneyKey {
   std::string_view key;
@@ -103,22 +103,63 @@ SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view roo
   return store.openForWriting(root);
 }
 
+bool journeyUnderWay(SaveStore& store) {
+  auto readInt = [&store](std::string_view root, std::string_view key) -> std::optional<int32_t> {
+    try {
+      return store.openForReading(root).readInt(key);
+    } catch (const StoreError&) {
+      return std::nullopt;
+    }
+  };
+  for (int n = 1; n <= keys::lastBlock; ++n)
+    if (readInt(keys::blockRoot(n), keys::presenza) == keys::blockTaken) return true;
+  return readInt(keys::punteggioSalvato.root, keys::punteggioSalvato.key).value_or(0) != 0;
+}
+
 namespace {
-// Whether this run already kept the journey before rewriting it.
-struct JourneyKeptBeforeRewriting {
-  bool kept = false;
+// Whether this run already looked at the roots for a lost "Avvio".
+struct ProgressMarkChecked {
+  bool checked = false;
 };
+
+int takenBlocks(SaveStore& store) {
+  int taken = 0;
+  for (int n = 1; n <= keys::lastBlock; ++n) {
+    try {
+      taken += store.openForReading(keys::blockRoot(n)).readInt(keys::presenza) == keys::blockTaken;
+    } catch (const StoreError&) {
+    }
+  }
+  return taken;
+}
 }  // namespace
 
-void keepJourneyBeforeRewriting(Engine& engine, const std::string& why) {
-  auto& once = engine.service<JourneyKeptBeforeRewriting>();
-  if (once.kept) return;
-  once.kept = true;
-  engine.log().warning("No progress is recorded on this device, yet " + why +
-                       ": the journey is kept before the world starts it again");
-  std::vector<std::string> journey = journeyRootNames();
-  journey.emplace_back(keys::primoLogin.root);
-  keepPreviousJourney(engine.service<SaveStore>(), engine.log(), journey);
+bool restoreProgressMark(Engine& engine) {
+  Preferences& prefs = engine.service<Preferences>();
+  if (prefs.getInt(keys::avvio.name) != 0) return false;
+  auto& once = engine.service<ProgressMarkChecked>();
+  if (once.checked) return false;
+  once.checked = true;
+  const int taken = takenBlocks(engine.service<SaveStore>());
+  if (taken == 0) return false;
+  prefs.setInt(keys::avvio.name, keys::avvioProgressSaved);
+  prefs.flush();
+  engine.log().warning("The preference \"" + std::string(keys::avvio.name) + "\" was lost, yet " +
+                       std::to_string(taken) + " blocks are taken: it is written again and the journey goes on");
+  return true;
+}
+
+int32_t readBlockPresence(SaveStore& store, Log& log, std::string_view root) {
+  try {
+    return readJourneyInt(store, log, root, keys::presenza);
+  } catch (const StoreError& e) {
+    if (e.code() != StoreError::Code::RootDoesNotExist && e.code() != StoreError::Code::KeyDoesNotExist) throw;
+  }
+  SaveRoot block = store.openForWriting(root);
+  block.writeInt(keys::presenza, keys::blockPresent);
+  store.commit(block);
+  log.warning("The save root \"" + std::string(root) + "\" was missing; the block is back in the world, still to take");
+  return keys::blockPresent;
 }
 
 std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std::vector<std::string>& roots) {
@@ -133,12 +174,12 @@ std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std:
   std::error_code ec;
   for (int n = 2; fs::symlink_status(folder, ec).type() != fs::file_type::not_found; ++n)
     folder = store.folder() / (stamp + "-" + std::to_string(n));
-  auto failed = [&](const std::string& why) {
-    log.error("The journey in " + store.folder().string() + " could not be kept in " + folder.string() + ": " + why +
-              "; it is not written over");
-    throw StoreError(store_error::kFailedToWrite);
+  auto failed = [&](std::error_code why) {
+    log.error("The journey in " + store.folder().string() + " could not be kept in " + folder.string() + ": " +
+              why.message() + "; it is not written over");
+    throw StoreError(StoreError::Code::FailedToWrite, why);
   };
-  if (!fs::create_directory(folder, ec)) failed(ec ? ec.message() : "the folder exists");
+  if (!fs::create_directory(folder, ec)) failed(ec ? ec : std::make_error_code(std::errc::file_exists));
   for (const std::string& root : present) {
     const fs::path from = store.folder() / (root + ".json");
     // A second name costs nothing; a copy where links are not allowed. A folder in a root's place is moved.
@@ -149,11 +190,11 @@ std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std:
       fs::create_hard_link(from, to, ec);
       if (ec) fs::copy_file(from, to, ec);
     }
-    if (ec) failed(ec.message());
+    if (ec) failed(ec);
   }
   SystemDisk disk;
-  if (auto e = disk.syncFolder(folder)) failed(e.message());
-  if (auto e = disk.syncFolder(store.folder())) failed(e.message());
+  if (auto e = disk.syncFolder(folder)) failed(e);
+  if (auto e = disk.syncFolder(store.folder())) failed(e);
   log.warning("A new journey is written over the old one, which is kept in " + folder.string());
   return folder;
 }

@@ -41,10 +41,19 @@ SaveRoot openForWritingKeepingDamageAside(SaveStore& store, std::string_view roo
 // none of them existed. Throws "Failed to write to file" when the copy cannot be made.
 std::filesystem::path keepPreviousJourney(SaveStore& store, Log& log, const std::vector<std::string>& roots);
 
-// The world writes a new journey's values while the preferences record no progress
-// on this device. When the roots it is about to write over say otherwise (a taken
-// block, points made: the preference file was lost or damaged), the journey is first
-// kept with keepPreviousJourney, once per run, with `why` in the log.
-void keepJourneyBeforeRewriting(Engine& engine, const std::string& why);
+// Whether the roots show a journey under way: a block of 1 ... 100 reads taken,
+// or the running total reads other than 0. Roots that cannot be read show nothing.
+bool journeyUnderWay(SaveStore& store);
+
+// The preference "Avvio" records that a block was ever taken. When it reads 0
+// (the preference file was lost or damaged) while a block root reads taken, it is
+// written again and flushed, with a warning, so the world goes on with the journey
+// instead of starting it again. Looks at the roots once per run; true when it wrote.
+bool restoreProgressMark(Engine& engine);
+
+// A block's "Presenza" as the world reads it. A damaged root is repaired
+// (repairJourneyRoot); a missing root or key counts as a block still to take:
+// it is written present again, with a warning.
+int32_t readBlockPresence(SaveStore& store, Log& log, std::string_view root);
 
 }  // namespace cc

@@ -31,25 +31,49 @@ void commitFirstStart(SaveStore& store, std::span<const SaveRoot> journey, const
   store.commit(marker);
 }
 
+namespace {
+enum class Marker { Set, Unset, Damaged };
+
+Marker readMarker(SaveStore& store) {
+  try {
+    return store.openForReading(keys::primoLogin.root).readInt(keys::primoLogin.key) == keys::firstStartDone
+               ? Marker::Set
+               : Marker::Unset;
+  } catch (const StoreError& e) {
+    switch (e.code()) {
+      case StoreError::Code::RootDoesNotExist:
+      case StoreError::Code::KeyDoesNotExist:
+        return Marker::Unset;
+      case StoreError::Code::DeserialisationFailed:
+        return Marker::Damaged;
+      default:
+        throw;
+    }
+  }
+}
+}  // namespace
+
 void PrimoLogin::onCreate() {
   SaveStore& store = engine().service<SaveStore>();
   Log& log = engine().log();
-  try {
-    if (store.openForReading(keys::primoLogin.root).readInt(keys::primoLogin.key) == keys::firstStartDone) {
-      // The journey goes on: a root that a crash or a bad copy damaged starts again, so later runs count.
-      repairJourney(store, log);
-      return;
-    }
-  } catch (const StoreError& e) {
-    // No marker: this is the first start. A damaged one (an empty file too) counts as none;
-    // it is kept with the old journey and aside when the marker is written.
-    if (std::string_view(e.what()) == store_error::kDeserialisationFailed)
-      log.warning("PrimoLogin: the first-start marker cannot be read; writing a new journey");
-    else if (std::string_view(e.what()) != store_error::kRootDoesNotExist &&
-             std::string_view(e.what()) != store_error::kKeyDoesNotExist) {
-      throw;
-    }
+  Marker found = readMarker(store);
+  if (found != Marker::Set && journeyUnderWay(store)) {
+    // The marker was lost or damaged, not the journey: it is written again and the journey goes on.
+    log.warning(std::string("PrimoLogin: the first-start marker ") +
+                (found == Marker::Damaged ? "cannot be read" : "does not hold 1") +
+                ", yet the journey is under way: the marker is written again");
+    SaveRoot again = openForWritingKeepingDamageAside(store, keys::primoLogin.root);
+    again.writeInt(keys::primoLogin.key, keys::firstStartDone);
+    store.commit(again);
+    found = Marker::Set;
   }
+  if (found == Marker::Set) {
+    // The journey goes on: a root that a crash or a bad copy damaged starts again, so later runs count.
+    repairJourney(store, log);
+    restoreProgressMark(engine());
+    return;
+  }
+  if (found == Marker::Damaged) log.warning("PrimoLogin: the first-start marker cannot be read; writing a new journey");
   // In a window the writes wait until the first frame is on screen; the world
   // cannot be entered before a later frame.
   engine().afterFirstFrame("PrimoLogin", [&store, &log] {

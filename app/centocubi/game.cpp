@@ -6,6 +6,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/centocubi/own_journey.h"
+#include "app/centocubi/own_questions.h"
+#include "app/centocubi/own_questions_scene.h"
 #include "content/impostazioni.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
@@ -14,6 +17,7 @@
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
 #include "scenes/build_list.h"
+#include "scenes/disk_full_notice.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -38,7 +42,11 @@ std::vector<QuizCategory> byDifficulty(const QuestionList& all) {
   const size_t n = std::size(kNames);
   for (size_t k = 0; k < n; ++k) {
     QuizCategory c{kNames[k], kColors[k], makeQuestionList()};
-    for (size_t i = sorted.size() * k / n; i < sorted.size() * (k + 1) / n; ++i) c.questions->push_back(sorted[i]);
+    // A file of the player's own may be shorter than three questions: no category is
+    // left empty (it would end the quiz at once), they share a question instead.
+    const size_t begin = std::min(sorted.size() * k / n, sorted.size() - std::min<size_t>(sorted.size(), 1));
+    const size_t end = std::max(sorted.size() * (k + 1) / n, std::min(begin + 1, sorted.size()));
+    for (size_t i = begin; i < end; ++i) c.questions->push_back(sorted[i]);
     out.push_back(std::move(c));
   }
   return out;
@@ -100,7 +108,7 @@ void waitForOnlineSignIn(Engine& engine, std::chrono::milliseconds limit) {
 
 void setupGame(Engine& engine, const GameOptions& options) {
   std::string cloudUrl = options.cloudUrl;
-  if (cloudUrl.empty()) cloudUrl = engine.service<Preferences>().getText("IndirizzoCloud");
+  if (cloudUrl.empty() && !options.localCloud) cloudUrl = engine.service<Preferences>().getText("IndirizzoCloud");
   if (!cloudUrl.empty()) connectCloud(engine, cloudUrl, options.deviceSignIn);
   auto file = options.assetsDir / options.questionFile;
   engine.provide(std::make_unique<Resources>(engine, options.assetsDir));
@@ -118,11 +126,25 @@ void setupGame(Engine& engine, const GameOptions& options) {
   };
   list.signIn = buildSignInScene;
   list.ranking = buildRankingScene;
-  list.freeQuiz = [file](Engine& e) {
+  // The player's own file, read once: the free quiz plays it, and a journey of its own its levels.
+  QuestionList own;
+  if (!options.ownQuestions.empty()) {
+    OwnQuestions read = readOwnQuestions(engine.service<QuestionFileSettings>(), options.ownQuestions);
+    logOwnQuestions(engine, read);
+    if (read)
+      own = read.questions;
+    else
+      engine.provide(std::make_unique<OwnQuestionsNotice>()).message = "Non si può giocare: " + read.failure;
+  }
+  if (own && options.ownJourney)
+    list.levelQuestions = [own](Engine&, int block) { return ownLevelQuestions(*own, block); };
+  list.freeQuiz = [file, own](Engine& e) {
     QuizSceneOptions o;
     o.playerSlots = 1;
     o.startScreen = true;
-    o.categories = byDifficulty(readQuestionList(e, file));
+    // Picked in "Le tue domande", else given when the game started, else the game's own.
+    const OwnQuizChoice* picked = e.findService<OwnQuizChoice>();
+    o.categories = byDifficulty(picked ? picked->questions : own ? own : readQuestionList(e, file));
     o.randomizeCategories = false;  // easiest first
     o.music = e.service<Resources>().soundClip("Sounds/musica");
     o.pauseMenu = true;
@@ -131,6 +153,14 @@ void setupGame(Engine& engine, const GameOptions& options) {
   };
   registerBuildList(engine, list);
   engine.scenes().add(kQuickRankingScene, buildQuickRankingScene);
+  OwnQuestionsSceneOptions picker;
+  picker.folders = {options.ownFilesFolder.empty() ? engine.dataDir() / "domande" : options.ownFilesFolder,
+                    std::filesystem::current_path()};
+  std::error_code ec;
+  std::filesystem::create_directories(picker.folders[0], ec);  // where the player is told to put their files
+  picker.playJourney = options.playOwnJourney;
+  engine.scenes().add(kOwnQuestionsScene, [picker](Engine& e) { buildOwnQuestionsScene(e, picker); });
+  addDiskFullNotice(engine);  // over every scene, from the first
   engine.scenes().loadNow(0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace cc {
@@ -21,6 +22,18 @@ struct GameOptions {
   // Otherwise the sign-in scene asks the player, the service being the
   // platform-account provider.
   bool deviceSignIn = false;
+  // The device's own cloud, whatever the preferences say (points that stay off the online ranking).
+  bool localCloud = false;
+  // A player's own question file: the free quiz plays it, and with
+  // `ownJourney` the hundred levels too (the engine's data folder is then the
+  // journey's own). Empty: the game's own questions.
+  std::filesystem::path ownQuestions;
+  bool ownJourney = false;
+  // Offered by "Le tue domande": plays a file as a journey of its own (the
+  // window restarts the game on the journey's folder). Empty: not offered.
+  std::function<void(Engine&, const std::filesystem::path&)> playOwnJourney;
+  // Where "Le tue domande" looks first; empty: "domande" in the engine's data folder.
+  std::filesystem::path ownFilesFolder;
 };
 
 // Registers the scenes of the build list and loads the first one.

@@ -16,10 +16,11 @@
 
 namespace cc {
 
-// How the player means to play a level: let the first questions run out,
+// How the player means to play a level: let questions run out,
 // take "Continua" after a game over (the video watched to its end), or
 // answer wrong to lose it.
 struct LevelPlan {
+  int answersFirst = 0;  // answered before the time-outs
   int timeOuts = 0;
   bool takeContinue = false;
   bool answerWrong = false;
@@ -54,6 +55,9 @@ class JourneyPlayer : public HeadlessPlayer {
 
   void onStart() override;
   int taken() const { return taken_; }
+  // Whether the journey came to its end (the menu after the end of the journey);
+  // false when it gave up (a block out of reach, progress that cannot be saved).
+  bool ended() const { return ended_; }
 
  private:
   Routine journey();
@@ -65,6 +69,7 @@ class JourneyPlayer : public HeadlessPlayer {
   int nextBlock() const;
 
   int taken_ = 0;
+  bool ended_ = false;
   bool walking_ = false;
   bool continueDone_ = false;  // the continue of this level has run its course
   std::vector<int> attempts_ = std::vector<int>(101, 0);

@@ -15,10 +15,14 @@
 #include "app/centocubi/game.h"
 #include "app/centocubi/headless_player.h"
 #include "app/centocubi/journey_player.h"
+#include "app/centocubi/own_journey.h"
+#include "app/centocubi/own_questions.h"
+#include "app/centocubi/own_questions_scene.h"
 #include "app/centocubi/quiz_event_log.h"
 #include "engine/engine.h"
 #include "engine/store/data_folder_lock.h"
 #include "platform/cloud/cloud.h"
+#include "quiz/question_file.h"
 #include "scenes/menu_scene.h"
 #include "world/build_list.h"
 
@@ -33,11 +37,13 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   bool seeded = false;
-  bool demo = false;      // the scripted player plays in the window too
-  bool journey = false;   // the scripted player plays the whole journey
-  int journeyBlocks = 0;  // > 0: a short journey of that many blocks (rewrites the progress)
-  std::string scene;      // start in this scene (by name) instead of the menu
-  std::string cloudUrl;   // the online service; empty: as the preferences say
+  bool demo = false;                       // the scripted player plays in the window too
+  bool journey = false;                    // the scripted player plays the whole journey
+  int journeyBlocks = 0;                   // > 0: a short journey of that many blocks (rewrites the progress)
+  std::string scene;                       // start in this scene (by name) instead of the menu
+  std::string cloudUrl;                    // the online service; empty: as the preferences say
+  std::filesystem::path questions;         // the free quiz plays this file
+  std::filesystem::path questionsJourney;  // a journey of its own over this file
   cc::DesktopOptions desktop;
 };
 
@@ -45,6 +51,7 @@ constexpr const char* kUsage =
     "usage: centocubi [--headless] [--data-dir DIR] [--seed N]\n"
     "                 [--screenshot FILE.png] [--frames N] [--timing] [--demo] [--cloud URL]\n"
     "                 [--journey [--journey-blocks N]] [--scene NAME]\n"
+    "                 [--questions FILE | --questions-journey FILE]\n"
     "\n"
     "  --headless         play one quiz level without a window and print its event log\n"
     "  --data-dir DIR     keep the game's files in DIR (default: $XDG_DATA_HOME/centocubi)\n"
@@ -55,9 +62,12 @@ constexpr const char* kUsage =
     "  --demo             the scripted player plays in the window\n"
     "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this "
     "device)\n"
-    "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
+    "  --journey          the scripted player plays the whole journey, with or without a window (a line per level)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
     "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
+    "  --questions FILE   play a question file of your own (.xml, .gift, .txt Aiken, Moodle .xml) as a free quiz\n"
+    "  --questions-journey FILE\n"
+    "                     play it as a journey of its own over the hundred blocks, kept apart from yours\n"
     "  -h, --help         print this and exit\n"
     "  --version          print the version and exit\n";
 
@@ -119,6 +129,10 @@ Options parse(int argc, char** argv) {
       o.journeyBlocks = wholeNumber<int>(a, value(), 1);
     else if (a == "--scene")
       o.scene = value();
+    else if (a == "--questions")
+      o.questions = value();
+    else if (a == "--questions-journey")
+      o.questionsJourney = value();
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -130,6 +144,8 @@ Options parse(int argc, char** argv) {
     }
   }
   if (o.headless && !o.desktop.screenshot.empty()) usageError("--screenshot needs a window: leave out --headless");
+  if (!o.questions.empty() && !o.questionsJourney.empty())
+    usageError("--questions and --questions-journey are two ways to play a file: give one");
   return o;
 }
 
@@ -226,12 +242,49 @@ int runHeadless(const Options& o, const cc::GameOptions& game, const cc::DataFol
     std::fprintf(stderr, "centocubi: the %s did not end in %d frames\n", o.journey ? "journey" : "level", maxFrames);
     return 1;
   }
+  // The scripted player gave up on the way (its reason is in the log): the journey did not end.
+  if (auto* journey = player.get<cc::JourneyPlayer>(); journey && !journey->ended()) {
+    std::fprintf(stderr, "centocubi: the journey did not end: %d blocks taken\n", journey->taken());
+    return 1;
+  }
   return 0;
+}
+
+// A question file of the player's own, checked before the game starts: a file
+// that cannot be played never gets a journey folder. A journey of its own runs
+// the engine on its own folder inside the data folder (the game's own journey
+// is never opened) and keeps its points off the online ranking.
+// Returns false when the file cannot be played.
+// In a window the game goes straight to the quiz, the journey's world or the picker (`scene`).
+bool playOwnFile(const std::filesystem::path& file, bool journey, const std::filesystem::path& mainDataDir,
+                 cc::EngineOptions& engine, cc::GameOptions& game, std::string& scene) {
+  const cc::OwnQuestions check = cc::readOwnQuestions(cc::QuestionFileSettings{}, file);
+  game.ownQuestions = file;
+  game.ownJourney = false;
+  engine.dataDir = mainDataDir;
+  game.ownFilesFolder = mainDataDir / "domande";
+  if (!check) {
+    std::fprintf(stderr, "centocubi: %s\n", check.failure.c_str());
+    scene = cc::kOwnQuestionsScene;  // in a window the picker says what is wrong
+    return false;
+  }
+  if (!journey) {
+    if (scene.empty()) scene = cc::scenes::kFreeQuizName;
+    return true;
+  }
+  game.ownJourney = true;
+  engine.dataDir = cc::ownJourneyFolder(mainDataDir, file);
+  if (!game.cloudUrl.empty())
+    std::fprintf(stderr, "centocubi: a journey of your own questions stays off the online ranking\n");
+  game.cloudUrl.clear();
+  game.localCloud = true;
+  if (scene.empty()) scene = cc::scenes::kWorldName;
+  return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int play(int argc, char** argv) {
   double start = steadySeconds();
   Options o = parse(argc, argv);
   o.desktop.processStart = start;
@@ -263,29 +316,48 @@ int main(int argc, char** argv) {
   game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
   game.cloudUrl = o.cloudUrl;
-  game.deviceSignIn = o.demo;  // the scripted player in the window has nobody to ask either
-  // Esc goes back to the menu, and from the menu out of the game.
-  o.desktop.back = [](cc::Engine& e) {
-    int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu)
-      e.quit();
-    else
-      e.scenes().load(menu);
+  // --journey brings the scripted player into the window as it does without one.
+  const bool scripted = o.demo || o.journey;
+  game.deviceSignIn = scripted;  // the scripted player in the window has nobody to ask either
+  const std::filesystem::path mainDataDir = o.desktop.engine.dataDir;
+  const std::filesystem::path ownFile = o.questions.empty() ? o.questionsJourney : o.questions;
+  // A scripted player finds its way from the menu as a player would: no scene to jump to.
+  std::string ownScene;
+  if (!ownFile.empty() &&
+      !playOwnFile(ownFile, !o.questionsJourney.empty(), mainDataDir, o.desktop.engine, game, ownScene) && o.headless)
+    return 1;
+  if (o.scene.empty() && !o.headless && !scripted) o.scene = ownScene;
+  o.desktop.back = cc::goBack;
+  // "Le tue domande" plays a file as a journey of its own: the window closes
+  // this game and opens that journey's.
+  std::filesystem::path nextJourney;
+  game.playOwnJourney = [&nextJourney](cc::Engine& e, const std::filesystem::path& file) {
+    nextJourney = file;
+    e.quit();
   };
   if (!o.headless) {
-    int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
-      e.provide(std::make_unique<cc::DataFolderLock>(*lock));
-      cc::setupGame(e, game);
-      startIn(e, o.scene);
-      cc::Node& events = e.createNode("QuizEventLog");
-      events.keepAcrossLoads();
-      events.add<cc::QuizEventLog>();
-      if (o.demo && o.journey)
-        events.add<cc::JourneyPlayer>();
-      else if (o.demo)
-        events.add<cc::HeadlessPlayer>();
-    });
-    if (rc >= 0) return rc;
+    bool seeded = false;  // a short journey is written once, not again for the next journey's window
+    for (;;) {
+      int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
+        e.provide(std::make_unique<cc::DataFolderLock>(*lock));
+        if (o.journeyBlocks > 0 && !seeded) cc::seedShortJourney(e, o.journeyBlocks);
+        seeded = true;
+        cc::setupGame(e, game);
+        startIn(e, o.scene);
+        cc::Node& events = e.createNode("QuizEventLog");
+        events.keepAcrossLoads();
+        events.add<cc::QuizEventLog>();
+        if (o.journey)
+          events.add<cc::JourneyPlayer>();
+        else if (o.demo)
+          events.add<cc::HeadlessPlayer>();
+      });
+      if (rc < 0) break;
+      if (nextJourney.empty()) return rc;
+      o.scene.clear();
+      if (!playOwnFile(nextJourney, true, mainDataDir, o.desktop.engine, game, o.scene)) o.scene.clear();
+      nextJourney.clear();
+    }
     if (!o.desktop.screenshot.empty()) {
       std::fprintf(stderr, "centocubi: --screenshot needs a window, and no window can be opened here\n");
       return 1;
@@ -293,4 +365,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "centocubi: no window can be opened here, playing headless\n");
   }
   return runHeadless(o, game, *lock);
+}
+
+// What the game cannot go on from (a data folder it cannot use, a file in the way)
+// ends it with its reason and a failure status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return play(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "centocubi: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "centocubi: stopped by an unknown error\n");
+  }
+  return 1;
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace cc {
 
@@ -51,6 +52,10 @@ std::string_view stepName(WriteStep step) {
       return "sync folder";
   }
   return "?";
+}
+
+bool isDiskFull(const std::error_code& error) {
+  return error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category());
 }
 
 std::string WriteResult::description() const {

@@ -17,7 +17,29 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-[[noreturn]] void fail(const char* text) { throw StoreError(text); }
+using Code = StoreError::Code;
+
+[[noreturn]] void fail(Code code) { throw StoreError(code); }
+
+const char* textOf(Code code) {
+  switch (code) {
+    case Code::RootDoesNotExist:
+      return store_error::kRootDoesNotExist;
+    case Code::KeyDoesNotExist:
+      return store_error::kKeyDoesNotExist;
+    case Code::DeserialisationFailed:
+      return store_error::kDeserialisationFailed;
+    case Code::FailedToWrite:
+      return store_error::kFailedToWrite;
+    case Code::SerialisationFailed:
+      return store_error::kSerialisationFailed;
+    case Code::InvalidRootName:
+      return "Invalid root name";
+    case Code::RootTwiceInBatch:
+      return "Root twice in one batch commit";
+  }
+  return "Store error";
+}
 
 // A root name becomes a file name: it must stay inside the store folder.
 void checkRootName(std::string_view root) {
@@ -26,7 +48,7 @@ void checkRootName(std::string_view root) {
   if (!bad) return;
   std::string shown;
   for (char c : root) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-  throw StoreError("Invalid root name \"" + shown + "\": a root name is a plain file name");
+  throw StoreError(Code::InvalidRootName, "Invalid root name \"" + shown + "\": a root name is a plain file name");
 }
 
 std::string fileNameOf(std::string_view root) { return std::string(root) + ".json"; }
@@ -36,6 +58,11 @@ bool fitsInt32(int64_t v) {
 }
 
 }  // namespace
+
+StoreError::StoreError(Code code, std::error_code cause)
+    : std::runtime_error(textOf(code)), code_(code), cause_(cause) {}
+
+bool StoreError::diskFull() const { return code_ == Code::FailedToWrite && isDiskFull(cause_); }
 
 // ---- SaveRoot ----------------------------------------------------------------
 
@@ -47,7 +74,7 @@ const SaveRoot::Value* SaveRoot::find(std::string_view key) const {
 
 const SaveRoot::Value& SaveRoot::get(std::string_view key) const {
   const Value* v = find(key);
-  if (!v) fail(store_error::kKeyDoesNotExist);
+  if (!v) fail(Code::KeyDoesNotExist);
   return *v;
 }
 
@@ -80,20 +107,22 @@ int32_t SaveRoot::readInt(std::string_view key) const {
     auto [end, ec] = std::from_chars(first, last, out);
     if (ec == std::errc() && end == last && first != last) return out;
   }
-  fail(store_error::kDeserialisationFailed);
+  fail(Code::DeserialisationFailed);
 }
 
 float SaveRoot::readFloat(std::string_view key) const {
   const Value& v = get(key);
   if (auto i = std::get_if<int64_t>(&v)) return static_cast<float>(*i);
-  if (auto d = std::get_if<double>(&v)) return static_cast<float>(*d);
-  fail(store_error::kDeserialisationFailed);
+  // A number beyond a float's range has no float to read as.
+  if (auto d = std::get_if<double>(&v); d && std::abs(*d) <= std::numeric_limits<float>::max())
+    return static_cast<float>(*d);
+  fail(Code::DeserialisationFailed);
 }
 
 std::string SaveRoot::readText(std::string_view key) const {
   const Value& v = get(key);
   if (auto s = std::get_if<std::string>(&v)) return *s;
-  fail(store_error::kDeserialisationFailed);
+  fail(Code::DeserialisationFailed);
 }
 
 std::vector<std::string> SaveRoot::keys() const {
@@ -115,7 +144,7 @@ SaveStore::SaveStore(std::filesystem::path folder, std::shared_ptr<Disk> disk, L
 
 void SaveStore::refuse(const std::filesystem::path& path, const std::string& why) const {
   if (log_) log_->error("Save file " + path.string() + " cannot be read: " + why);
-  fail(store_error::kDeserialisationFailed);
+  fail(Code::DeserialisationFailed);
 }
 
 SaveStore::Load SaveStore::load(std::string_view root, SaveRoot& into) const {
@@ -165,7 +194,7 @@ std::filesystem::path SaveStore::keepAside(std::string_view root) {
   const auto path = folder() / fileNameOf(root);
   if (ec) {
     if (log_) log_->error("Save file " + path.string() + " is damaged and cannot be kept aside: " + ec.message());
-    fail(store_error::kFailedToWrite);
+    throw StoreError(Code::FailedToWrite, ec);
   }
   if (log_) log_->warning("Save file " + path.string() + " is damaged; kept aside as " + aside.filename().string());
   return aside;
@@ -179,7 +208,7 @@ SaveRoot SaveStore::openForWriting(std::string_view root) const {
 
 SaveRoot SaveStore::openForReading(std::string_view root) const {
   SaveRoot r{std::string(root)};
-  if (load(root, r) == Load::Absent) fail(store_error::kRootDoesNotExist);
+  if (load(root, r) == Load::Absent) fail(Code::RootDoesNotExist);
   return r;
 }
 
@@ -190,7 +219,7 @@ std::string SaveStore::bytesOf(const SaveRoot& root) {
     if (auto i = std::get_if<int64_t>(&value))
       doc[key] = *i;
     else if (auto d = std::get_if<double>(&value)) {
-      if (!std::isfinite(*d)) fail(store_error::kSerialisationFailed);  // JSON has no NaN or infinity
+      if (!std::isfinite(*d)) fail(Code::SerialisationFailed);  // JSON has no NaN or infinity
       doc[key] = *d;
     } else if (auto s = std::get_if<std::string>(&value))
       doc[key] = *s;
@@ -200,14 +229,14 @@ std::string SaveStore::bytesOf(const SaveRoot& root) {
   try {
     return doc.dump();
   } catch (const nlohmann::json::exception&) {
-    fail(store_error::kSerialisationFailed);  // a text or key that is not UTF-8
+    fail(Code::SerialisationFailed);  // a text or key that is not UTF-8
   }
 }
 
 void SaveStore::commit(const SaveRoot& root) {
   const std::string bytes = bytesOf(root);
   lastWrite_ = writer_.replace(fileNameOf(root.name()), bytes);
-  if (!lastWrite_) fail(store_error::kFailedToWrite);
+  if (!lastWrite_) throw StoreError(Code::FailedToWrite, lastWrite_.error);
 }
 
 void SaveStore::commitAll(std::span<const SaveRoot> roots) {
@@ -216,11 +245,11 @@ void SaveStore::commitAll(std::span<const SaveRoot> roots) {
   for (size_t i = 0; i < roots.size(); ++i) {
     for (size_t j = 0; j < i; ++j)
       if (roots[j].name() == roots[i].name())
-        throw StoreError("Root \"" + roots[i].name() + "\" is twice in one batch commit");
+        throw StoreError(Code::RootTwiceInBatch, "Root \"" + roots[i].name() + "\" is twice in one batch commit");
     files.push_back({fileNameOf(roots[i].name()), bytesOf(roots[i])});
   }
   lastWrite_ = writer_.replaceAll(files);
-  if (!lastWrite_) fail(store_error::kFailedToWrite);
+  if (!lastWrite_) throw StoreError(Code::FailedToWrite, lastWrite_.error);
 }
 
 }  // namespace cc

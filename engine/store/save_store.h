@@ -5,10 +5,10 @@
 // in which they were last written. A root is opened, changed in memory and
 // committed whole; a commit is atomic (see atomic_writer.h).
 //
-// Failures are thrown as StoreError carrying the store's own texts ("Root does
-// not exist", "Key does not exists", ...). Game code does not catch them: the
-// callback stops at the failing operation, the engine logs it, and what was
-// committed before stays.
+// Failures are thrown as StoreError: a code to decide by, and the store's own
+// texts ("Root does not exist", "Key does not exists", ...) for the log. Game code
+// does not catch them: the callback stops at the failing operation, the engine
+// logs it, and what was committed before stays.
 //
 // Not for large data or many keys per root: every commit rewrites the file.
 // Threads: main thread only.
@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,11 +33,6 @@ namespace cc {
 class Engine;
 class Log;
 
-class StoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The texts of the store's errors, as the game's log shows them.
 namespace store_error {
 inline constexpr const char* kRootDoesNotExist = "Root does not exist";
@@ -45,6 +41,31 @@ inline constexpr const char* kDeserialisationFailed = "Deserialisation failed";
 inline constexpr const char* kFailedToWrite = "Failed to write to file";
 inline constexpr const char* kSerialisationFailed = "Serialisation failed";
 }  // namespace store_error
+
+class StoreError : public std::runtime_error {
+ public:
+  enum class Code {
+    RootDoesNotExist,
+    KeyDoesNotExist,
+    DeserialisationFailed,  // a root file that cannot be read, or a value that does not convert
+    FailedToWrite,
+    SerialisationFailed,
+    InvalidRootName,   // a programmer's mistake: a name that is not a plain file name
+    RootTwiceInBatch,  // a programmer's mistake
+  };
+  // what() is the store's text for the code; `cause` is the disk's error behind a failed write.
+  explicit StoreError(Code code, std::error_code cause = {});
+  StoreError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
+
+  Code code() const { return code_; }
+  const std::error_code& cause() const { return cause_; }
+  // A write that failed because the disk (or the player's quota) is full.
+  bool diskFull() const;
+
+ private:
+  Code code_;
+  std::error_code cause_;
+};
 
 // One root in memory: what it held when opened plus what was written since.
 class SaveRoot {
@@ -58,7 +79,8 @@ class SaveRoot {
 
   // Throw "Key does not exists" for an absent key and "Deserialisation failed"
   // when the value does not convert: an integer reads as a float, a float as the
-  // nearest integer (halves away from zero), a decimal text as an integer; nothing else converts.
+  // nearest integer (halves away from zero), a decimal text as an integer; nothing else converts
+  // (a number beyond the range of the type read neither).
   int32_t readInt(std::string_view key) const;
   float readFloat(std::string_view key) const;
   std::string readText(std::string_view key) const;
@@ -120,6 +142,8 @@ class SaveStore {
   const std::filesystem::path& folder() const { return writer_.folder(); }
   // Why the last commit failed, for diagnostics ("ok" when it did not).
   const WriteResult& lastWrite() const { return lastWrite_; }
+  // The last commit failed because the disk is full; the next one that works clears it.
+  bool diskFull() const { return lastWrite_.diskFull(); }
 
  private:
   enum class Load { Absent, Loaded };

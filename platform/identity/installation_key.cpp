@@ -91,7 +91,9 @@ InstallationKey InstallationKey::loadOrCreate(const std::filesystem::path& file,
   std::string why;
   KeyFile found = readKey(file, key, why);
   if (found == KeyFile::Unreadable)
-    throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why);
+    throw std::runtime_error("cannot read the installation key " + file.string() + ": " + why +
+                             "; move it out of the way to start with a new key (sign-ins made with the old one "
+                             "are then not recognised)");
   if (found != KeyFile::Read) {
     PrivateDisk disk;
     AtomicWriter writer(disk, file.parent_path());

@@ -38,7 +38,7 @@ TEST(ControllerPlay, APadAlonePlaysALevelToItsEnd) {
   press("pad a", 1);
   ASSERT_TRUE(g.logged("Menu: gioco senza accesso"));
   press("pad a");     // selects "Gioca" (the journey)
-  press("pad left");  // "Quiz libero", the quiz on its own
+  press("pad down");  // "Quiz libero", the quiz on its own, under it
   press("pad a", 1.5);
   ASSERT_TRUE(g.logged("Vite: 3"));
   press("pad a");       // the start screen: the first press shows where the selection is

@@ -26,7 +26,7 @@ click_until() {
 }
 # Positions: canvas points of 1920x1080 (y down) drawn at 1280x720.
 click_until 640 500 "Menu: gioco senza accesso"  # the sign-in scene's "Gioca senza accedere" (960, 750)
-click_until 200 333 "Vite:"      # the menu's "Quiz libero" (300, 500): the quiz scene shows its player
+click_until 640 459 "Vite:"      # the menu's "Quiz libero" (960, 688): the quiz scene shows its player
 click_until 640 605 "Domanda:"   # the start screen's "Gioca" (960, 907): a question comes
 click_until 340 485 "Risposta:"  # the first answer slot (510, 727): the answer is judged
 cat "$work/log"

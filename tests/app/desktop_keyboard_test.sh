@@ -34,15 +34,16 @@ guest() {
   keys Down Down Down Return
   wait_for "Menu: gioco senza accesso"
 }
-# The menu: the first key selects "Gioca"; "Impostazioni" is last in the right-hand column.
+# The menu: the first key selects "Gioca"; "Impostazioni" is second in the left-hand column.
 start
 wait_for "Impostazioni: musica 80%"
 guest
 sleep 1.5                   # the menu's first frames
-keys Down Right Down Down Down Return  # the settings screen, on music "−"
+keys Down Left Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
-keys Escape Escape          # closes the screen, then leaves the game from the menu
+keys Escape Escape          # closes the screen, then asks whether to leave the game, on "No"
+keys Right Return           # "Esci"
 for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; }
 
@@ -50,7 +51,7 @@ start
 wait_for "Impostazioni: musica 70%"  # kept after the restart
 guest
 sleep 1.5
-keys Return Left Return     # select "Gioca", left to "Quiz libero", press it
+keys Return Down Return     # select "Gioca", down to "Quiz libero", press it
 wait_for "Vite:"
 keys Return Return          # the quiz's start screen: "Gioca"
 wait_for "Domanda:"

@@ -66,15 +66,17 @@ TEST(GameFlow, TheBuildListHoldsTheSignInAtOneAndTheRankingAtFive) {
   EXPECT_EQ(game.text(kAccount + "/Text"), "Accedi");
 
   struct Case {
-    const char* button;  // in the menu
+    std::string button;  // in the menu, or in its "Extra" panel
     const char* canvas;  // of the scene it opens
     int index;           // -1: by name
     const char* back;    // the way back, on that canvas
   };
-  for (const Case& c : {Case{"ButtonRanking", kRankingCanvas, 5, "Indietro"},
-                        Case{"ButtonClassificaVeloce", kQuickRankingCanvas, -1, "Indietro"}}) {
+  for (const Case& c :
+       {Case{std::string(kMenuCanvas) + "/ButtonRanking", kRankingCanvas, 5, "Indietro"},
+        Case{std::string(kExtraEntries) + "/ButtonClassificaVeloce", kQuickRankingCanvas, -1, "Indietro"}}) {
     SCOPED_TRACE(c.button);
-    game.tap(std::string(kMenuCanvas) + "/" + c.button);
+    if (c.button.starts_with(kExtraEntries)) game.tap(kMenuExtra);
+    game.tap(c.button);
     EXPECT_NE(game.g->find(c.canvas), nullptr);
     if (c.index >= 0)
       EXPECT_EQ(game.scene(), c.index);

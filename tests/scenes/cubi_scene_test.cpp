@@ -64,7 +64,9 @@ TEST(CubiScene, TheMenusExtrasLeadThere) {
   e.scenes().add(kCubiSceneName, buildCubiScene);
   game.loadScene("Menu", [](Engine& en) { buildMenuScene(en, {}); });
   game.frames(2);
-  ASSERT_TRUE(tapPath(e, "MenuCanvas/ButtonCubi"));
+  ASSERT_TRUE(tapPath(e, kMenuExtra));
+  game.frames(2);
+  ASSERT_TRUE(tapPath(e, std::string(kExtraEntries) + "/ButtonCubi"));
   game.seconds(0.5);
   EXPECT_EQ(e.scenes().activeName(), kCubiSceneName);
   EXPECT_TRUE(e.find(kCubiBall));

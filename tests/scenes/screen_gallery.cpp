@@ -2,7 +2,9 @@
 
 #include "app/centocubi/game.h"
 #include "app/centocubi/journey_player.h"
+#include "content/impostazioni.h"
 #include "engine/input/input.h"
+#include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
 #include "platform/ads/ad_overlay.h"
@@ -163,8 +165,20 @@ bool interstitial(testing::TestGame& g) {
   return visible(g.engine(), "AdOverlay");
 }
 
+// The menu's "Extra" panel, open.
+bool extras(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), kMenuExtra)) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kExtraEntries);
+}
+
+// An entry of the "Extra" panel, tapped.
+bool fromExtras(testing::TestGame& g, const char* entry) {
+  return extras(g) && tapPath(g.engine(), std::string(kExtraEntries) + "/" + entry);
+}
+
 bool listDemo(testing::TestGame& g) {
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonList")) return false;
+  if (!fromExtras(g, "ButtonList")) return false;
   bool ok = g.until([&] { return g.engine().findComponent<ListDemoList>() != nullptr; }, 600);
   g.seconds(0.5);
   return ok;
@@ -173,7 +187,7 @@ bool listDemo(testing::TestGame& g) {
 bool credits(testing::TestGame& g) {
   if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCredits")) return false;
   g.seconds(0.3);
-  return visible(g.engine(), std::string(kMenuCanvas) + "/Crediti");
+  return visible(g.engine(), kCreditsCanvas);
 }
 
 bool confirmNewJourney(testing::TestGame& g) {
@@ -213,10 +227,11 @@ void seedPlayers(testing::TestGame& g, int count) {
   t.commit();
 }
 
-// A screen the menu opens, once its rows have come.
-bool fromMenu(testing::TestGame& g, const char* button, const char* canvas) {
+// A screen the menu (or its "Extra" panel) opens, once its rows have come.
+bool fromMenu(testing::TestGame& g, const char* button, const char* canvas, bool extra = false) {
   seedPlayers(g, 30);
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/" + button)) return false;
+  if (extra ? !fromExtras(g, button) : !menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/" + button))
+    return false;
   // Steps of a tenth of a second with the cloud's worker caught up between them, so the
   // query answers within the screen's wait, as on a device whose network keeps up.
   for (int i = 0; i < 45; ++i) {
@@ -227,7 +242,7 @@ bool fromMenu(testing::TestGame& g, const char* button, const char* canvas) {
 }
 
 bool ranking(testing::TestGame& g) { return fromMenu(g, "ButtonRanking", kRankingCanvas); }
-bool quickRanking(testing::TestGame& g) { return fromMenu(g, "ButtonClassificaVeloce", kQuickRankingCanvas); }
+bool quickRanking(testing::TestGame& g) { return fromMenu(g, "ButtonClassificaVeloce", kQuickRankingCanvas, true); }
 
 // The world of a new journey, its welcome showing.
 bool world(testing::TestGame& g) {
@@ -263,7 +278,7 @@ bool level(testing::TestGame& g) {
 
 // The cube playground, from the menu's left column.
 bool playground(testing::TestGame& g) {
-  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonCubi")) return false;
+  if (!fromExtras(g, "ButtonCubi")) return false;
   bool ok = g.until([&] { return visible(g.engine(), "CubiCanvas/ButtonMenu"); }, 600);
   g.seconds(1);  // the fountain's cubes in the air
   return ok;
@@ -285,8 +300,11 @@ bool endOfJourney(testing::TestGame& g) {
 
 }  // namespace
 
-void startGame(testing::TestGame& g, int width, int height) {
+void startGame(testing::TestGame& g, int width, int height, int textSize) {
   g->service<UIScreen>().size = {width, height};
+  PlayerSettings chosen;
+  chosen.textSize = textSize;
+  chosen.write(g->service<Preferences>());  // as the settings screen keeps it
   GameOptions o;
   o.assetsDir = CENTOCUBI_ASSETS;
   setupGame(g.engine(), o);
@@ -308,6 +326,7 @@ const std::vector<Screen>& screens() {
       {"fine_partita", gameOver},
       {"vittoria", victory},
       {"pubblicita", interstitial},
+      {"extra", extras},
       {"elenco", listDemo},
       {"crediti", credits},
       {"conferma_nuovo_viaggio", confirmNewJourney},

@@ -20,7 +20,8 @@ struct Screen {
 
 const std::vector<Screen>& screens();
 
-// A game with the scenes of the build list, at a screen size, its first scene loaded.
-void startGame(testing::TestGame& g, int width, int height);
+// A game with the scenes of the build list, at a screen size and the player's
+// text size (100, 125 or 150 %), its first scene loaded.
+void startGame(testing::TestGame& g, int width, int height, int textSize = 100);
 
 }  // namespace cc::gallery

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/state_machine.h"
 #include "engine/ui/ui.h"
 #include "tests/world/world_fixture.h"
@@ -56,7 +59,9 @@ TEST(BlockWorld, TheCounterCountsOnlyBlocksHoldingOneOnceProgressExists) {
     std::string shows;
   };
   const Case cases[] = {
-      {"no progress yet: 100 whatever the roots hold", false, {{1, 0}, {2, 0}, {77, 0}}, "100"},
+      {"no progress yet: 100 whatever the roots hold", false, {{40, 2}}, "100"},
+      // Only a lost preference file leaves blocks taken without progress recorded: the roots count.
+      {"no progress recorded, yet three taken", false, {{1, 0}, {2, 0}, {77, 0}}, "97"},
       {"three taken, one holding 2", true, {{1, 0}, {2, 0}, {77, 0}, {40, 2}}, "96"},
       {"block 0 is not counted", true, {{0, 0}}, "100"},
   };
@@ -82,19 +87,27 @@ TEST(BlockWorld, EnteringAWorldWithNoBlockLeftEndsTheJourneyAtOnce) {
   EXPECT_EQ(g.loaded, std::vector<int>{scenes::kEndOfJourney});  // at the end of the first frame
 }
 
-TEST(BlockWorld, AMissingRootStopsOnlyTheComponentThatReadsIt) {
-  WorldGame g;
-  g.writeBlocks(1);
-  g.writeInt("Blocco3", "Presenza", 0);
-  saveProgress(g);
-  std::filesystem::remove(SaveStore::folderIn(g.dataDir()) / "Blocco50.json");
-  World w(g);
-  EXPECT_TRUE(g.loggedError("Root does not exist"));
-  EXPECT_EQ(w.counter(), "?");  // the counting stopped; no end of journey
-  EXPECT_TRUE(g.loaded.empty());
-  EXPECT_TRUE(w.shown(50));  // as placed
-  EXPECT_FALSE(w.shown(3));  // the other blocks loaded
-  EXPECT_TRUE(w.shown(4));
+// A deleted block file is a block still to take: written present again, with a
+// warning, and counted, so the journey can still end.
+TEST(BlockWorld, AMissingBlockRootIsABlockStillToTake) {
+  for (const char* missing : {"the file", "the key"}) {
+    SCOPED_TRACE(missing);
+    WorldGame g;
+    g.writeBlocks(1);
+    g.writeInt("Blocco3", "Presenza", 0);
+    saveProgress(g);
+    zeroPosition(g);
+    std::filesystem::remove(SaveStore::folderIn(g.dataDir()) / "Blocco50.json");
+    if (std::string(missing) == "the key") g.writeInt("Blocco50", "Altro", 1);
+    World w(g);
+    EXPECT_FALSE(g.loggedError("Root does not exist"));
+    EXPECT_EQ(w.counter(), "99");
+    EXPECT_TRUE(g.log().contains(LogLevel::Warning, "\"Blocco50\" was missing"));
+    EXPECT_EQ(g.readInt("Blocco50", "Presenza"), 1);
+    EXPECT_TRUE(w.shown(50));
+    EXPECT_FALSE(w.shown(3));
+    EXPECT_TRUE(g.loaded.empty());
+  }
 }
 
 TEST(BlockWorld, BlocksShowByTheirPresence) {
@@ -106,10 +119,11 @@ TEST(BlockWorld, BlocksShowByTheirPresence) {
     int32_t storedAfter;
   };
   const Case cases[] = {
-      {false, 0, true, true, 1},  // before any progress a block is written present
-      {true, 0, true, false, 0},  // taken
-      {true, 1, false, true, 1},  // present
-      {true, 2, true, true, 2},   // neither: as placed
+      {false, 2, false, true, 1},  // before any progress a block is written present
+      {false, 0, true, false, 0},  // taken: progress was recorded, and the record was lost
+      {true, 0, true, false, 0},   // taken
+      {true, 1, false, true, 1},   // present
+      {true, 2, true, true, 2},    // neither: as placed
       {true, 2, false, false, 2},
   };
   for (const Case& c : cases) {
@@ -221,4 +235,44 @@ TEST(BlockWorld, WithoutASavedPositionTheCharacterStaysWhereTheScenePutIt) {
   g.frames(1);
   EXPECT_TRUE(g.loggedError("Root does not exist"));
   EXPECT_EQ(g->find(kCharacterName)->worldPosition(), glm::vec3(4, 0, 4));
+}
+
+// A saved position no block stands near (a huge but finite number) is damage:
+// kept aside, and the character starts from the origin. One beyond a float's
+// range cannot be read: that coordinate alone starts again from 0, as any damage.
+TEST(BlockWorld, APositionOutsideTheWorldIsKeptAsideAndTheCharacterStartsFromTheOrigin) {
+  struct Case {
+    const char* root;
+    const char* json;
+    glm::vec3 startsAt;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"PosizioneX", R"({"X":1e23})", {0, 0, 0}, true},
+      {"PosizioneY", R"({"Y":3.4e38})", {0, 0, 0}, true},
+      {"PosizioneZ", R"({"Z":9223372036854775807})", {0, 0, 0}, true},
+      {"PosizioneX", R"({"X":-1e5})", {0, 0, 0}, true},
+      {"PosizioneZ", R"({"Z":1e39})", {3, 3, 0}, true},
+      {"PosizioneX", R"({"X":-60.5})", {-60.5f, 3, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    WorldGame g;
+    for (auto k : {keys::posizioneX, keys::posizioneY, keys::posizioneZ}) g.writeInt(k.root, k.key, 3);
+    std::ofstream(SaveStore::folderIn(g.dataDir()) / (std::string(c.root) + ".json"), std::ios::binary) << c.json;
+    g.start("Mondo", [](Engine& e) {
+      Node& agent = e.createNode(kCharacterName);
+      agent.transform.position = {4, 0, 4};
+      e.createNode("Ripristino").add<CaricamentoPlayer>().Giocatore = agent;
+    });
+    g.frames(1);
+    EXPECT_EQ(g->find(kCharacterName)->worldPosition(), c.startsAt);
+    EXPECT_EQ(std::filesystem::exists(SaveStore::folderIn(g.dataDir()) / (std::string(c.root) + ".json.corrupt")),
+              c.keptAside);
+    // The next entry starts where this one did.
+    const glm::vec3 stored{g.store().openForReading("PosizioneX").readFloat("X"),
+                           g.store().openForReading("PosizioneY").readFloat("Y"),
+                           g.store().openForReading("PosizioneZ").readFloat("Z")};
+    EXPECT_EQ(stored, c.startsAt);
+  }
 }

@@ -55,6 +55,13 @@ struct Case {
   std::function<void(WorldGame&)> check;
 };
 
+// No block taken (a journey before its first block), but for `damaged`, left as it is.
+void noBlockTaken(WorldGame& g, const std::string& damaged) {
+  g.prefs().setInt("Avvio", 0);
+  for (int n = keys::firstBlock; n <= keys::lastBlock; ++n)
+    if (keys::blockRoot(n) != damaged) g.writeInt(keys::blockRoot(n), keys::presenza, 1);
+}
+
 void blockLoader(Engine& e, const char* name) {
   Node& b = e.createNode(name);
   e.createNode("Caricatore").add<CaricamentoBlocchi>().Blocco = b;
@@ -75,7 +82,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
        }},
       {"a block written present before any progress", "Blocco9",
        [](WorldGame& g) {
-         g.prefs().setInt("Avvio", 0);
+         noBlockTaken(g, "Blocco9");
          g.start("Mondo", [](Engine& e) { blockLoader(e, "Blocco9"); });
          g.frames(1);
        },
@@ -143,7 +150,7 @@ TEST(DamagedRoots, TheWorldKeepsADamagedRootAsideAndGoesOn) {
        }},
       {"the menu's total before any progress", "VariabilePunteggio",
        [](WorldGame& g) {
-         g.prefs().setInt("Avvio", 0);
+         noBlockTaken(g, "");
          g.start("Menu", [](Engine& e) { e.createNode("Totale").add<Punteggi>(); });
          g.frames(1);
        },
@@ -199,17 +206,21 @@ std::vector<fs::path> previousJourneys(WorldGame& g) {
     if (e.is_directory() && e.path().filename().string().starts_with("previous-journey-")) out.push_back(e.path());
   return out;
 }
-std::string fileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+bool shown(WorldGame& g, std::string_view block) {
+  for (const auto& root : g->roots())
+    if (root->name() == block) return root->activeSelf();
+  ADD_FAILURE() << "no " << block;
+  return false;
 }
-void menuThenWorld(WorldGame& g) {
+// Returns what the menu's total showed.
+std::string menuThenWorld(WorldGame& g) {
   g.start("Menu", [](Engine& e) {
     Node& n = e.createNode("Totale");
     n.add<Text>().text = "?";
     n.add<Punteggi>();
   });
   g.frames(1);
+  std::string total = g->find("Totale")->get<Text>()->text;
   g.start("Mondo", [](Engine& e) {
     for (int n = 1; n <= keys::lastBlock; ++n) {
       Node& b = e.createNode(keys::blockRoot(n));
@@ -217,34 +228,44 @@ void menuThenWorld(WorldGame& g) {
     }
   });
   g.frames(1);
+  return total;
 }
 }  // namespace
 
 // Without the preference that records progress (a lost or damaged preference
-// file), the menu and the world start the journey again, as on a device where no
-// block was ever taken; when the roots show blocks taken, that journey is kept
-// first, once, in a folder of its own. Points made before the first block are not
-// a journey to keep.
-TEST(DamagedRoots, ALostPreferenceFileKeepsTheJourneyBeforeTheWorldStartsAgain) {
-  {
+// file) while the block roots show blocks taken, the preference is written again
+// from them and the journey goes on: the menu shows its points, the world its
+// blocks. Points made before the first block are zeroed, as on any device.
+TEST(DamagedRoots, ALostProgressPreferenceIsWrittenAgainFromTheBlockRoots) {
+  struct Case {
+    const char* what;
+    std::function<void(Preferences&)> lose;
+  };
+  const Case cases[] = {
+      {"the key removed", [](Preferences& p) { p.remove("Avvio"); }},
+      {"every preference lost", [](Preferences& p) { p.removeAll(); }},
+      {"a text in its place", [](Preferences& p) { p.setText("Avvio", "6"); }},
+      {"0 in its place", [](Preferences& p) { p.setInt("Avvio", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     WorldGame g;
     journeyUnderWay(g);
-    g.prefs().remove("Avvio");
-    menuThenWorld(g);
-    EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0);  // started again, as before
-    EXPECT_EQ(g.readInt("Blocco1", "Presenza"), 1);
-    const auto kept = previousJourneys(g);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(fileText(kept[0] / "VariabilePunteggio.json"), R"({"PunteggioSalvato":500})");
-    EXPECT_EQ(fileText(kept[0] / "Blocco1.json"), R"({"Presenza":0})");
-    EXPECT_EQ(fileText(kept[0] / "Blocco31.json"), R"({"Presenza":1})");
-    EXPECT_EQ(g.log().count("No progress is recorded on this device"), 1u);
+    c.lose(g.prefs());
+    EXPECT_EQ(menuThenWorld(g), "500");
+    EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 500);
+    EXPECT_EQ(g.readInt("Blocco1", "Presenza"), 0);
+    EXPECT_FALSE(shown(g, "Blocco30"));
+    EXPECT_TRUE(shown(g, "Blocco31"));
+    EXPECT_EQ(g.prefs().getInt("Avvio"), 6);
+    EXPECT_EQ(g.log().count("30 blocks are taken: it is written again"), 1u);
+    EXPECT_TRUE(previousJourneys(g).empty());
   }
   WorldGame g;  // a quiz played before the first block
   g.writeBlocks(1);
   g.writeInt("VariabilePunteggio", "PunteggioSalvato", 250);
   menuThenWorld(g);
   EXPECT_EQ(g.readInt("VariabilePunteggio", "PunteggioSalvato"), 0);
+  EXPECT_EQ(g.prefs().getInt("Avvio"), 0);
   EXPECT_TRUE(previousJourneys(g).empty());
-  EXPECT_FALSE(g.logged("No progress is recorded"));
 }

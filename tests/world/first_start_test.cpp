@@ -99,39 +99,69 @@ void takeBlockAndScore(SaveStore& store) {
 }
 }  // namespace
 
-// A marker that says "start again" or cannot be read starts a new journey, and
-// the journey it replaces is kept whole in a folder of its own.
-TEST(FirstStart, TheJourneyItWritesOverIsKeptAside) {
+// A marker that is lost, damaged or says "start again" beside a journey under way
+// (a block taken, points made) is written again and the journey goes on; a damaged
+// one is kept aside first.
+TEST(FirstStart, AMarkerLostBesideAJourneyUnderWayIsWrittenAgain) {
   struct Case {
     const char* what;
-    std::string marker;
-    bool damaged;
+    std::function<void(TestGame&)> damage;
+    bool keptAside;
   };
-  for (const Case& c : {Case{"an empty marker", "", true}, Case{"a garbage marker", "{\"Primo", true},
-                        Case{"a marker holding 0", "{\"PrimoLogin\":0}", false}}) {
+  const auto plant = [](std::string bytes) { return [=](TestGame& g) { plantRoot(g, "PrimoLogin", bytes); }; };
+  const Case cases[] = {
+      {"an empty marker", plant(""), true},
+      {"a garbage marker", plant("{\"Primo"), true},
+      {"a marker holding 0", plant("{\"PrimoLogin\":0}"), false},
+      {"a marker holding a word", plant("{\"PrimoLogin\":\"sì\"}"), false},
+      {"a marker without its key", plant("{}"), false},
+      {"no marker", [](TestGame& g) { fs::remove(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json"); }, false},
+      {"a folder", [](TestGame& g) { fs::create_directory(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json"); },
+       true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
     startOnce(g);
     SaveStore& store = g->service<SaveStore>();
     takeBlockAndScore(store);
-    plantRoot(g, "PrimoLogin", c.marker);
+    fs::remove(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json");
+    c.damage(g);
     startOnce(g);
 
-    EXPECT_EQ(store.openForReading("VariabilePunteggio").readInt("PunteggioSalvato"), 0);  // a new journey
+    EXPECT_EQ(store.openForReading("VariabilePunteggio").readInt("PunteggioSalvato"), 250);  // the journey goes on
+    EXPECT_EQ(store.openForReading("Blocco7").readInt("Presenza"), 0);
     EXPECT_EQ(store.openForReading("PrimoLogin").readInt("PrimoLogin"), 1);
-    auto kept = previousJourneys(g);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(g.log().contains(LogLevel::Warning, kept[0].string()));
-    EXPECT_EQ(fileText(kept[0] / "VariabilePunteggio.json"), R"({"PunteggioSalvato":250})");
-    EXPECT_EQ(fileText(kept[0] / "Blocco7.json"), R"({"Presenza":0})");
-    EXPECT_EQ(fileText(kept[0] / "PrimoLogin.json"), c.marker);
-    EXPECT_EQ(fs::exists(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json.corrupt"), c.damaged);
-    EXPECT_EQ(rootFiles(g.dataDir()), 106u);
+    EXPECT_TRUE(previousJourneys(g).empty());
+    EXPECT_TRUE(g.log().contains(LogLevel::Warning, "yet the journey is under way"));
+    EXPECT_EQ(fs::exists(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json.corrupt"), c.keptAside);
   }
-  // A fresh installation has nothing to keep.
+}
+
+// With no journey under way, a marker that says "start again" or cannot be read
+// starts a new journey, and the roots it writes over are kept whole in a folder of their own.
+TEST(FirstStart, TheJourneyItWritesOverIsKeptAside) {
   TestGame g;
   startOnce(g);
-  EXPECT_TRUE(previousJourneys(g).empty());
+  SaveStore& store = g->service<SaveStore>();
+  plantRoot(g, "Blocco7", R"({"Presenza":2})");
+  plantRoot(g, "PrimoLogin", "{\"Primo");
+  startOnce(g);
+
+  EXPECT_EQ(store.openForReading("Blocco7").readInt("Presenza"), 1);  // a new journey
+  EXPECT_EQ(store.openForReading("PrimoLogin").readInt("PrimoLogin"), 1);
+  auto kept = previousJourneys(g);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(g.log().contains(LogLevel::Warning, kept[0].string()));
+  EXPECT_EQ(fileText(kept[0] / "Blocco7.json"), R"({"Presenza":2})");
+  EXPECT_EQ(fileText(kept[0] / "PrimoLogin.json"), "{\"Primo");
+  EXPECT_TRUE(fs::exists(SaveStore::folderIn(g.dataDir()) / "PrimoLogin.json.corrupt"));
+  EXPECT_EQ(rootFiles(g.dataDir()), 106u);
+
+  // A fresh installation has nothing to keep.
+  TestGame fresh;
+  startOnce(fresh);
+  EXPECT_TRUE(previousJourneys(fresh).empty());
 }
 
 // Once the journey is under way, a root that cannot be read is kept aside and
