@@ -85,22 +85,25 @@ void cubes(Engine& e, Node& canvas) {
 void confirmNewJourney(Engine& e, Node& opener) {
   Node& layer = overlay(e, "ConfermaCanvas", 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
-  Node& window = dialog(e, layer, "Finestra", {1100, 560});
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, kNewJourneyQuestion, style::kTextQuestion, kInk)
-      .bold = true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
+  Node& window = dialog(e, layer, "Finestra", {1100, 400});
+  stack(window, style::kGap, style::kGapLarge * 1.5f);
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, 0}, {1000, 90}}, kNewJourneyQuestion, style::kTextQuestion, kInk).bold =
+      true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, 0}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
         style::kTextCaption, style::kInkSoft);
   // Staying is the safe choice: it is the amber one, and Escape takes it.
-  Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
+  const float h = std::max(110.0f, textHeight(style::kTextButton, textScale(e)) + 24);
+  Node& choices = row(e, window, "Pulsanti", h, style::kGapLarge);
+  Node& no = button(e, &choices, "ButtonNo", {{0, 1}, {0, 0}, {420, h}}, "No", kGold).node();
   no.add<ScomparireDialogo>().FinestraDialogo = layer;
   no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
   no.add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, "Sì", style::kSurface).node();
+  Node& yes = button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, "Sì", style::kSurface).node();
   loadsScene(yes, scenes::kResetName);
   portraitCanvas(layer);
-  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
-  portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {900, 240}});
-  portrait(window, "Nota", {{0.5f, 1}, {0, -340}, {940, 60}});
+  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 400}});
+  portrait(window, "Domanda", {{0.5f, 1}, {0, 0}, {900, 90}});
+  portrait(window, "Nota", {{0.5f, 1}, {0, 0}, {900, 60}});
   layer.setActive(false);
   // The opener only shows the window; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
@@ -188,7 +191,10 @@ void layOutMenu(Engine& e, Node& canvas) {
   const float restW = std::max(400.0f, widest({"Nuovo viaggio", "Impostazioni", "Musica: no"}, kRestSize, k) + 40);
   const float restH = std::max(90.0f, textHeight(kRestSize, k) + 20);
   const float accountW = std::max(400.0f, textWidth("Esci dall'account", kRestSize, true, k) + 40);
-  const float statusW = 760, statusH = textHeight(kRestSize, k, 3);
+  // Who is playing: the longer of its two texts, wrapped.
+  const char* kLongestStatus = "Giochi senza accedere: i tuoi punti non vanno in classifica";
+  const float statusW = 760, statusH = textHeight(kLongestStatus, kRestSize, false, k, statusW);
+  const float tallStatusH = textHeight(kLongestStatus, kRestSize, false, k, 1080 - 2 * m);
   const float titleH = textHeight(kTitleSize, k);
   const float subtitleH = textHeight(style::kTextBody, k);
   const float totalLabelW = textWidth("Punti totali:", style::kTextBody, false, k) + 8;
@@ -204,7 +210,7 @@ void layOutMenu(Engine& e, Node& canvas) {
   const bool subtitle = y + titleH + subtitleH + gap + columnH + m <= 1080;
   const float titleW = textWidth("Cento Cubi", kTitleSize, true, k) + 20;
   at("StatoAccesso", {{0, 1}, {m, -25}, {statusW, statusH}, {0, 1}},
-     {{0, 1}, {m, -(m + 2 * (restH + gap))}, {1080 - 2 * m, statusH}, {0, 1}});
+     {{0, 1}, {m, -(m + 2 * (restH + gap))}, {1080 - 2 * m, tallStatusH}, {0, 1}});
   at("ButtonEsciAccount", {{1, 1}, {-m, -25}, {accountW, restH}, {1, 1}},
      {{1, 1}, {-m, -m}, {accountW, restH}, {1, 1}});
   at("Title", {{0.5f, 1}, {0, -y}, {titleW, titleH}, {0.5f, 1}}, {});  // portrait below
@@ -231,7 +237,7 @@ void layOutMenu(Engine& e, Node& canvas) {
   // The name on one line: a step smaller when the logo's size would need two.
   const float tallTitleSize = textWidth("Cento Cubi", kTitleSize, true, k) + 20 > wide ? style::kTextTitle : kTitleSize;
   if (Node* tall = canvas.child("TitleTall")) tall->get<Text>()->fontSize = tallTitleSize;
-  float py = m + 2 * (restH + gap) + statusH + gap;
+  float py = m + 2 * (restH + gap) + tallStatusH + gap;
   portrait(canvas, "Logo", {{0, 1}, {m, -m}, {300, 120}, {0, 1}}, restH / 120);
   portrait(canvas, "TitleTall", {{0.5f, 1}, {0, -py}, {wide, textHeight(tallTitleSize, k)}, {0.5f, 1}});
   py += textHeight(tallTitleSize, k);

@@ -299,14 +299,17 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
   Node& confirm = overlay(e, kConfirmExitCanvas, 31);
   confirm.get<Image>()->color = style::kSkyBottom;
-  dialog(e, confirm, "Panel", {1100, 440});
-  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion,
+  Node& confirmPanel = dialog(e, confirm, "Panel", {1100, 400});
+  stack(confirmPanel, style::kGapLarge, style::kGapLarge * 1.5f);
+  label(e, &confirmPanel, "Text", {{0.5f, 1}, {0, 0}, {1000, 90}}, "Vuoi uscire dalla partita?", style::kTextQuestion,
         kInk)
       .bold = true;
   Ref<Node> confirmRef(&confirm);
-  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -90}, {420, 110}}, "No, resto", kGold);
+  const float h = std::max(110.0f, textHeight(style::kTextButton, textScale(e)) + 24);
+  Node& choices = row(e, confirmPanel, "Pulsanti", h, style::kGapLarge);
+  Button& stay = button(e, &choices, "ButtonNo", {{0, 1}, {0, 0}, {420, h}}, "No, resto", kGold);
   stay.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -90}, {420, 110}}, "Sì, esci", style::kSurface)
+  button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, "Sì, esci", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
   confirm.setActive(false);
   Ref<Node> stayRef(&stay.node());
@@ -380,10 +383,8 @@ void portraitLayout(Engine& e, Node& quiz) {
   }
   if (Node* confirm = rootNamed(e, kConfirmExitCanvas)) {
     portraitCanvas(*confirm);
-    portrait(*confirm, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 560}});
-    portrait(*confirm, "Text", {{0.5f, 0.5f}, {0, 100}, {900, 200}});
-    portrait(*confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -150}, {420, 110}});
-    portrait(*confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -150}, {420, 110}});
+    portrait(*confirm, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 400}});
+    portrait(*confirm, "Panel/Text", {{0.5f, 1}, {0, 0}, {900, 90}});
   }
   if (Node* over = rootNamed(e, kGameOverCanvas)) {  // the buttons one above the other, the continue first
     portraitCanvas(*over);
