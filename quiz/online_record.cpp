@@ -17,14 +17,15 @@ struct BothAdds {
 };
 }  // namespace
 
-bool addFinishedRun(CloudService& cloud, float score, std::function<void(const CloudResult&)> done) {
+bool addFinishedRun(CloudService& cloud, float score, std::function<void(const CloudResult&)> done,
+                    int32_t quizzesEnded) {
   const auto user = cloud.currentUser();
   if (!user) return false;
   auto both = std::make_shared<BothAdds>();
   both->done = std::move(done);
   const Reference record = cloud.root().child(user->userId);
   auto finished = [both](const Outcome<CloudValue>& r) { both->finished(r); };
-  record.child(kQuizzesEnded).add(CloudValue(int32_t{1}), finished);
+  record.child(kQuizzesEnded).add(CloudValue(quizzesEnded), finished);
   // A float amount: the service stores the sum as a 32-bit float.
   record.child(kPoints).add(CloudValue(double(score)), finished);
   return true;

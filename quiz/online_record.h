@@ -25,6 +25,9 @@ inline constexpr std::string_view kPoints = "punteggio";
 // "punteggio". Returns false, and does nothing, when nobody is signed in.
 // `done` runs once after both adds ended, with the first failure (a missing
 // or non-whole value leaves that field unchanged) or ok when both were stored.
-bool addFinishedRun(CloudService& cloud, float score, std::function<void(const CloudResult&)> done = {});
+// `quizzesEnded` 0 adds the points alone: a run continued after its game over
+// ends once, whatever its ends.
+bool addFinishedRun(CloudService& cloud, float score, std::function<void(const CloudResult&)> done = {},
+                    int32_t quizzesEnded = 1);
 
 }  // namespace cc::quiz

@@ -186,6 +186,8 @@ class OrvGameController : public Component {
   // The progress bar's tab of the question counted `count`; null when there is none.
   Node* progressTabFor(int count) const;
 
+  void storeRunScore();
+
   bool setUp_ = false;                   // the set-up found every required object
   bool questionShown_ = false;           // the open question was shown and not yet judged closed
   bool resetting_ = false;               // a reset routine runs
@@ -198,6 +200,8 @@ class OrvGameController : public Component {
   // The step of the question shown last (its bonus as read), and the records
   // answered right in this run: a step that runs out of questions before its
   // right answers comes round again to those it has not had right.
+  float scoreStored_ = 0;   // the current player's score when the last end added it to the totals
+  bool continued_ = false;  // ExtraLife took the run on after an end that was already counted
   bool inStep_ = false;
   float stepBonus_ = 0;
   std::unordered_set<QuestionRef> answeredRight_;

@@ -38,11 +38,14 @@ void finishCountUp(OrvGameController& c) {
 
 // The online record of a signed-in player; the outcome is only logged, so a
 // failure is never taken for a stored update.
-void updateOnlineRecord(Engine& e, float score) {
+void updateOnlineRecord(Engine& e, float score, bool firstEnd) {
   Log* log = &e.log();  // completions run on the main thread while the engine lives
-  addFinishedRun(e.service<CloudService>(), score, [log](const CloudResult& r) {
-    if (!r.ok()) log->warning("OrvGameController: the online record was not updated: " + r.description);
-  });
+  addFinishedRun(
+      e.service<CloudService>(), score,
+      [log](const CloudResult& r) {
+        if (!r.ok()) log->warning("OrvGameController: the online record was not updated: " + r.description);
+      },
+      firstEnd ? 1 : 0);
 }
 
 // The largest magnitude a total or a high score is kept at: the largest float
@@ -57,28 +60,37 @@ float saturated(Log& log, const std::string& what, float value) {
   return kept;
 }
 
+}  // namespace
+
 // Reads the running total first: when it was never written the store throws,
 // the routine stops here and the engine logs the store's error. A damaged total
 // is kept aside and starts again from 0, so this run's points still count.
-void storeRunScore(OrvGameController& c) {
-  Engine& e = c.engine();
+// A run continued after its game over ends again: the totals take only the
+// points earned since its last end, and the online record counts one quiz.
+void OrvGameController::storeRunScore() {
+  Engine& e = engine();
   SaveStore& store = e.service<SaveStore>();
   repairJourneyRoot(store, e.log(), keys::punteggioSalvato.root);
   const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
-  const float s = currentScore(c);
+  const float s = currentScore(*this);
+  const float added = continued_ ? s - scoreStored_ : s;
 
-  updateOnlineRecord(e, s);
+  updateOnlineRecord(e, added, !continued_);
 
   SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
-  total.writeFloat(keys::punteggioSalvato.key, saturated(e.log(), "the running total", s + float(saved)));
+  total.writeFloat(keys::punteggioSalvato.key, saturated(e.log(), "the running total", added + float(saved)));
   store.commit(total);
+  scoreStored_ = s;
+  continued_ = false;
 
-  if (s > c.highScore) {
-    c.highScore = saturated(e.log(), "the high score", s);
-    setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), c.highScore);
+  if (s > highScore) {
+    highScore = saturated(e.log(), "the high score", s);
+    setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), highScore);
     flushPrefs(e);
   }
 }
+
+namespace {
 
 void appendScore(Text* label, float score) {
   if (label) label->text += " " + numberText(score);
@@ -130,7 +142,7 @@ Routine OrvGameController::GameOver(float delay) {
   screen->setActive(true);
   finishCountUp(*this);
   appendScore(textOn(screen->find("ScoreTexts/TextScore")), currentScore(*this));
-  storeRunScore(*this);
+  storeRunScore();
   playEffect(soundGameOver);
 }
 
@@ -153,7 +165,7 @@ Routine OrvGameController::Victory(float delay) {
 
   Text* score = textOn(screen->find("ScoreTexts/TextScore"));
   if (score && textOn(screen->find("ScoreTexts/TextHighScore"))) {
-    storeRunScore(*this);
+    storeRunScore();
     appendScore(score, currentScore(*this));
   }
   if (Node* rows = screen->find("ScoreTexts/Players")) showRanking(*this, *screen, *rows);

@@ -79,6 +79,8 @@ void OrvGameController::ExtraLife() {
   Player& p = players[size_t(currentPlayer)];
   p.lives += 1;
   Updatelives();
+  // The end already counted stays counted: the next end adds what comes after it.
+  if (isGameOver) continued_ = true;
   isGameOver = false;
   if (Node* screen = gameOverCanvas.get()) {
     // The game-over screen appended " " and the score; take the number off again.

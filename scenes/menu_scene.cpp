@@ -81,35 +81,46 @@ void cubes(Engine& e, Node& canvas) {
   }
 }
 
-// "Sei sicuro?" before a new journey: yes goes to the reset scene, no closes it.
-void confirmNewJourney(Engine& e, Node& opener) {
-  Node& layer = overlay(e, "ConfermaCanvas", 20);
+void openQuestion(Node* layer) {
+  if (!layer) return;
+  layer->setActive(true);
+  if (EventSystem* es = EventSystem::current(layer->engine()))
+    if (Node* no = layer->find("Finestra/Pulsanti/ButtonNo")) es->setSelected(no);
+}
+
+// A question before a step that cannot be taken back: "No" closes it (the
+// amber, safe choice, which Escape takes), "Sì" goes on. Returns "Sì".
+Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* question, const char* note,
+                   const char* yesCaption) {
+  Node& layer = overlay(e, canvasName, 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
   Node& window = dialog(e, layer, "Finestra", {1100, 400});
   stack(window, style::kGap, style::kGapLarge * 1.5f);
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, 0}, {1000, 90}}, kNewJourneyQuestion, style::kTextQuestion, kInk).bold =
-      true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, 0}, {1000, 60}}, "Tutti i cubi torneranno al loro posto.",
-        style::kTextCaption, style::kInkSoft);
-  // Staying is the safe choice: it is the amber one, and Escape takes it.
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, 0}, {1000, 90}}, question, style::kTextQuestion, kInk).bold = true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, 0}, {1000, 60}}, note, style::kTextCaption, style::kInkSoft);
   const float h = std::max(110.0f, textHeight(style::kTextButton, textScale(e)) + 24);
   Node& choices = row(e, window, "Pulsanti", h, style::kGapLarge);
   Node& no = button(e, &choices, "ButtonNo", {{0, 1}, {0, 0}, {420, h}}, "No", kGold).node();
   no.add<ScomparireDialogo>().FinestraDialogo = layer;
   no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
   no.add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& yes = button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, "Sì", style::kSurface).node();
-  loadsScene(yes, scenes::kResetName);
+  Node& yes = button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, yesCaption, style::kSurface).node();
   portraitCanvas(layer);
   portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 400}});
   portrait(window, "Domanda", {{0.5f, 1}, {0, 0}, {900, 90}});
   portrait(window, "Nota", {{0.5f, 1}, {0, 0}, {900, 60}});
   layer.setActive(false);
-  // The opener only shows the window; closing it is the window's own business.
+  // The opener only shows the window, with the keys on "No"; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
-  opener.get<Button>()->addListener([layerRef] {
-    if (layerRef) layerRef->setActive(true);
-  });
+  opener.get<Button>()->addListener([layerRef] { openQuestion(layerRef.get()); });
+  return yes;
+}
+
+// "Sei sicuro?" before a new journey: yes goes to the reset scene.
+void confirmNewJourney(Engine& e, Node& opener) {
+  loadsScene(
+      confirmation(e, opener, "ConfermaCanvas", kNewJourneyQuestion, "Tutti i cubi torneranno al loro posto.", "Sì"),
+      scenes::kResetName);
 }
 
 // Puts a node built elsewhere (the settings' button) where the menu wants it.
@@ -349,6 +360,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store = addExtraEntry(e, "ButtonStore", "Valuta il gioco").node();
   loadsScene(addExtraEntry(e, "ButtonCubi", "Cubi").node(), kCubiSceneName);
   loadsScene(addExtraEntry(e, "ButtonList", "Elenco di prova").node(), o.listScene);
+  // The player's own question files.
+  loadsScene(addExtraEntry(e, "ButtonTueDomande", "Le tue domande").node(), scenes::kOwnQuestionsName);
   if (Node* quick = canvas.child("ButtonClassificaVeloce")) {
     quick->setParent(extras.find("Finestra/Voci"));
     quick->get<UIRect>()->sizeDelta.y = extraEntryHeight(k);
@@ -401,7 +414,10 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   credits.get<Button>()->bindings.push_back(call(menuObject, "Pulsante2"));
   closeCredits.bindings.push_back(call(menuObject, "Pulsante2"));  // the same switch, which is showing: hides
   store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
-  quit.get<Button>()->bindings.push_back(call(menuObject, "ChiudiApp"));
+  // "Esci" asks first; so does Escape on the menu when no panel is open over it.
+  confirmation(e, quit, kExitCanvas, kExitQuestion, "Il viaggio resta dove l'hai lasciato.", "Esci")
+      .get<Button>()
+      ->bindings.push_back(call(menuObject, "ChiudiApp"));
   confirmNewJourney(e, fresh);
 }
 
@@ -415,6 +431,20 @@ Button& addExtraEntry(Engine& e, const char* name, const char* caption) {
                      caption, style::kSurface);
   if (Node* t = b.node().child("Text")) t->get<Text>()->fontSize = kSecondSize;
   return b;
+}
+
+void goBack(Engine& e) {
+  const int menu = e.scenes().indexOf(kMenuScene);
+  if (menu >= 0 && e.scenes().activeIndex() != menu) {
+    e.scenes().load(menu);
+    return;
+  }
+  for (auto& root : e.roots())
+    if (root->name() == kExitCanvas && !root->destroyed()) {
+      openQuestion(root.get());
+      return;
+    }
+  e.quit();  // no menu to go back to, and no question to ask
 }
 
 void buildResetScene(Engine& e) {
@@ -465,8 +495,13 @@ void buildEndOfJourneyScene(Engine& e) {
   portrait(panelCard, "Testo", {{0.5f, 1}, {0, -320}, {900, 130}});
   portrait(panelCard, "Totale", {{0.5f, 0.5f}, {0, -80}, {700, 100}});
   Ref<Node> freshRef(&fresh);
+  // Pressed again after a write that failed (a full disk, space freed since): it tries again.
   again.addListener([freshRef] {
-    if (freshRef) freshRef->setActive(true);
+    if (!freshRef) return;
+    if (freshRef->activeSelf())
+      freshRef->get<FineGioco>()->NuovoViaggio();
+    else
+      freshRef->setActive(true);
   });
 }
 

@@ -33,6 +33,11 @@ inline constexpr const char* kMenuConfirmNo = "ConfermaCanvas/Finestra/Pulsanti/
 inline constexpr const char* kEndOfJourneyCanvas = "FineViaggioCanvas";
 inline constexpr const char* kEndOfJourneyButton = "FineViaggioCanvas/Pannello/ButtonNuovoViaggio";
 inline constexpr const char* kNewJourneyQuestion = "Vuoi davvero ricominciare il viaggio?";
+// The question before leaving the game, from "Esci" or Escape on the menu.
+inline constexpr const char* kExitCanvas = "UscitaCanvas";
+inline constexpr const char* kExitQuestion = "Vuoi uscire dal gioco?";
+inline constexpr const char* kExitYes = "UscitaCanvas/Finestra/Pulsanti/ButtonYes";
+inline constexpr const char* kExitNo = "UscitaCanvas/Finestra/Pulsanti/ButtonNo";
 
 struct MenuSceneOptions {
   std::string quizScene = scenes::kFreeQuizName;
@@ -58,6 +63,10 @@ void buildEndOfJourneyScene(Engine& e);
 // the menu at once, the ranking shows a title and a way back.
 void buildSignInPlaceholder(Engine& e);
 void buildRankingPlaceholder(Engine& e);
+
+// Escape, or the pad's B, when no panel on screen takes it for itself: back
+// to the menu, and on the menu the question whether to leave the game.
+void goBack(Engine& e);
 
 // Loads a scene by build index when it starts: the first scenes use it to move on.
 class GoToScene : public Component {

@@ -26,7 +26,7 @@ RankedPlayer playerOf(const Snapshot& record, int64_t place) {
 }  // namespace
 
 std::vector<RankedPlayer> Leaderboard::best(size_t n) {
-  std::vector<Snapshot> rows = store_.top(kPoints, n).children();  // ascending
+  std::vector<Snapshot> rows = best_(n).children();  // ascending
   std::vector<RankedPlayer> out;
   int64_t place = 1;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back(playerOf(*it, place++));

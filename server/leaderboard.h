@@ -5,6 +5,7 @@
 // highest `punteggio` first, places as the store counts them.
 // Thread-safe as the store is; no cache of its own (the web layer keeps one).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class Leaderboard {
  public:
   static constexpr size_t kMaxFound = 20;  // players of one name shown at once
 
-  explicit Leaderboard(Store& store) : store_(store) {}
+  // `best` gives the best records as Store::top() does (the service's kept copy).
+  using Best = std::function<Snapshot(size_t n)>;
+  Leaderboard(Store& store, Best best) : store_(store), best_(std::move(best)) {}
 
   std::vector<RankedPlayer> best(size_t n);
   // The players called exactly `name`, best first.
@@ -34,6 +37,7 @@ class Leaderboard {
 
  private:
   Store& store_;
+  Best best_;
 };
 
 }  // namespace cc::server

@@ -1,6 +1,6 @@
 #pragma once
 // A fixed set of database connections lent to one request at a time. A
-// borrower waits at most the request's deadline, then gets StoreError.
+// borrower waits at most the request's deadline, then gets DatabaseError (Busy).
 
 #include <chrono>
 #include <condition_variable>
@@ -42,7 +42,7 @@ class Pool {
   Lease borrow() {
     std::unique_lock lock(mutex_);
     if (!ready_.wait_for(lock, wait_, [&] { return !idle_.empty(); }))
-      throw StoreError("every database connection stayed busy past the deadline");
+      throw DatabaseError(DatabaseError::Code::Busy, "every database connection stayed busy past the deadline");
     Connection* c = idle_.back();
     idle_.pop_back();
     return Lease(*this, c);

@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -27,9 +28,43 @@ struct ResultDeleter {
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // A unique violation: the key applied once raced with another request's.
-struct Duplicate : StoreError {
-  using StoreError::StoreError;
+struct Duplicate : DatabaseError {
+  explicit Duplicate(const std::string& what) : DatabaseError(Code::Failed, what) {}
 };
+
+// A record's number as an add reads it (the text form of a whole number, or of a
+// float without a fraction), and what the add makes of it with $4 (a whole
+// amount) or $5 (a float amount, rounded to 32 bits): all on the row's own
+// columns, so a write racing on the same row is re-read, never lost.
+#define CC_STORED "(CASE WHEN kind = 1 THEN whole::float8 ELSE num END)"
+#define CC_SUM                                                                                      \
+  "(CASE WHEN $4::bigint IS NULL THEN ((" CC_STORED " + $5::float8)::real)::float8 ELSE " CC_STORED \
+  " + $4::bigint "                                                                                  \
+  "END)"
+
+// An add with its idempotency key ($3, or NULL), its 32-bit checks and the
+// key's digest ($6) in one statement: the key already kept (prev), or the new
+// value (upd) and the key marked with it. No row changed and no key kept: the
+// leaf is missing, not a whole number or the sum is out of range, and the
+// general path says which.
+constexpr const char* kAddOnce =
+    "WITH prev AS (SELECT result FROM applied WHERE key = $3),"
+    " upd AS (UPDATE tree SET kind = CASE WHEN $4::bigint IS NULL THEN 2 ELSE 1 END,"
+    "     whole = CASE WHEN $4::bigint IS NULL THEN NULL ELSE (" CC_SUM ")::bigint END, num = " CC_SUM
+    ", txt = NULL"
+    "   WHERE record = $1 AND rest = $2 AND NOT EXISTS (SELECT 1 FROM prev)"
+    "     AND CASE WHEN (kind = 1 OR (kind = 2 AND num = trunc(num))) AND " CC_STORED
+    "              BETWEEN -2147483648 AND 2147483647"
+    "         THEN " CC_SUM " >= -2147483648 AND " CC_SUM
+    " < 2147483648 ELSE false END"
+    "   RETURNING kind, whole, num),"
+    " mark AS (INSERT INTO applied(key, result, at)"
+    "   SELECT $3, '{\"digest\":\"' || $6::text || '\",\"answer\":' ||"
+    "          CASE WHEN upd.kind = 1 THEN upd.whole::text ELSE upd.num::text END || '}',"
+    "          extract(epoch from now())::bigint FROM upd WHERE $3 IS NOT NULL)"
+    " SELECT (SELECT result FROM prev), (SELECT kind FROM upd), (SELECT whole FROM upd), (SELECT num FROM upd)";
+#undef CC_SUM
+#undef CC_STORED
 
 // The statements, prepared once per connection.
 struct Statement {
@@ -38,6 +73,7 @@ struct Statement {
 };
 constexpr Statement kStatements[] = {
     {"lock", "SELECT pg_advisory_xact_lock(hashtext($1))"},
+    {"addOnce", kAddOnce},
     {"applied", "SELECT result FROM applied WHERE key = $1"},
     {"mark", "INSERT INTO applied(key, result, at) VALUES ($1, $2, extract(epoch from now())::bigint)"},
     {"leaf", "SELECT kind, whole, num, txt FROM tree WHERE record = $1 AND rest = $2"},
@@ -149,7 +185,8 @@ class PostgresStore::Connection {
   void open() {
     if (conn_) PQfinish(conn_);
     conn_ = PQconnectdb(url_.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(conn_));
+    if (PQstatus(conn_) != CONNECTION_OK)
+      throw DatabaseError(DatabaseError::Code::Unavailable, std::string("PostgreSQL: ") + PQerrorMessage(conn_));
     std::string timeout = "SET statement_timeout = " + std::to_string(deadline_.count());
     plain(timeout.c_str());
     PQsetNoticeProcessor(
@@ -164,7 +201,11 @@ class PostgresStore::Connection {
     const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
     std::string what = std::string("PostgreSQL (") + doing + "): " + PQerrorMessage(conn_);
     if (state && std::string_view(state) == "23505") throw Duplicate(what);
-    throw StoreError(what);
+    // 57014: cancelled by the statement timeout; class 08: the connection went.
+    if (state && std::string_view(state) == "57014") throw DatabaseError(DatabaseError::Code::Busy, what);
+    if (!state || std::string_view(state).substr(0, 2) == "08" || PQstatus(conn_) != CONNECTION_OK)
+      throw DatabaseError(DatabaseError::Code::Unavailable, what);
+    throw DatabaseError(DatabaseError::Code::Failed, what);
   }
 
   std::string url_;
@@ -195,7 +236,7 @@ CloudValue cellValue(PGresult* r, int row, int kindCol) {
 
 PostgresStore::PostgresStore(const std::string& url, size_t connections, std::chrono::milliseconds deadline)
     : url_(url), deadline_(deadline), pool_(deadline) {
-  if (sodium_init() < 0) throw StoreError("the crypto library cannot start");
+  if (sodium_init() < 0) throw DatabaseError(DatabaseError::Code::Unavailable, "the crypto library cannot start");
   for (size_t i = 0; i < std::max<size_t>(connections, 1); i++) pool_.add(std::make_unique<Connection>(url, deadline));
 }
 
@@ -218,7 +259,8 @@ std::string PostgresStore::secret(std::string_view name, size_t bytes) {
         }()
             .get(),
         0, 0));
-    if (value.size() != bytes) throw StoreError("the stored secret \"" + n + "\" has the wrong size");
+    if (value.size() != bytes)
+      throw DatabaseError(DatabaseError::Code::Failed, "the stored secret \"" + n + "\" has the wrong size");
     return value;
   });
 }
@@ -241,11 +283,18 @@ CloudResult PostgresStore::set(const CloudPath& path, const CloudValue& value, s
   if (auto problem = cloudSetProblem(path, value); !problem.ok()) return problem;
   const std::string& record = path.record();
   std::string rest = path.rest(), key(onceKey);
+  const std::string digest = key.empty() ? std::string() : writeDigest("set", path, value);
+  auto before = [&](Connection& c) -> std::optional<CloudResult> {
+    if (key.empty()) return std::nullopt;
+    Result r = c.run("applied", {key});
+    if (PQntuples(r.get()) == 0) return std::nullopt;
+    return answerOfKept(PQgetvalue(r.get(), 0, 0), digest);
+  };
   return with([&](Connection& c) {
     try {
       return c.transaction([&] {
         c.run("lock", {record});
-        if (!key.empty() && PQntuples(c.run("applied", {key}).get()) > 0) return CloudResult();
+        if (auto b = before(c)) return *b;
         if (rest.empty())
           c.run("removeRecord", {record});
         else
@@ -258,11 +307,12 @@ CloudResult PostgresStore::set(const CloudPath& path, const CloudValue& value, s
           for (auto& col : leafColumns(leaf)) params.push_back(std::move(col));
           c.run("insert", params);
         }
-        if (!key.empty()) c.run("mark", {key, "null"});
+        if (!key.empty()) c.run("mark", {key, keptAnswer(digest, nullptr)});
         return CloudResult();
       });
     } catch (const Duplicate&) {
-      return CloudResult();  // a racing retry of the same write committed first
+      if (auto b = before(c)) return *b;  // a racing retry committed first
+      throw;
     }
   });
 }
@@ -273,14 +323,36 @@ Outcome<CloudValue> PostgresStore::add(const CloudPath& path, const CloudValue& 
     return CloudResult::failure(CloudStatus::BadValue, problem);
   const std::string& record = path.record();
   std::string rest = path.rest(), key(onceKey);
-  auto before = [&](Connection& c) -> std::optional<CloudValue> {
+  const std::string digest = key.empty() ? std::string() : writeDigest("add", path, amount);
+  auto before = [&](Connection& c) -> std::optional<Outcome<CloudValue>> {
     if (key.empty()) return std::nullopt;
     Result r = c.run("applied", {key});
     if (PQntuples(r.get()) == 0) return std::nullopt;
-    return parseCloudJson(PQgetvalue(r.get(), 0, 0));
+    return answerOfKept(PQgetvalue(r.get(), 0, 0), digest);
   };
+  // Amounts the one statement takes: a whole one within 32 bits, or a float
+  // small enough that its sum with a 32-bit number rounds to a 32-bit float.
+  std::vector<Param> params{record, rest, key.empty() ? Param() : Param(key), Param(), Param(), digest};
+  if (amount.is_number_integer() && !amount.is_number_unsigned() && amount.get<int64_t>() >= INT32_MIN &&
+      amount.get<int64_t>() <= INT32_MAX)
+    params[3] = std::to_string(amount.get<int64_t>());
+  else if (amount.is_number_integer() && amount.get<uint64_t>() <= uint64_t(INT32_MAX))
+    params[3] = std::to_string(amount.get<uint64_t>());
+  else if (amount.is_number_float() && std::fabs(amount.get<double>()) < 4294967296.0)
+    params[4] = leafColumns(amount)[2];
   return with([&](Connection& c) -> Outcome<CloudValue> {
     try {
+      if (params[3] || params[4]) {
+        Result r = c.run("addOnce", params);
+        PGresult* row = r.get();
+        if (!PQgetisnull(row, 0, 0)) return answerOfKept(PQgetvalue(row, 0, 0), digest);
+        if (!PQgetisnull(row, 0, 1)) {
+          if (std::atoi(PQgetvalue(row, 0, 1)) == kWhole)
+            return CloudValue(std::strtoll(PQgetvalue(row, 0, 2), nullptr, 10));
+          return CloudValue(std::strtod(PQgetvalue(row, 0, 3), nullptr));
+        }
+      }
+      // Nothing changed: the general path, which also says why.
       return c.transaction([&]() -> Outcome<CloudValue> {
         c.run("lock", {record});
         if (auto b = before(c)) return *b;
@@ -291,15 +363,15 @@ Outcome<CloudValue> PostgresStore::add(const CloudPath& path, const CloudValue& 
         }
         Outcome<CloudValue> sum = addedValue(path, stored, amount);
         if (!sum.ok()) return sum;
-        std::vector<Param> params{record, rest};
+        std::vector<Param> put{record, rest};
         auto cols = leafColumns(sum.value);
-        params.insert(params.end(), cols.begin(), cols.begin() + 3);
-        c.run("put", params);
-        if (!key.empty()) c.run("mark", {key, sum.value.dump()});
+        put.insert(put.end(), cols.begin(), cols.begin() + 3);
+        c.run("put", put);
+        if (!key.empty()) c.run("mark", {key, keptAnswer(digest, sum.value)});
         return sum;
       });
     } catch (const Duplicate&) {
-      if (auto b = before(c)) return *b;
+      if (auto b = before(c)) return *b;  // a racing retry committed first
       throw;
     }
   });

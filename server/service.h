@@ -9,13 +9,16 @@
 // credential that expires and a refresh credential that renews it. Both are
 // signed, so any server on the same store checks them without asking it.
 //
-// Limits: bodies are capped, reading a request and every database call have a
-// deadline, each account (or address, before sign-in) has a token-bucket rate
-// limit. The log holds methods, paths, statuses and times, never a token.
+// Limits: bodies are capped, a whole request and every database call have a
+// deadline, open connections are capped per address and in all, each account
+// (or address, before sign-in) has a token-bucket rate limit. Reads are of the
+// caller's own record; the ranking comes from the hundred best kept in memory.
+// The log holds methods, paths, statuses and times, never a token.
 // Public pages: the ranking on the web (/classifica, /classifica?nome=...,
 // /giocatore/<id>, /classifica.json), kept for pageCacheSeconds, rate-limited
 // per address.
-// Threading: run() serves on a pool of threads until stop() (from any thread).
+// Threading: run() serves on `threads` threads until stop() (from any thread);
+// a slow client holds a connection, not a thread.
 
 #include <chrono>
 #include <functional>
@@ -30,18 +33,26 @@ namespace cc::server {
 struct Settings {
   std::string listen = "127.0.0.1";
   int port = 8080;      // 0: any free port (see Service::bind)
-  size_t threads = 64;  // each keep-alive connection holds one while it lasts
+  size_t threads = 32;  // serving threads; a database call holds one while it runs
   size_t maxBody = 16 * 1024;
-  std::chrono::milliseconds deadline{5000};
+  std::chrono::milliseconds deadline{5000};  // for a whole request (headers and body), its answer, a database call
+  size_t maxConnections = 10000;
+  size_t maxConnectionsPerAddress = 256;
+  // The kept hundred best are read again this often; 0: none kept, every ranking is read from the store.
+  std::chrono::milliseconds rankingRefresh{250};
   double ratePerSecond = 20;  // per account; 0 or less: no limit
   double rateBurst = 40;
   int64_t sessionSeconds = 3600;
   int64_t refreshSeconds = 30 * 24 * 3600;
   int64_t idTokenSeconds = 3600;
-  int64_t pageCacheSeconds = 1;                 // the public pages are kept this long; 0: not at all
-  bool devSocial = false;                       // also serve the social-network stand-in (development and tests)
-  bool accessLog = false;                       // one line per request
-  std::function<void(const std::string&)> log;  // empty: standard error
+  int64_t pageCacheSeconds = 1;  // the public pages are kept this long; 0: not at all
+  bool devSocial = false;        // also serve the social-network stand-in (development and tests)
+  bool accessLog = false;        // one line per request
+  // Where log lines go (empty: standard error). Called from any serving thread,
+  // one line at a time: the service holds a lock around each call, so the
+  // callback needs none of its own, and must not call back into the service.
+  // Lines come with control characters escaped (log_line.h).
+  std::function<void(const std::string&)> log;
   WallClock clock = systemWallClock();
 };
 

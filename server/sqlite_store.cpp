@@ -1,6 +1,7 @@
 #include "server/sqlite_store.h"
 
 #include <sodium.h>
+#include <sqlite3.h>
 
 #include "platform/cloud/cloud_tree.h"
 #include "platform/cloud/sqlite.h"
@@ -24,12 +25,12 @@ struct SqliteStore::Connection {
 SqliteStore::SqliteStore(const std::filesystem::path& dataDir, size_t connections, std::chrono::milliseconds deadline)
     : pool_(deadline) {
   std::filesystem::create_directories(dataDir);
-  if (sodium_init() < 0) throw StoreError("the crypto library cannot start");
+  if (sodium_init() < 0) throw DatabaseError(DatabaseError::Code::Unavailable, "the crypto library cannot start");
   try {
     for (size_t i = 0; i < std::max<size_t>(connections, 1); i++)
       pool_.add(std::make_unique<Connection>(dataDir / "service.sqlite3", static_cast<int>(deadline.count())));
   } catch (const sql::SqlError& e) {
-    throw StoreError(std::string("service database: ") + e.what());
+    throw DatabaseError(DatabaseError::Code::Unavailable, std::string("service database: ") + e.what());
   }
 }
 
@@ -41,7 +42,9 @@ auto SqliteStore::with(Fn fn) {
   try {
     return fn(*c);
   } catch (const sql::SqlError& e) {
-    throw StoreError(std::string("service database: ") + e.what());
+    const bool busy = (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED;
+    throw DatabaseError(busy ? DatabaseError::Code::Busy : DatabaseError::Code::Failed,
+                        std::string("service database: ") + e.what());
   }
 }
 

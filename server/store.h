@@ -5,7 +5,7 @@
 // keys applied once, and the service's own secrets all live in the store, so a
 // server holds no state of its own and any number of them can share one store.
 // Threading: every call may come from any server thread at once; each backend
-// keeps a pool of connections. Failures of the database throw StoreError.
+// keeps a pool of connections. Failures of the database throw DatabaseError.
 
 #include <chrono>
 #include <optional>
@@ -20,9 +20,28 @@
 
 namespace cc::server {
 
-struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A failure of the service's database (the game's own save store has its
+// StoreError; this is another type). The code says what a caller may do.
+struct DatabaseError : std::runtime_error {
+  enum class Code {
+    Unavailable,  // the database cannot be reached or opened
+    Busy,         // every connection stayed busy, or a statement ran past the deadline: try again soon
+    Failed,       // the database refused the call
+  };
+  DatabaseError(Code c, const std::string& what) : std::runtime_error(what), code(c) {}
+  Code code;
 };
+inline std::string_view databaseErrorName(DatabaseError::Code code) {
+  switch (code) {
+    case DatabaseError::Code::Unavailable:
+      return "unavailable";
+    case DatabaseError::Code::Busy:
+      return "busy";
+    case DatabaseError::Code::Failed:
+      break;
+  }
+  return "failed";
+}
 
 // A device's own account at the service: found by a hash of its secret.
 struct DeviceAccount {
@@ -44,7 +63,8 @@ class Store {
   virtual DeviceAccount deviceAccount(const std::string& secretHash, const std::string& name) = 0;
 
   // The tree, with the rules of CloudTree; `onceKey` (may be empty) makes a
-  // retried write answer as the first one did and change nothing.
+  // retried write answer as the first one did and change nothing, and another
+  // write under the same key answer KeyReused (cloud_rules.h).
   virtual CloudResult set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) = 0;
   virtual Outcome<CloudValue> add(const CloudPath& path, const CloudValue& amount, std::string_view onceKey) = 0;
   virtual Snapshot read(const CloudPath& path) = 0;

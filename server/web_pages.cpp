@@ -81,6 +81,27 @@ CloudValue playerJson(const RankedPlayer& p) {
 
 }  // namespace
 
+std::string pageText(std::string_view text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 ? 4 : 1;
+    std::string_view one = text.substr(i, n);
+    const bool control =
+        c < 0x20 || c == 0x7f || (c == 0xC2 && one.size() == 2 && static_cast<unsigned char>(one[1]) <= 0x9F);
+    if (one.size() == n && isUtf8(one) && !control) {
+      out += one;
+      i += n;
+    } else {
+      out += kReplacement;
+      i += 1;
+    }
+  }
+  return out;
+}
+
 std::string escapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -24,6 +24,9 @@ struct NameSearch {
 };
 
 std::string escapeHtml(std::string_view text);
+// `text` fit for a page: bytes that are not UTF-8 and control characters each
+// become U+FFFD, so a page declared UTF-8 always is.
+std::string pageText(std::string_view text);
 std::string groupedNumber(int64_t n);               // 1234567 -> "1.234.567"
 std::string percentEncoded(std::string_view text);  // for a path segment or a query value
 

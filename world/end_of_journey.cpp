@@ -10,7 +10,13 @@
 
 namespace cc {
 
-void FineGioco::onStart() {
+void FineGioco::describe(Describe<FineGioco>& d) {
+  d.name("FineGioco").method("NuovoViaggio", &FineGioco::NuovoViaggio);
+}
+
+void FineGioco::onStart() { NuovoViaggio(); }
+
+void FineGioco::NuovoViaggio() {
   SaveStore& store = engine().service<SaveStore>();
   store.commitAll(newJourneyRoots(store));  // one folder sync for them all; a crash leaves each old or new
   scenes::goToMenu(engine());

@@ -16,8 +16,12 @@ class Text;
 
 class FineGioco : public Component {
  public:
-  void onStart() override;
-  static void describe(Describe<FineGioco>& d) { d.name("FineGioco"); }
+  void onStart() override;  // NuovoViaggio()
+  // Writes the new journey and returns to the menu. A failed write (a full disk)
+  // stops it there, on the end of the journey: calling it again, as the player
+  // asks again, tries again.
+  void NuovoViaggio();
+  static void describe(Describe<FineGioco>& d);
 };
 
 class Punteggi : public Component {

@@ -115,6 +115,13 @@ int main(int argc, char** argv) {
   if (postgres.empty() && !dataGiven)
     if (const char* env = std::getenv("CENTOCUBI_POSTGRES")) postgres = env;
 
+  // Blocked before any thread starts (the store's and the service's own
+  // inherit it), so only the waiter below takes them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     std::unique_ptr<cc::server::Store> store;
     if (!postgres.empty())
@@ -128,11 +135,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // SIGINT and SIGTERM stop the service cleanly: a thread waits for them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);

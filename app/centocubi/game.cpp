@@ -17,6 +17,7 @@
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "quiz/question_file.h"
 #include "scenes/build_list.h"
+#include "scenes/disk_full_notice.h"
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
@@ -159,6 +160,7 @@ void setupGame(Engine& engine, const GameOptions& options) {
   std::filesystem::create_directories(picker.folders[0], ec);  // where the player is told to put their files
   picker.playJourney = options.playOwnJourney;
   engine.scenes().add(kOwnQuestionsScene, [picker](Engine& e) { buildOwnQuestionsScene(e, picker); });
+  addDiskFullNotice(engine);  // over every scene, from the first
   engine.scenes().loadNow(0);
 }
 

@@ -82,7 +82,7 @@ Routine HeadlessPlayer::answerQuiz() {
         c->askingQuestion && c->currentQuestion >= 0 && c->questions && c->currentQuestion < int(c->questions->size());
     if (open) {
       const Question& q = *(*c->questions)[size_t(c->currentQuestion)];
-      if (timeOuts > 0) {  // leaves this one to the countdown
+      if (timeOuts > 0 && answersBeforeTimeOuts <= 0) {  // leaves this one to the countdown
         co_await Until([this] {
           const OrvGameController* now = controller();
           return !now || !now->askingQuestion;
@@ -106,6 +106,7 @@ Routine HeadlessPlayer::answerQuiz() {
       if (pool.empty()) continue;  // nothing left to tap: the countdown ends it
       int pick = pool[size_t(e.random().intBetween(0, int(pool.size()) - 1))];
       tapPath(e, answerSlotPath(pick));
+      --answersBeforeTimeOuts;
       co_await Seconds{0.2};
       continue;
     } else if (!c->askingQuestion && !c->isGameOver) {

@@ -16,9 +16,11 @@ class HeadlessPlayer : public Component {
   float rightAnswerChance = 0.7f;
   float thinkSeconds = 0.8f;  // before each tap
   float quitAfterEnd = 2.5f;
-  // How the next answers are given: by rightAnswerChance, or the first
-  // `timeOuts` questions left to the countdown, or every answer wrong.
+  // How the next answers are given: by rightAnswerChance, or `timeOuts`
+  // questions left to the countdown after `answersBeforeTimeOuts` answered,
+  // or every answer wrong.
   int timeOuts = 0;
+  int answersBeforeTimeOuts = 0;
   bool answerWrong = false;
 
   void onStart() override;

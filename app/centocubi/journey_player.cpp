@@ -17,6 +17,7 @@
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
+#include "world/disk_full_notice.h"
 #include "world/journey_repair.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -150,12 +151,13 @@ Routine JourneyPlayer::watchLevel(int block, bool continueLevel) {
   const std::string timer = quiz + "/TimerIcon/Text";
   const std::string picture = quiz + "/QuestionPanel/Image";
   const std::string play = quiz + "/QuestionPanel/ButtonPlaySound";
-  bool counting = false;
+  std::vector<int> counted;  // the countdown's seconds last seen; none while it is off
   int step = 0, right = 0;
   for (;;) {
     if (!inLevel(e)) co_return;  // left without an end card
-    const bool now = !textAt(e, timer).empty();
-    if (now && !counting) {
+    // A countdown that comes on, or starts again from more seconds, is a new question.
+    const std::vector<int> now = numbersIn(textAt(e, timer));
+    if (!now.empty() && (counted.empty() || now.front() > counted.front())) {
       ++t.asked;
       Node* img = e.find(picture);
       auto* image = img && img->activeInHierarchy() ? img->get<Image>() : nullptr;
@@ -164,7 +166,7 @@ Routine JourneyPlayer::watchLevel(int block, bool continueLevel) {
       auto* audio = source ? source->get<AudioSource>() : nullptr;
       if (visible(play) && audio && audio->clipActive()) ++t.sounds;
     }
-    counting = now;
+    counted = now;
     const std::vector<int> ladder = numbersIn(textAt(e, quiz + "/Progress"));
     if (ladder.size() == 4) {
       if (ladder[0] == step && ladder[2] > right) t.right += ladder[2] - right;
@@ -204,8 +206,13 @@ Routine JourneyPlayer::watchLevel(int block, bool continueLevel) {
 Routine JourneyPlayer::continueWithVideo() {
   Engine& e = engine();
   co_await Seconds{thinkSeconds};
+  e.log().info("Fine partita: Continua");
   tapPath(e, std::string(kGameOverCanvas) + "/ButtonContinue");
-  co_await Until([this] { return visible("AdOverlay/Chiudi") || !visible(kGameOverCanvas); });
+  const double asked = e.time().now();
+  co_await Until([this, &e, asked] {
+    return visible("AdOverlay/Chiudi") || !visible(kGameOverCanvas) || e.time().now() - asked > 30;
+  });
+  e.log().info("Continua: " + textAt(e, std::string(kGameOverCanvas) + "/ContinueMessage"));
   co_await Until([&e] {
     const std::vector<int> left = numbersIn(textAt(e, "AdOverlay/Conto"));
     return left.empty() || left.front() == 0;
@@ -223,6 +230,13 @@ Routine JourneyPlayer::journey() {
   int entered = 0;       // the block whose level was entered last
   const std::string guest = std::string(kSignInCanvas) + "/GiocaSenzaAccedere";
   for (;;) {
+    if (progressCannotBeSaved(e)) {
+      // Every block taken now would be lost: the journey stops instead of playing the same blocks again.
+      e.log().error(std::string("Viaggio: ") + kDiskFullText + "; il viaggio si ferma");
+      release();
+      e.quit();
+      co_return;
+    }
     if (inScene(e, scenes::kSignIn) && visible(guest)) {  // no account remembered: plays as a guest
       co_await Seconds{thinkSeconds};
       e.log().info("Accesso: Gioca senza accedere");
@@ -249,7 +263,7 @@ Routine JourneyPlayer::journey() {
       co_await Seconds{thinkSeconds};
       e.log().info("Fine del viaggio: Nuovo viaggio");
       tapPath(e, kEndOfJourneyButton);
-      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney); });
+      co_await Until([&e] { return !inScene(e, scenes::kEndOfJourney) || progressCannotBeSaved(e); });
       continue;
     }
     if (inScene(e, scenes::kWorld) && e.find(kBlocksRoot)) {
@@ -275,13 +289,17 @@ Routine JourneyPlayer::journey() {
       const int block = e.scenes().activeIndex() - scenes::kFirstLevel + 1;
       const LevelPlan p = plan ? plan(block, ++attempts_[size_t(std::clamp(block, 0, 100))]) : LevelPlan{};
       timeOuts = p.timeOuts;
+      answersBeforeTimeOuts = p.answersFirst;
       answerWrong = p.answerWrong;
       continueDone_ = false;
       startRoutine(watchLevel(block, p.takeContinue));
       co_await startRoutine(answerQuiz());
+      // The end card comes after its delay.
+      co_await Until([this, &e] { return !inLevel(e) || visible(kGameOverCanvas) || visible(kVictoryCanvas); });
       if (p.takeContinue && visible(std::string(kGameOverCanvas) + "/ButtonContinue")) {
         co_await startRoutine(continueWithVideo());
         co_await startRoutine(answerQuiz());
+        co_await Until([this, &e] { return !inLevel(e) || visible(kGameOverCanvas) || visible(kVictoryCanvas); });
       }
       co_await Seconds{thinkSeconds};
       for (const char* screen : {kGameOverCanvas, kVictoryCanvas})

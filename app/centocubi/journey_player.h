@@ -16,10 +16,11 @@
 
 namespace cc {
 
-// How the player means to play a level: let the first questions run out,
+// How the player means to play a level: let questions run out,
 // take "Continua" after a game over (the video watched to its end), or
 // answer wrong to lose it.
 struct LevelPlan {
+  int answersFirst = 0;  // answered before the time-outs
   int timeOuts = 0;
   bool takeContinue = false;
   bool answerWrong = false;

@@ -62,7 +62,7 @@ constexpr const char* kUsage =
     "  --demo             the scripted player plays in the window\n"
     "  --cloud URL        the online service that keeps the ranking (default: the IndirizzoCloud preference, else this "
     "device)\n"
-    "  --journey          the scripted player plays the whole journey (headless: a line per block taken)\n"
+    "  --journey          the scripted player plays the whole journey, with or without a window (a line per level)\n"
     "  --journey-blocks N a short journey: every block but the first N is taken first\n"
     "  --scene NAME       go to the scene NAME (for instance Mondo or Cubi) once the menu is up\n"
     "  --questions FILE   play a question file of your own (.xml, .gift, .txt Aiken, Moodle .xml) as a free quiz\n"
@@ -316,7 +316,9 @@ static int play(int argc, char** argv) {
   game.assetsDir = assets;
   o.desktop.assetsDir = game.assetsDir.string();
   game.cloudUrl = o.cloudUrl;
-  game.deviceSignIn = o.demo;  // the scripted player in the window has nobody to ask either
+  // --journey brings the scripted player into the window as it does without one.
+  const bool scripted = o.demo || o.journey;
+  game.deviceSignIn = scripted;  // the scripted player in the window has nobody to ask either
   const std::filesystem::path mainDataDir = o.desktop.engine.dataDir;
   const std::filesystem::path ownFile = o.questions.empty() ? o.questionsJourney : o.questions;
   // A scripted player finds its way from the menu as a player would: no scene to jump to.
@@ -324,15 +326,8 @@ static int play(int argc, char** argv) {
   if (!ownFile.empty() &&
       !playOwnFile(ownFile, !o.questionsJourney.empty(), mainDataDir, o.desktop.engine, game, ownScene) && o.headless)
     return 1;
-  if (o.scene.empty() && !o.headless && !o.demo) o.scene = ownScene;
-  // Esc goes back to the menu, and from the menu out of the game.
-  o.desktop.back = [](cc::Engine& e) {
-    int menu = e.scenes().indexOf(cc::kMenuScene);
-    if (menu < 0 || e.scenes().activeIndex() == menu)
-      e.quit();
-    else
-      e.scenes().load(menu);
-  };
+  if (o.scene.empty() && !o.headless && !scripted) o.scene = ownScene;
+  o.desktop.back = cc::goBack;
   // "Le tue domande" plays a file as a journey of its own: the window closes
   // this game and opens that journey's.
   std::filesystem::path nextJourney;
@@ -341,15 +336,18 @@ static int play(int argc, char** argv) {
     e.quit();
   };
   if (!o.headless) {
+    bool seeded = false;  // a short journey is written once, not again for the next journey's window
     for (;;) {
       int rc = cc::runDesktop(o.desktop, [&](cc::Engine& e) {
         e.provide(std::make_unique<cc::DataFolderLock>(*lock));
+        if (o.journeyBlocks > 0 && !seeded) cc::seedShortJourney(e, o.journeyBlocks);
+        seeded = true;
         cc::setupGame(e, game);
         startIn(e, o.scene);
         cc::Node& events = e.createNode("QuizEventLog");
         events.keepAcrossLoads();
         events.add<cc::QuizEventLog>();
-        if (o.demo && o.journey)
+        if (o.journey)
           events.add<cc::JourneyPlayer>();
         else if (o.demo)
           events.add<cc::HeadlessPlayer>();

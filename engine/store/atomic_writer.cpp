@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace cc {
 
@@ -51,6 +52,10 @@ std::string_view stepName(WriteStep step) {
       return "sync folder";
   }
   return "?";
+}
+
+bool isDiskFull(const std::error_code& error) {
+  return error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category());
 }
 
 std::string WriteResult::description() const {
@@ -151,8 +156,7 @@ WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
       if (auto e = disk_.write(fd, files[i].bytes)) return abandon(WriteStep::Write, e);
       disk_.startFlush(fd);
     }
-    for (int fd : fds)
-      if (auto e = disk_.sync(fd)) return abandon(WriteStep::Sync, e);
+    if (auto e = disk_.syncEach(fds)) return abandon(WriteStep::Sync, e);
     for (int fd : fds) disk_.close(fd);
   }
 
@@ -186,8 +190,10 @@ WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
     putBack();
     return {WriteStep::SyncFolder, e};
   }
-  for (const Pending& p : pending)
-    if (p.hadOld) disk_.remove(p.kept);
+  std::vector<std::filesystem::path> kept;
+  for (Pending& p : pending)
+    if (p.hadOld) kept.push_back(std::move(p.kept));
+  disk_.removeEach(kept);
   return {};
 }
 

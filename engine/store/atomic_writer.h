@@ -23,12 +23,17 @@ enum class WriteStep { None, CreateFolder, Open, Write, Sync, Rename, SyncFolder
 
 std::string_view stepName(WriteStep step);
 
+// ENOSPC or EDQUOT: nothing more can be written until space is freed.
+bool isDiskFull(const std::error_code& error);
+
 // The outcome of a replacement: which step failed (None: it worked) and why.
 struct WriteResult {
   WriteStep failed = WriteStep::None;
   std::error_code error;
   explicit operator bool() const { return failed == WriteStep::None; }
   std::string description() const;  // "sync: Input/output error"
+  // It failed because the disk (or the player's quota) is full.
+  bool diskFull() const { return failed != WriteStep::None && isDiskFull(error); }
 };
 
 // One file of a batch: its name in the writer's folder and its new bytes.

@@ -141,6 +141,7 @@ WriteResult Preferences::flush() {
   // Texts that are not UTF-8 are written with replacement characters rather than lost with the rest.
   std::string bytes = doc.dump(1, '\t', false, Json::error_handler_t::replace);
   WriteResult r = writer_.replace(file_.filename().string(), bytes);
+  lastFlush_ = r;
   if (r)
     changed_ = false;
   else

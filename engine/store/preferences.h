@@ -52,6 +52,8 @@ class Preferences {
   // Writes the store to its file when anything changed. A failure is logged as
   // an error and returned; the old file stays and the next flush tries again.
   WriteResult flush();
+  // The last flush that wrote failed because the disk is full; the next one that works clears it.
+  bool diskFull() const { return lastFlush_.diskFull(); }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -70,6 +72,7 @@ class Preferences {
   AtomicWriter writer_;
   std::map<std::string, Value, std::less<>> values_;
   bool changed_ = false;
+  WriteResult lastFlush_;
   bool writable_ = true;  // false when a corrupt file could not be moved out of the way
 };
 

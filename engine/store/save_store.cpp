@@ -62,10 +62,7 @@ bool fitsInt32(int64_t v) {
 StoreError::StoreError(Code code, std::error_code cause)
     : std::runtime_error(textOf(code)), code_(code), cause_(cause) {}
 
-bool StoreError::diskFull() const {
-  return code_ == Code::FailedToWrite &&
-         (cause_ == std::errc::no_space_on_device || cause_ == std::error_code(EDQUOT, std::generic_category()));
-}
+bool StoreError::diskFull() const { return code_ == Code::FailedToWrite && isDiskFull(cause_); }
 
 // ---- SaveRoot ----------------------------------------------------------------
 

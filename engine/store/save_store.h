@@ -142,6 +142,8 @@ class SaveStore {
   const std::filesystem::path& folder() const { return writer_.folder(); }
   // Why the last commit failed, for diagnostics ("ok" when it did not).
   const WriteResult& lastWrite() const { return lastWrite_; }
+  // The last commit failed because the disk is full; the next one that works clears it.
+  bool diskFull() const { return lastWrite_.diskFull(); }
 
  private:
   enum class Load { Absent, Loaded };

@@ -70,4 +70,19 @@ class FailingDisk : public Disk {
   std::vector<std::string> log_;
 };
 
+// A disk that is full while `full` holds: every write fails with "No space left
+// on device" after writing half of its bytes; everything else goes to the real disk.
+class FullDisk : public SystemDisk {
+ public:
+  bool full = true;
+  int writes = 0;  // the writes tried, full or not
+
+  std::error_code write(int fd, std::string_view bytes) override {
+    ++writes;
+    if (!full) return SystemDisk::write(fd, bytes);
+    SystemDisk::write(fd, bytes.substr(0, bytes.size() / 2));
+    return std::make_error_code(std::errc::no_space_on_device);
+  }
+};
+
 }  // namespace cc::testing

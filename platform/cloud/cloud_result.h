@@ -16,6 +16,7 @@ enum class CloudStatus {
   NotFound,           // an add on a value that is not there
   BadValue,           // a value the tree cannot hold, or an add on a value that is not a whole number
   BadPath,            // a key that is empty or holds one of / . # $ [ ] or a control character
+  KeyReused,          // a write's idempotency key was used before for another write (nothing applied)
   StorageFailed,      // the database refused or failed
   Offline,            // the online service cannot be reached (a write is kept and sent when it is back)
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <sodium.h>
+
 namespace cc {
 
 CloudResult writeAllowed(const std::optional<std::string>& userId, const CloudPath& path) {
@@ -36,7 +38,41 @@ Outcome<CloudValue> addedValue(const CloudPath& path, const CloudValue& stored, 
       return CloudResult::failure(CloudStatus::BadValue, "the sum at \"" + path.text() + "\" is beyond 32 bits");
     return CloudValue(static_cast<int32_t>(*v + a));
   }
-  return CloudValue(static_cast<double>(static_cast<float>(*v + amount.get<double>())));
+  // The 32-bit float the game writes, held to the range whole sums have: a sum
+  // that would round past it (or to infinity) is refused, not stored.
+  const double sum = static_cast<double>(static_cast<float>(*v + amount.get<double>()));
+  if (!(sum >= double(INT32_MIN) && sum < -double(INT32_MIN)))
+    return CloudResult::failure(CloudStatus::BadValue, "the sum at \"" + path.text() + "\" is beyond 32 bits");
+  return CloudValue(sum);
+}
+
+std::string writeDigest(std::string_view kind, const CloudPath& path, const CloudValue& value) {
+  static const bool ready = sodium_init() >= 0;
+  (void)ready;
+  const std::string request = std::string(kind) + "\n" + path.text() + "\n" + value.dump();
+  unsigned char hash[16];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(request.data()), request.size(), nullptr,
+                     0);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : hash) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+std::string keptAnswer(const std::string& digest, const CloudValue& answer) {
+  return CloudValue{{"digest", digest}, {"answer", answer}}.dump();
+}
+
+Outcome<CloudValue> answerOfKept(std::string_view kept, const std::string& digest) {
+  CloudValue k = parseCloudJson(kept);
+  if (!k.is_object() || !k.contains("digest")) return k.is_discarded() ? CloudValue() : k;  // kept before digests
+  if (k["digest"] != digest)
+    return CloudResult::failure(CloudStatus::KeyReused,
+                                "the idempotency key was used for another write: this one is not applied");
+  return k["answer"];
 }
 
 }  // namespace cc

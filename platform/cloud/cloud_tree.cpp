@@ -214,25 +214,29 @@ void CloudTree::insertLeaves(const std::string& record, const std::string& prefi
   for (auto& [rest, leaf] : leaves) insertLeaf(record, rest, leaf);
 }
 
-std::optional<CloudValue> CloudTree::appliedBefore(std::string_view onceKey) {
+std::optional<std::string> CloudTree::appliedBefore(std::string_view onceKey) {
   if (onceKey.empty()) return std::nullopt;
   auto s = db_.prepare("SELECT result FROM applied WHERE key = ?1");
   if (!s.bind(1, onceKey).step()) return std::nullopt;
-  return parseCloudJson(s.text(0));
+  return s.text(0);
 }
 
-void CloudTree::markApplied(std::string_view onceKey, const CloudValue& result) {
+void CloudTree::markApplied(std::string_view onceKey, const std::string& digest, const CloudValue& result) {
   if (onceKey.empty()) return;
-  db_.prepare("INSERT INTO applied(key, result) VALUES (?1, ?2)").bind(1, onceKey).bind(2, result.dump()).run();
+  db_.prepare("INSERT INTO applied(key, result) VALUES (?1, ?2)")
+      .bind(1, onceKey)
+      .bind(2, keptAnswer(digest, result))
+      .run();
 }
 
 CloudResult CloudTree::set(const CloudPath& path, const CloudValue& value, std::string_view onceKey) {
   if (auto problem = cloudSetProblem(path, value); !problem.ok()) return problem;
+  const std::string digest = onceKey.empty() ? std::string() : writeDigest("set", path, value);
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
-  if (appliedBefore(onceKey)) return {};
+  if (auto before = appliedBefore(onceKey)) return answerOfKept(*before, digest);
   removeAt(path);
   if (!isNothing(value)) insertLeaves(path.record(), path.rest(), value);
-  markApplied(onceKey, nullptr);
+  markApplied(onceKey, digest, nullptr);
   t.commit();
   return {};
 }
@@ -242,8 +246,9 @@ Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amou
   if (auto problem = addAmountProblem(amount); !problem.empty())
     return CloudResult::failure(CloudStatus::BadValue, problem);
 
+  const std::string digest = onceKey.empty() ? std::string() : writeDigest("add", path, amount);
   sql::Transaction t(db_, sql::Transaction::Kind::Write);
-  if (auto before = appliedBefore(onceKey)) return *before;
+  if (auto before = appliedBefore(onceKey)) return answerOfKept(*before, digest);
   CloudValue stored;
   {
     auto s = db_.prepare("SELECT kind, num, txt FROM tree WHERE record = ?1 AND rest = ?2");
@@ -259,7 +264,7 @@ Outcome<CloudValue> CloudTree::add(const CloudPath& path, const CloudValue& amou
   else
     u.bind(3, int64_t(kFloat)).bind(4, sum.value.get<double>());
   u.run();
-  markApplied(onceKey, sum.value);
+  markApplied(onceKey, digest, sum.value);
   t.commit();
   return sum;
 }

@@ -50,7 +50,8 @@ class CloudTree {
 
   // Replaces what is at `path` (not the root) with `value`; null removes it.
   // A non-empty `onceKey` already applied makes set() and add() change nothing
-  // and answer as the first time did, so a retried request never counts twice.
+  // and answer as the first time did, so a retried request never counts twice;
+  // a different request under that key gets KeyReused (cloud_rules.h).
   CloudResult set(const CloudPath& path, const CloudValue& value, std::string_view onceKey = {});
   // In one transaction: reads the leaf at `path`, takes its text form as a
   // 32-bit whole number v and stores v + amount, a whole number when amount
@@ -84,8 +85,8 @@ class CloudTree {
   void topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
                   std::vector<std::string>& withOthers);
   Snapshot topByOtherChild(const CloudPath& child, int64_t limit);
-  std::optional<CloudValue> appliedBefore(std::string_view onceKey);
-  void markApplied(std::string_view onceKey, const CloudValue& result);
+  std::optional<std::string> appliedBefore(std::string_view onceKey);
+  void markApplied(std::string_view onceKey, const std::string& digest, const CloudValue& result);
 
   sql::Database& db_;
 };

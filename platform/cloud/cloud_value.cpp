@@ -26,6 +26,8 @@ std::string_view cloudStatusName(CloudStatus status) {
       return "bad value";
     case CloudStatus::BadPath:
       return "bad path";
+    case CloudStatus::KeyReused:
+      return "key reused";
     case CloudStatus::StorageFailed:
       return "storage failed";
     case CloudStatus::Offline:
@@ -59,8 +61,6 @@ std::optional<int32_t> parseWhole32(std::string_view text) {
   return v;
 }
 
-namespace {
-
 bool isUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -77,11 +77,36 @@ bool isUtf8(std::string_view s) {
   return true;
 }
 
+namespace {
+
+// A control character a stored text may not hold: C0 (tab and line ends
+// aside), DEL, and C1 (U+0080 to U+009F, as UTF-8 "\xC2\x80" to "\xC2\x9F").
+bool holdsControl(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return true;
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
+// Numbers are the game's: within 32 signed bits, so each reads back as the same
+// number on every store and parses as the game reads punteggio and cubi.
+bool within32Bits(const CloudValue& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT32_MAX);
+  if (v.is_number_integer()) return v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+  const double d = v.get<double>();
+  return d >= double(INT32_MIN) && d < -double(INT32_MIN);
+}
+
 std::string problemAt(const CloudValue& value, int depth) {
   if (depth > kMaxCloudNesting) return "the value nests deeper than " + std::to_string(kMaxCloudNesting) + " levels";
   if (value.is_array()) return "lists cannot be stored";
   if (value.is_number_float() && !std::isfinite(value.get<double>())) return "the number is not finite";
+  if (value.is_number() && !within32Bits(value)) return "the number is beyond 32 bits";
   if (value.is_string() && !isUtf8(value.get_ref<const std::string&>())) return "the text is not UTF-8";
+  if (value.is_string() && holdsControl(value.get_ref<const std::string&>()))
+    return "the text holds a control character";
   if (value.is_object())
     for (auto& [key, child] : value.items()) {
       if (!CloudPath::validKey(key) || !isUtf8(key)) return "the key \"" + key + "\" is not valid";

@@ -26,6 +26,10 @@ std::string cloudText(const CloudValue& value);
 // A text that is exactly a 32-bit whole number (optional sign, digits, no blanks).
 std::optional<int32_t> parseWhole32(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code
+// points past U+10FFFF).
+bool isUtf8(std::string_view text);
+
 // Objects nested deeper than this are refused (checking a value walks it
 // recursively, and nothing the game stores nests more than a few levels).
 inline constexpr int kMaxCloudNesting = 64;
@@ -36,8 +40,10 @@ inline constexpr int kMaxCloudNesting = 64;
 // discarded value, never one the JSON library would copy and print by recursion.
 CloudValue parseCloudJson(std::string_view text);
 
-// Why a value cannot be stored (a list, a number that is not finite, a text or
-// key that is not UTF-8, a bad key, nesting past kMaxCloudNesting); empty when it can.
+// Why a value cannot be stored (a list, a number that is not finite or is beyond
+// 32 signed bits, a text or key that is not UTF-8, a text holding a control
+// character other than tab and line ends, a bad key, nesting past
+// kMaxCloudNesting); empty when it can.
 // `depth` is the level the value itself stands at (1: a record's own value).
 std::string cloudValueProblem(const CloudValue& value, int depth = 1);
 

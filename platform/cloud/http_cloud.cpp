@@ -16,7 +16,7 @@ namespace {
 CloudStatus statusNamed(const std::string& name) {
   for (auto s : {CloudStatus::Cancelled, CloudStatus::NotSignedIn, CloudStatus::PermissionDenied,
                  CloudStatus::InvalidCredential, CloudStatus::NotFound, CloudStatus::BadValue, CloudStatus::BadPath,
-                 CloudStatus::StorageFailed, CloudStatus::Offline})
+                 CloudStatus::KeyReused, CloudStatus::StorageFailed, CloudStatus::Offline})
     if (cloudStatusName(s) == name) return s;
   return CloudStatus::StorageFailed;
 }

@@ -42,7 +42,8 @@ sleep 1.5                   # the menu's first frames
 keys Down Left Down Return  # the settings screen, on music "−"
 keys Return                 # music 70%
 wait_for "Impostazioni: musica 70%"
-keys Escape Escape          # closes the screen, then leaves the game from the menu
+keys Escape Escape          # closes the screen, then asks whether to leave the game, on "No"
+keys Right Return           # "Esci"
 for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && { echo "Esc on the menu did not quit"; exit 1; }
 

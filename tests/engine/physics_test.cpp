@@ -131,6 +131,22 @@ TEST_F(PhysicsWorld, CollisionBeganOncePerContactStart) {
   EXPECT_EQ(onTable.count("began Cube"), 2u);
 }
 
+// After a body leaves the world, the contacts still held by others end with their events.
+TEST_F(PhysicsWorld, AContactEndsWithItsEventAfterAnotherBodyLeft) {
+  staticBox(e, "Table", {0, 0, 0}, {8, 1, 4});
+  Node& stays = dynamicBox(e, "Stays", {-2, 1.5f, 0});
+  auto& onStays = stays.add<EventRecorder>();
+  Node& leaves = dynamicBox(e, "Leaves", {2, 1.5f, 0});
+  game.seconds(2);  // both rest on the table
+  ASSERT_EQ(onStays.count("began Table"), 1u);
+  stays.get<RigidBody>()->setVelocity({0, 6, 0});
+  game.frames(1, 0.02);  // one step: still touching as it starts to rise
+  ASSERT_EQ(onStays.count("ended Table"), 0u);
+  leaves.setActive(false);  // the step after, in which the other leaves the table
+  game.frames(1, 0.02);
+  EXPECT_EQ(onStays.count("ended Table"), 1u);
+}
+
 TEST_F(PhysicsWorld, ATriggerReportsOneEnterPerEntryAndOneExit) {
   Node& zone = staticBox(e, "Zone", {0, 1, 0}, {2, 2, 2});
   zone.get<Collider>()->isTrigger = true;
@@ -239,6 +255,40 @@ TEST_F(PhysicsWorld, ThePointerOverAColliderThroughTheMainCamera) {
   pointAt({10, 10});
   EXPECT_EQ(rec.events,
             (std::vector<std::string>{"pointer entered", "pointer over", "pointer over", "pointer exited"}));
+}
+
+// Bodies whose nodes hang under another body's node fall as the same bodies
+// at the top of the tree do.
+TEST(PhysicsNesting, BodiesUnderAFallingBodyFallAsBodiesAtTheTopDo) {
+  auto run = [](bool nested) {
+    testing::TestGame game;
+    Engine& e = game.engine();
+    Node& parent = e.createNode("Parent");
+    parent.transform.position = {0, 20, 0};
+    std::vector<Node*> nodes;
+    auto child = [&](const char* name, glm::vec3 offset) {
+      Node& c = e.createNode(name, nested ? &parent : nullptr);
+      c.transform.position = nested ? offset : parent.transform.position + offset;
+      c.add<Collider>(Collider::box({1, 1, 1}));
+      auto& body = c.add<RigidBody>();
+      body.setVelocity({offset.x, 0, 0});
+      nodes.push_back(&c);
+    };
+    parent.add<Collider>(Collider::box({1, 1, 1}));
+    parent.add<RigidBody>();
+    nodes.push_back(&parent);
+    child("Left", {-3, 0, 0});
+    child("Right", {3, 0, 0});
+    game.seconds(1);  // falling, far apart, nothing touched
+    std::vector<glm::vec3> out;
+    for (Node* n : nodes) out.push_back(n->worldPosition());
+    return out;
+  };
+  const std::vector<glm::vec3> flat = run(false), nested = run(true);
+  ASSERT_EQ(flat.size(), nested.size());
+  EXPECT_LT(flat[0].y, 16.0f);  // it did fall
+  for (size_t i = 0; i < flat.size(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(nested[i][k], flat[i][k], 1e-3f) << "body " << i << " axis " << k;
 }
 
 // The same scene run twice from the start: positions match to the bit.

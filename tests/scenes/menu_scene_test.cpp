@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_navigation.h"
 #include "scenes/build_list.h"
 #include "world/journey_state.h"
 #include "world/keys.h"
@@ -114,8 +116,8 @@ TEST(MenuScene, GiocaLeadsTheWorkshopWaitsInExtraAndEveryPanelCloses) {
   ASSERT_NE(entries, nullptr);
   std::vector<std::string> names;
   for (size_t i = 0; i < entries->childCount(); ++i) names.push_back(entries->child(i).name());
-  EXPECT_EQ(names, (std::vector<std::string>{"ButtonStore", "ButtonCubi", "ButtonList", "ButtonClassificaVeloce",
-                                             "ButtonNuova"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ButtonStore", "ButtonCubi", "ButtonList", "ButtonTueDomande",
+                                             "ButtonClassificaVeloce", "ButtonNuova"}));
   // The panel grew to hold them all, "Chiudi" under the last one.
   const Rect last = entries->child(entries->childCount() - 1).get<UIRect>()->canvasRect();
   const Rect close = m.e.find(std::string(kExtraCanvas) + "/Finestra/ButtonChiudi")->get<UIRect>()->canvasRect();
@@ -133,4 +135,43 @@ TEST(MenuScene, GiocaLeadsTheWorkshopWaitsInExtraAndEveryPanelCloses) {
   EXPECT_EQ(m.e.find(kCreditsCanvas), nullptr);
   m.tap((menu + "ButtonCredits").c_str());  // and opens again
   EXPECT_NE(m.e.find(kCreditsCanvas), nullptr);
+}
+
+// Leaving the game is asked first, from "Esci" and from Escape; Escape closes
+// the panel on top before it asks, and "No" (or Escape again) stays.
+TEST(MenuScene, LeavingTheGameIsAskedFirstAndEscapeClosesThePanelOnTopBeforeItAsks) {
+  Menu m;
+  m.e.service<UINavigation>().back = [&m] { goBack(m.e); };
+  auto escape = [&m] {
+    m.e.service<Input>().queue().push(InputEvent::keyDown("escape"));
+    m.game.frames(1);
+    m.e.service<Input>().queue().push(InputEvent::keyUp("escape"));
+    m.game.frames(1);
+  };
+  auto shown = [&m](const char* root) {
+    Node* n = m.e.find(root);
+    return n && n->activeInHierarchy();
+  };
+  m.tap("MenuCanvas/ButtonQuit");
+  ASSERT_TRUE(shown(kExitCanvas));
+  EXPECT_EQ(m.e.find("UscitaCanvas/Finestra/Domanda")->get<Text>()->text, "Vuoi uscire dal gioco?");
+  m.tap(kExitNo);
+  EXPECT_FALSE(shown(kExitCanvas));
+  EXPECT_FALSE(m.e.quitRequested());
+
+  m.tap("MenuCanvas/ButtonCredits");
+  ASSERT_TRUE(shown(kCreditsCanvas));
+  escape();
+  EXPECT_FALSE(shown(kCreditsCanvas)) << "Escape closes the credits first";
+  EXPECT_FALSE(shown(kExitCanvas));
+  EXPECT_FALSE(m.e.quitRequested());
+  escape();
+  ASSERT_TRUE(shown(kExitCanvas)) << "then asks";
+  escape();
+  EXPECT_FALSE(shown(kExitCanvas)) << "Escape on the question stays";
+  EXPECT_FALSE(m.e.quitRequested());
+
+  m.tap("MenuCanvas/ButtonQuit");
+  m.tap(kExitYes);
+  EXPECT_TRUE(m.game.until([&] { return m.e.quitRequested(); }, 60));
 }

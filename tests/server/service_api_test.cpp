@@ -69,7 +69,7 @@ TEST_P(ServiceApi, WritesGoOnlyToTheCallersOwnRecord) {
   }
   auto record = api_->post("/v1/read", Json{{"path", a}}, sa);
   EXPECT_EQ(record.body["value"], (Json{{"nome", "Anna"}, {"punteggio", 40}, {"cubi", 0}}));
-  EXPECT_TRUE(api_->post("/v1/read", Json{{"path", b}}, sa).body["value"].is_null());
+  EXPECT_EQ(api_->post("/v1/read", Json{{"path", b}}, sa).status, 403);
 }
 
 TEST_P(ServiceApi, ForgedExpiredAndMisusedTokensAreRefused) {

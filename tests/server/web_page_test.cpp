@@ -219,6 +219,7 @@ TEST_P(WebPages, PagesAreKeptForASecond) {
   setRecord("b", {{"nome", "Bea"}, {"punteggio", 20}, {"cubi", 1}});
   server::Settings s;
   s.pageCacheSeconds = 1;
+  s.rankingRefresh = std::chrono::milliseconds(0);  // the store's own ranking: the write below is another server's
   start(s);
   auto first = get("/classifica");
   EXPECT_EQ(first->get_header_value("Cache-Control"), "public, max-age=1");

@@ -153,6 +153,37 @@ TEST(PreferencesFailure, AFailedFlushKeepsTheOldFileAndIsTriedAgain) {
   }
 }
 
+// A full disk is told apart from other failures, by both stores, until a write works.
+TEST(StoreFailure, AFullDiskIsSaidSoUntilAWriteWorks) {
+  for (std::errc error : {std::errc::no_space_on_device, std::errc::io_error}) {
+    const bool full = error == std::errc::no_space_on_device;
+    SCOPED_TRACE(full ? "full" : "other");
+    TempDir dir;
+    SaveStore store(dir.path() / "save", FailingDisk::on("write", error));
+    SaveRoot r = store.openForWriting("Blocco1");
+    r.writeInt("Presenza", 0);
+    try {
+      store.commit(r);
+      ADD_FAILURE() << "the commit worked";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.code(), StoreError::Code::FailedToWrite);
+      EXPECT_STREQ(e.what(), "Failed to write to file");
+      EXPECT_EQ(e.diskFull(), full);
+    }
+    EXPECT_EQ(store.diskFull(), full);
+    store.commit(r);  // the disk fails once
+    EXPECT_FALSE(store.diskFull());
+
+    Log log;
+    Preferences prefs(dir.path() / "preferences.json", log, FailingDisk::on("write", error));
+    prefs.setInt("Avvio", 6);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(prefs.diskFull(), full);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_FALSE(prefs.diskFull());
+  }
+}
+
 TEST(StoreStart, LeftoversOfInterruptedCommitsAreRemoved) {
   TempDir dir;
   const auto save = dir.path() / "save";

@@ -117,6 +117,16 @@ TEST(SaveStore, ReadsConvertAsTheGameExpects) {
        [](auto& s) { return readInt(s, "B", "Presenza"); }, "Deserialisation failed"},
       {"a hand-written float", plant("V", "{\"P\": 2.5e1}"), [](auto& s) { return readFloat(s, "V", "P"); },
        "float 25"},
+      {"a stored number beyond a float's range", plant("V", "{\"P\": 1e39}"),
+       [](auto& s) { return readFloat(s, "V", "P"); }, "Deserialisation failed"},
+      {"a stored integer past 32 bits reads as a float", plant("V", "{\"P\": 4294967296}"),
+       [](auto& s) { return readFloat(s, "V", "P"); }, "float 4.29497e+09"},
+  };
+  // The code a failure carries says what its text says.
+  const std::pair<StoreError::Code, std::string> codes[] = {
+      {StoreError::Code::RootDoesNotExist, "Root does not exist"},
+      {StoreError::Code::KeyDoesNotExist, "Key does not exists"},
+      {StoreError::Code::DeserialisationFailed, "Deserialisation failed"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +138,9 @@ TEST(SaveStore, ReadsConvertAsTheGameExpects) {
       got = c.read(store);
     } catch (const StoreError& e) {
       got = e.what();
+      for (const auto& [code, text] : codes)
+        if (text == got) EXPECT_EQ(e.code(), code);
+      EXPECT_FALSE(e.diskFull());
     }
     EXPECT_EQ(got, c.expected);
   }
