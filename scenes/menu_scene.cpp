@@ -354,6 +354,8 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   Node& store = addExtraEntry(e, "ButtonStore", "Valuta il gioco").node();
   loadsScene(addExtraEntry(e, "ButtonCubi", "Cubi").node(), kCubiSceneName);
   loadsScene(addExtraEntry(e, "ButtonList", "Elenco di prova").node(), o.listScene);
+  // The player's own question files.
+  loadsScene(addExtraEntry(e, "ButtonTueDomande", "Le tue domande").node(), scenes::kOwnQuestionsName);
   if (Node* quick = canvas.child("ButtonClassificaVeloce")) {
     quick->setParent(extras.find("Finestra/Voci"));
     quick->get<UIRect>()->sizeDelta.y = extraEntryHeight(k);

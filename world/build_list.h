@@ -32,6 +32,8 @@ inline constexpr const char* kEndOfJourneyName = "FineViaggio";
 // Scenes after the fixed ones: the free quiz and the list demo.
 inline constexpr const char* kFreeQuizName = "CS_Quiz";
 inline constexpr const char* kListDemoName = "ListaDemo";
+// "Le tue domande": the player's own question files, picked to play.
+inline constexpr const char* kOwnQuestionsName = "LeTueDomande";
 
 inline constexpr int kLevels = 100;
 // "Livello7" for block 7 (1 ... 100).

@@ -110,9 +110,20 @@ void readInterchange(InterchangeFormat format, const std::string& text, OwnQuest
 
 }  // namespace
 
-bool isQuestionFileName(const fs::path& file) {
-  const std::string name = file.filename().string();
-  return formatOfFile(name).has_value();
+bool looksLikeQuestionFile(const fs::path& file) {
+  const std::optional<InterchangeFormat> format = formatOfFile(file.filename().string());
+  if (!format) return false;
+  const FileContents text = readWholeFile(file, kMaxFileBytes);
+  if (!text) return false;
+  switch (*format) {
+    case InterchangeFormat::Moodle:
+      return isGameFormat(text.bytes) || text.bytes.find("<quiz") != std::string::npos;
+    case InterchangeFormat::Gift:
+      return true;
+    case InterchangeFormat::Aiken:
+      return text.bytes.find("ANSWER:") != std::string::npos || looksLikeGift(text.bytes);
+  }
+  return false;
 }
 
 OwnQuestions readOwnQuestions(const QuestionFileSettings& settings, const fs::path& file) {

@@ -30,7 +30,8 @@ OwnQuestions readOwnQuestions(const QuestionFileSettings& settings, const std::f
 // Writes the problems and the failure to the engine's log.
 void logOwnQuestions(Engine& e, const OwnQuestions& own);
 
-// Whether a file's name says it is a question file the game can read.
-bool isQuestionFileName(const std::filesystem::path& file);
+// Whether a file is named as a question file the game can read and its start
+// looks like one (a ".txt" is also any other text: notes, a README).
+bool looksLikeQuestionFile(const std::filesystem::path& file);
 
 }  // namespace cc

@@ -12,12 +12,13 @@
 
 #include "engine/engine.h"
 #include "quiz/records.h"
+#include "world/build_list.h"
 
 namespace cc {
 
-inline constexpr const char* kOwnQuestionsScene = "LeTueDomande";
+inline constexpr const char* kOwnQuestionsScene = scenes::kOwnQuestionsName;
 inline constexpr const char* kOwnQuestionsCanvas = "DomandeCanvas";
-inline constexpr size_t kOwnQuestionsShown = 6;  // files listed at once
+inline constexpr size_t kOwnQuestionsShown = 5;  // files listed at once, a page
 
 // The questions the player picked for the free quiz (an engine service): the
 // free quiz plays these while they are set.

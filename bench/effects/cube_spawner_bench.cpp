@@ -1,7 +1,7 @@
-// A spawner keeping 1,000 live cubes in a walled box: one engine physics step
-// (the spawner's step, placements to and from the bodies, the world's step,
-// contact events) against the physics library's own step of the same world.
-// StepRatio runs both, alternating, on one world in one run.
+// A spawner keeping 100 or 1,000 live cubes in a walled box: one engine
+// physics step (the spawner's step, placements to and from the bodies, the
+// world's step, contact events) against the physics library's own step of the
+// same world. StepRatio runs both, alternating, on one world in one run.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -20,7 +20,6 @@ using namespace cc;
 
 namespace {
 
-constexpr int kCubes = 1000;
 constexpr double kStep = 0.02;
 
 struct CubeBox {
@@ -28,7 +27,7 @@ struct CubeBox {
   Engine& e = game.engine();
   CubeSpawner* spawner = nullptr;
 
-  CubeBox() {
+  explicit CubeBox(int cubes) {
     auto wall = [&](const char* name, glm::vec3 at, glm::vec3 size) {
       Node& n = e.createNode(name);
       n.transform.position = at;
@@ -51,7 +50,7 @@ struct CubeBox {
     spawner = &holder.add<CubeSpawner>();
     spawner->cubeTemplate = templ;
     spawner->cubeDraw = area;
-    spawner->numberOfObjects = kCubes;
+    spawner->numberOfObjects = cubes;
     spawner->upForce = 6;
     spawner->sideForce = 3;
     game.frames(60, kStep);  // spawned and moving; many still in the air
@@ -81,27 +80,27 @@ struct CubeBox {
 };
 
 void EnginePhysicsStep(benchmark::State& state) {
-  CubeBox box;
+  CubeBox box(static_cast<int>(state.range(0)));
   uint64_t steps = 0;
   for (auto _ : state) steps += box.engineStep();
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
   state.counters["in_box"] = box.cubesInBox();
   state.counters["steps_per_iteration"] = double(steps) / double(state.iterations());
 }
-BENCHMARK(EnginePhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnginePhysicsStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BulletStepAlone(benchmark::State& state) {
-  CubeBox box;
+  CubeBox box(static_cast<int>(state.range(0)));
   for (auto _ : state) box.bulletStep();
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
   state.counters["in_box"] = box.cubesInBox();
 }
-BENCHMARK(BulletStepAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BulletStepAlone)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Both sides on one world, one after the other each iteration (the order
 // flips every iteration): the ratio of the engine's step time to the library's.
 void StepRatio(benchmark::State& state) {
-  CubeBox box;
+  CubeBox box(static_cast<int>(state.range(0)));
   using Clock = std::chrono::steady_clock;
   double engineSeconds = 0, bulletSeconds = 0;
   uint64_t engineSteps = 0, bulletSteps = 0;
@@ -131,6 +130,6 @@ void StepRatio(benchmark::State& state) {
   state.counters["cubes"] = double(box.spawner->cubeArray.size());
   state.counters["in_box"] = box.cubesInBox();
 }
-BENCHMARK(StepRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepRatio)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

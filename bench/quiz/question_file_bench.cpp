@@ -81,8 +81,8 @@ void BM_CharacterCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterCheck)->Unit(benchmark::kMillisecond);
 
-// Times `read` of the file into records. The records outlive the read in a
-// game; freeing them is not part of reading.
+// Times `read` of the file into records, and freeing them, as the bare parse
+// frees its document.
 template <class Read>
 void timeReads(benchmark::State& state, Read read) {
   const std::string& text = fileText();
@@ -91,9 +91,6 @@ void timeReads(benchmark::State& state, Read read) {
     auto r = read(text, settings);
     if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r);
-    state.PauseTiming();
-    r = {};
-    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
@@ -114,7 +111,8 @@ void BM_ReadThroughTheTree(benchmark::State& state) {
 BENCHMARK(BM_ReadThroughTheTree)->Unit(benchmark::kMillisecond);
 
 // Both sides of the reader's ratio in each iteration, one after the other:
-// reading into records, and the bare parse of the same text. Which goes first
+// reading into records and freeing them, and the bare parse of the same text
+// and freeing its document. Which goes first
 // alternates, as the memory one side frees is where the other's comes from.
 void BM_ReadAgainstParse(benchmark::State& state) {
   const std::string& text = fileText();
@@ -126,11 +124,15 @@ void BM_ReadAgainstParse(benchmark::State& state) {
   for (auto _ : state) {
     auto readOnce = [&] {
       auto t0 = Clock::now();
-      auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+      bool ok;
+      {
+        auto r = cc::readQuestionFile(text, nullptr, false, settings, {.answerSlots = 4});
+        ok = r && r.questions->size() == kQuestions;
+        benchmark::DoNotOptimize(r);
+      }  // the records freed inside the timing, as the parse frees its document
       readMs += ms(Clock::now() - t0);
-      if (!r || r.questions->size() != kQuestions) state.SkipWithError("read failed");
-      benchmark::DoNotOptimize(r);
-    };  // freeing the records is not part of reading
+      if (!ok) state.SkipWithError("read failed");
+    };
     auto parseOnce = [&] {
       auto t0 = Clock::now();
       {

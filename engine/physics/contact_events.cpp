@@ -45,23 +45,48 @@ Collision collisionFor(PhysicsBody& other, const glm::vec3& point, const glm::ve
   return c;
 }
 
+// The closest point of a manifold that counts as touching; -1 when none does.
+int touchingPoint(const btPersistentManifold& m) {
+  int best = -1;
+  for (int j = 0; j < m.getNumContacts(); ++j)
+    if (m.getContactPoint(j).getDistance() < kTouching &&
+        (best < 0 || m.getContactPoint(j).getDistance() < m.getContactPoint(best).getDistance()))
+      best = j;
+  return best;
+}
+
 }  // namespace
 
+bool Physics::Impl::sameTouchingAsLastStep() {
+  if (!lastTouchingKnown) return false;
+  const int count = dispatcher.getNumManifolds();
+  size_t k = 0;
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (touchingPoint(*m) < 0) continue;
+    if (k == lastTouching.size() || lastTouching[k].first != m->getBody0() || lastTouching[k].second != m->getBody1())
+      return false;
+    ++k;
+  }
+  return k == lastTouching.size();
+}
+
 void Physics::Impl::contactEvents() {
-  struct Found {
-    TouchingPair touch;
-    glm::vec3 point, normalOnB;
-  };
-  std::vector<Found> now;
-  int count = dispatcher.getNumManifolds();
+  // The world keeps its manifolds in a steady order: the very objects touching
+  // in the very order of the last step mean that nothing began or ended.
+  // (Objects are told apart by address: a removal, after which another could
+  // take the same address, forgets the last step's.)
+  if (sameTouchingAsLastStep()) return;
+  lastTouching.clear();
+  lastTouchingKnown = true;
+  std::vector<FoundContact>& now = found;
+  now.clear();
+  const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int best = -1;
-    for (int j = 0; j < m->getNumContacts(); ++j)
-      if (m->getContactPoint(j).getDistance() < kTouching &&
-          (best < 0 || m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()))
-        best = j;
+    const int best = touchingPoint(*m);
     if (best < 0) continue;
+    lastTouching.emplace_back(m->getBody0(), m->getBody1());
     PhysicsBody *a = bodyOf(m->getBody0()), *b = bodyOf(m->getBody1());
     if (!a || !b) continue;
     const btManifoldPoint& p = m->getContactPoint(best);
@@ -72,11 +97,12 @@ void Physics::Impl::contactEvents() {
     }
     now.push_back({{a->id, b->id, a, b, a->trigger || b->trigger}, gl(p.getPositionWorldOnB()), normal});
   }
-  std::sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.touch < y.touch; });
-  now.erase(
-      std::unique(now.begin(), now.end(),
-                  [](const Found& x, const Found& y) { return x.touch.a == y.touch.a && x.touch.b == y.touch.b; }),
-      now.end());
+  std::sort(now.begin(), now.end(), [](const FoundContact& x, const FoundContact& y) { return x.touch < y.touch; });
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const FoundContact& x, const FoundContact& y) {
+                          return x.touch.a == y.touch.a && x.touch.b == y.touch.b;
+                        }),
+            now.end());
 
   std::vector<Event> events;
   auto velocityOf = [](PhysicsBody* b) { return gl(b->body->getLinearVelocity()); };
@@ -87,14 +113,14 @@ void Physics::Impl::contactEvents() {
     events.push_back({kind, b->collider, a->collider, collisionFor(*a, point, -normalOnB, -rel)});
   };
   // Both lists are sorted: walk them together.
-  std::vector<TouchingPair> next;
-  next.reserve(now.size());
+  std::vector<TouchingPair>& next = nextTouches;
+  next.clear();
   size_t i = 0, j = 0;
   while (i < now.size() || j < touches.size()) {
     bool takeNew = j == touches.size() || (i < now.size() && now[i].touch < touches[j]);
     bool takeOld = i == now.size() || (j < touches.size() && touches[j] < now[i].touch);
     if (takeNew) {
-      const Found& f = now[i++];
+      const FoundContact& f = now[i++];
       both(f.touch.trigger ? Event::TriggerEntered : Event::CollisionBegan, f.touch.bodyA, f.touch.bodyB, f.point,
            f.normalOnB);
       next.push_back(f.touch);
@@ -106,7 +132,7 @@ void Physics::Impl::contactEvents() {
       ++j;
     }
   }
-  touches = std::move(next);
+  touches.swap(next);
 
   // Listeners may deactivate or destroy what they touch: every event checks its colliders are still there.
   for (Event& ev : events) {

@@ -60,6 +60,46 @@ std::unique_ptr<btCollisionShape> makeShape(PhysicsBody& b, const glm::vec3& sca
   return nullptr;
 }
 
+// The placement of the node that bodies hang from, worked out once for all
+// the bodies that share it: their nodes are placed relative to it. Asked for
+// another node, or after forget(), it is worked out anew.
+class ParentPlacement {
+ public:
+  const glm::mat4& world(const Node& parent) {
+    if (&parent != parent_) {
+      parent_ = &parent;
+      world_ = parent.worldMatrix();
+      haveInverse_ = false;
+    }
+    return world_;
+  }
+  // What Node::setWorldPosition and setWorldRotation do, with the parent's
+  // inverse placement kept for the next node under it.
+  void place(Node& n, const glm::vec3& position, const glm::quat& rotation) {
+    Node* parent = n.parent();
+    if (!parent) {
+      n.transform.rotation = rotation;
+      n.transform.position = position;
+      return;
+    }
+    world(*parent);
+    if (!haveInverse_) {
+      inverse_ = glm::inverse(world_);
+      inverseRotation_ = glm::inverse(parent->worldRotation());
+      haveInverse_ = true;
+    }
+    n.transform.rotation = inverseRotation_ * rotation;
+    n.transform.position = glm::vec3(inverse_ * glm::vec4(position, 1.0f));
+  }
+  void forget() { parent_ = nullptr; }
+
+ private:
+  const Node* parent_ = nullptr;
+  glm::mat4 world_{1.0f}, inverse_{1.0f};
+  glm::quat inverseRotation_{1, 0, 0, 0};
+  bool haveInverse_ = false;
+};
+
 }  // namespace
 
 bool Physics::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
@@ -96,10 +136,10 @@ btTransform Physics::Impl::placement(PhysicsBody& b, glm::vec3* scale) {
   return btTransform(bt(r), bt(glm::vec3(m[3]) + b.offset));
 }
 
-void Physics::Impl::markSynced(PhysicsBody& b) {
+void Physics::Impl::markSynced(PhysicsBody& b, const glm::mat4* parentWorld) {
   Node& n = b.collider->node();
   b.synced = n.transform;
-  if (n.parent()) b.parentWorld = n.parent()->worldMatrix();
+  if (n.parent()) b.parentWorld = parentWorld ? *parentWorld : n.parent()->worldMatrix();
 }
 
 void Physics::Impl::add(Collider& c) {
@@ -179,6 +219,7 @@ void Physics::Impl::remove(Collider& c) {
   world.removeRigidBody(b->body.get());
   // Its contacts end without events: the collider is no longer in the world to touch anything.
   std::erase_if(touches, [&](const TouchingPair& t) { return t.bodyA == b || t.bodyB == b; });
+  lastTouchingKnown = false;
   std::erase_if(bodies, [&](const std::unique_ptr<PhysicsBody>& p) { return p.get() == b; });
 }
 
@@ -187,12 +228,13 @@ void Physics::Impl::rebuild(Node& n) {
 }
 
 void Physics::Impl::pushPlacements() {
+  ParentPlacement parents;  // nothing moves here: what a parent's placement is stays so
   for (auto& owned : bodies) {
     PhysicsBody& b = *owned;
     Node& n = b.collider->node();
     const Transform& t = n.transform;
     bool moved = t.position != b.synced.position || t.rotation != b.synced.rotation || t.scale != b.synced.scale;
-    if (!moved && n.parent()) moved = n.parent()->worldMatrix() != b.parentWorld;
+    if (!moved && n.parent()) moved = parents.world(*n.parent()) != b.parentWorld;
     if (!moved) continue;
     glm::vec3 scale;
     btTransform where = placement(b, &scale);
@@ -204,11 +246,12 @@ void Physics::Impl::pushPlacements() {
     if (b.kind == BodyKind::Static || b.kind == BodyKind::Dynamic) b.body->setInterpolationWorldTransform(where);
     if (b.kind == BodyKind::Dynamic) b.body->activate(true);
     world.updateSingleAabb(b.body.get());
-    markSynced(b);
+    markSynced(b, n.parent() ? &parents.world(*n.parent()) : nullptr);
   }
 }
 
 void Physics::Impl::pullPlacements() {
+  ParentPlacement parents;
   for (auto& owned : bodies) {
     PhysicsBody& b = *owned;
     if (b.kind != BodyKind::Dynamic || !b.body->isActive()) continue;
@@ -216,10 +259,11 @@ void Physics::Impl::pullPlacements() {
     glm::quat r = gl(t.getRotation());
     Node& n = b.collider->node();
     glm::vec3 offset = r * (b.collider->center * b.builtScale);
-    n.setWorldRotation(r);
-    n.setWorldPosition(gl(t.getOrigin()) - offset);
+    parents.place(n, gl(t.getOrigin()) - offset, r);
     b.offset = offset;
-    markSynced(b);
+    markSynced(b, n.parent() ? &parents.world(*n.parent()) : nullptr);
+    // A node with children moves them too, and they may be the parents of later bodies.
+    if (n.childCount() != 0) parents.forget();
   }
 }
 

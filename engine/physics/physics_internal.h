@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -52,6 +53,12 @@ struct TouchingPair {
   friend bool operator<(const TouchingPair& x, const TouchingPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 };
 
+// A pair touching in this step, where they touch, and the normal on the second body.
+struct FoundContact {
+  TouchingPair touch;
+  glm::vec3 point, normalOnB;
+};
+
 inline PhysicsBody* bodyOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
 }
@@ -74,6 +81,12 @@ struct Physics::Impl {
 
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;  // in the order they entered
   std::vector<detail::TouchingPair> touches;                 // sorted
+  // Scratch of contactEvents(), kept so that a step makes no new arrays.
+  std::vector<detail::FoundContact> found;
+  std::vector<detail::TouchingPair> nextTouches;
+  // The objects of the touching manifolds of the last step, in the world's order.
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> lastTouching;
+  bool lastTouchingKnown = true;  // false after a removal, until the next step's contacts are read
   uint64_t nextId = 1;
   uint64_t steps = 0;
   Connection stepHook, frameHook;
@@ -89,10 +102,12 @@ struct Physics::Impl {
   void pullPlacements();
   std::vector<RayHit> rayCast(const Ray& ray, const RayQuery& query, bool all);
   void contactEvents();
+  bool sameTouchingAsLastStep();
   void pointerEvents();
   // Where the node puts its collider's shape, and the world scale.
   btTransform placement(detail::PhysicsBody& b, glm::vec3* scale);
-  void markSynced(detail::PhysicsBody& b);
+  // `parentWorld`: the parent's world placement when the caller has it at hand.
+  void markSynced(detail::PhysicsBody& b, const glm::mat4* parentWorld = nullptr);
 };
 
 }  // namespace cc

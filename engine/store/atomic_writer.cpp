@@ -156,8 +156,7 @@ WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
       if (auto e = disk_.write(fd, files[i].bytes)) return abandon(WriteStep::Write, e);
       disk_.startFlush(fd);
     }
-    for (int fd : fds)
-      if (auto e = disk_.sync(fd)) return abandon(WriteStep::Sync, e);
+    if (auto e = disk_.syncEach(fds)) return abandon(WriteStep::Sync, e);
     for (int fd : fds) disk_.close(fd);
   }
 
@@ -191,8 +190,10 @@ WriteResult AtomicWriter::replaceAll(std::span<const FileBytes> files) {
     putBack();
     return {WriteStep::SyncFolder, e};
   }
-  for (const Pending& p : pending)
-    if (p.hadOld) disk_.remove(p.kept);
+  std::vector<std::filesystem::path> kept;
+  for (Pending& p : pending)
+    if (p.hadOld) kept.push_back(std::move(p.kept));
+  disk_.removeEach(kept);
   return {};
 }
 

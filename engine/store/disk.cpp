@@ -2,13 +2,51 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace cc {
 
 namespace {
 std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// Calls work(i) for every i below count, on this thread and a few more when
+// there are enough of them to be worth a thread (and on this one alone when
+// no thread can be had).
+template <class Work>
+void onSeveralThreads(size_t count, Work work) {
+  constexpr size_t kPerThread = 16, kMostThreads = 8;
+  const size_t helpers = std::min(kMostThreads, count / kPerThread);
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(i);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  try {
+    while (threads.size() + 1 < helpers) threads.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer helpers: what they do not take, this thread does.
+  }
+  run();
+  for (auto& t : threads) t.join();
+}
 }  // namespace
+
+std::error_code Disk::syncEach(std::span<const int> fds) {
+  for (int fd : fds)
+    if (auto e = sync(fd)) return e;
+  return {};
+}
+
+void Disk::removeEach(std::span<const std::filesystem::path> paths) {
+  for (auto& p : paths) remove(p);
+}
 
 std::error_code SystemDisk::create(const std::filesystem::path& path, int& fd) {
   do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -36,6 +74,18 @@ std::error_code SystemDisk::sync(int fd) {
   return r < 0 ? lastError() : std::error_code{};
 }
 
+std::error_code SystemDisk::syncEach(std::span<const int> fds) {
+  std::mutex m;
+  std::error_code first;
+  onSeveralThreads(fds.size(), [&](size_t i) {
+    if (auto e = sync(fds[i])) {
+      std::lock_guard lock(m);
+      if (!first) first = e;
+    }
+  });
+  return first;
+}
+
 void SystemDisk::startFlush(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
 void SystemDisk::close(int fd) { ::close(fd); }
@@ -59,5 +109,9 @@ std::error_code SystemDisk::syncFolder(const std::filesystem::path& folder) {
 }
 
 void SystemDisk::remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+void SystemDisk::removeEach(std::span<const std::filesystem::path> paths) {
+  onSeveralThreads(paths.size(), [&](size_t i) { remove(paths[i]); });
+}
 
 }  // namespace cc

@@ -116,8 +116,8 @@ TEST(MenuScene, GiocaLeadsTheWorkshopWaitsInExtraAndEveryPanelCloses) {
   ASSERT_NE(entries, nullptr);
   std::vector<std::string> names;
   for (size_t i = 0; i < entries->childCount(); ++i) names.push_back(entries->child(i).name());
-  EXPECT_EQ(names, (std::vector<std::string>{"ButtonStore", "ButtonCubi", "ButtonList", "ButtonClassificaVeloce",
-                                             "ButtonNuova"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ButtonStore", "ButtonCubi", "ButtonList", "ButtonTueDomande",
+                                             "ButtonClassificaVeloce", "ButtonNuova"}));
   // The panel grew to hold them all, "Chiudi" under the last one.
   const Rect last = entries->child(entries->childCount() - 1).get<UIRect>()->canvasRect();
   const Rect close = m.e.find(std::string(kExtraCanvas) + "/Finestra/ButtonChiudi")->get<UIRect>()->canvasRect();
