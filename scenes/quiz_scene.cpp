@@ -20,6 +20,7 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
+#include "quiz/ui_text.h"
 #include "scenes/effect_sounds.h"
 #include "scenes/portrait.h"
 #include "scenes/quiz_look.h"
@@ -190,33 +191,94 @@ void interstitialGate(Engine& e, const std::string& unit, std::initializer_list<
       }
 }
 
-// Brings the start screen (and its wheel) back when a category was won before
-// the victory screen is armed: the controller then ends its run without a screen.
+// A category won before the victory screen is armed ends the run without a
+// screen: its results card comes (the category, its right answers, its
+// points), and its "Avanti" brings the start screen and its wheel back.
 class ReturnToStartScreen : public Component {
  public:
   Ref<OrvGameController> controller;
-  float wait = 1.5f;  // seconds of game time after the end of the run
+  Ref<Node> results;                  // the results card; none: the wheel comes back by itself
+  Ref<OrvCategorySelector> selector;  // names the category just played
+  float wait = 1.5f;                  // seconds of game time after the end of the run
   void onFrame() override {
-    if (!controller || !controller->startCanvas) return;
-    const bool shown = controller->startCanvas->activeSelf() || onScreen(controller->gameOverCanvas) ||
-                       onScreen(controller->victoryCanvas);
-    if (!controller->isGameOver || shown) {
+    OrvGameController* c = controller.get();
+    if (!c || !c->startCanvas) return;
+    if (c->startCanvas->activeSelf()) {  // before a category: what it adds is counted from here
+      shownBefore_ = c->questionsShown;
+      rightBefore_ = c->correctAnswers;
+      scoreBefore_ = c->currentPlayerValid() ? c->players[size_t(c->currentPlayer)].scoreCount : 0;
+    }
+    const bool shown =
+        c->startCanvas->activeSelf() || onScreen(c->gameOverCanvas) || onScreen(c->victoryCanvas) || onScreen(results);
+    if (!c->isGameOver || shown) {
       ended_ = 0;
       return;
     }
     ended_ += float(engine().time().delta());
-    if (ended_ >= wait) controller->startCanvas->setActive(true);
+    if (ended_ < wait) return;
+    if (Node* card = results.get()) {
+      showResults(*c, *card);
+      return;
+    }
+    c->startCanvas->setActive(true);
   }
   static void describe(Describe<ReturnToStartScreen>& d) {
     d.name("ReturnToStartScreen")
         .field("controller", &ReturnToStartScreen::controller)
+        .field("results", &ReturnToStartScreen::results)
+        .field("selector", &ReturnToStartScreen::selector)
         .field("wait", &ReturnToStartScreen::wait);
   }
 
  private:
   static bool onScreen(const Ref<Node>& n) { return n && n->activeInHierarchy(); }
+  void showResults(const OrvGameController& c, Node& card) {
+    const float score = c.currentPlayerValid() ? c.players[size_t(c.currentPlayer)].scoreCount : 0;
+    auto put = [&card](const char* path, const std::string& text) {
+      if (Node* n = card.find(path))
+        if (auto* t = n->get<Text>()) t->text = text;
+    };
+    std::string name;
+    if (const OrvCategorySelector* s = selector.get()) {
+      const int i = s->currentCategory - 1;  // the selector moves on as it starts a category
+      if (i >= 0 && size_t(i) < s->categories.size() && s->categories[size_t(i)])
+        name = s->categories[size_t(i)]->categoryName;
+    }
+    put("Categoria", name);
+    put("TextAnswers", "Risposte giuste: " + std::to_string(c.correctAnswers - rightBefore_) + " su " +
+                           std::to_string(c.questionsShown - shownBefore_));
+    put("TextScore",
+        "Punti: +" + quiz::numberText(score - scoreBefore_) + " (" + quiz::numberText(score) + " in tutto)");
+    card.setActive(true);
+    if (EventSystem* es = EventSystem::current(engine()))
+      if (Node* next = card.find("ButtonAvanti")) es->setSelected(next);
+  }
   float ended_ = 0;
+  int shownBefore_ = 0, rightBefore_ = 0;
+  float scoreBefore_ = 0;
 };
+
+// The card after a category of the free quiz: what it brought, and the way back to the wheel.
+Node& resultsCard(Engine& e, Node& start) {
+  Node& card = overlay(e, kResultsCanvas, 10);
+  dialog(e, card, "Panel", {1160, 760});
+  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 270}, {1000, 120}}, "Categoria completata!", style::kTextTitle, kInk)
+      .bold = true;
+  label(e, &card, "Categoria", {{0.5f, 0.5f}, {0, 160}, {1000, 80}}, "", style::kTextQuestion, style::kInkSoft);
+  label(e, &card, "TextAnswers", {{0.5f, 0.5f}, {0, 60}, {1000, 70}}, "", style::kTextBody, kInk);
+  label(e, &card, "TextScore", {{0.5f, 0.5f}, {0, -30}, {1000, 70}}, "", style::kTextBody, kInk).bold = true;
+  label(e, &card, "Nota", {{0.5f, 0.5f}, {0, -120}, {1000, 60}}, "I punti del quiz libero non vanno nel viaggio.",
+        style::kTextCaption, style::kInkSoft);
+  Button& next = button(e, &card, "ButtonAvanti", {{0.5f, 0.5f}, {0, -255}, {420, 110}}, "Avanti", kGold);
+  next.node().add<KeyShortcut>().keys = {"return", "pad a", "escape", "pad b"};
+  Ref<Node> cardRef(&card), startRef(&start);
+  next.addListener([cardRef, startRef] {
+    if (cardRef) cardRef->setActive(false);
+    if (startRef) startRef->setActive(true);
+  });
+  card.setActive(false);
+  return card;
+}
 
 glm::quat turned(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 glm::vec2 turned(glm::vec2 v, float degrees) { return glm::vec2(turned(degrees) * glm::vec3(v, 0)); }
@@ -714,7 +776,12 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
         if (startRef) startRef->setActive(false);
         if (selector) selector->StartGame();
       });
-      controllerNode.add<ReturnToStartScreen>().controller = &c;
+      auto& back = controllerNode.add<ReturnToStartScreen>();
+      back.controller = &c;
+      back.results = &resultsCard(e, start);
+      back.selector = selector;
+      // The free quiz is apart from the journey: its points do not go to the journey's total.
+      c.addsToJourneyTotal = false;
     } else {
       play.addListener([self, startRef] {
         if (startRef) startRef->setActive(false);
