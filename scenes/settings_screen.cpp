@@ -18,17 +18,17 @@ Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w,
 // shows the value and changes it.
 Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
               const char* more) {
-  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, style::kTextBody, kPaper,
+  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 84), caption, style::kTextBody, kPaper,
         TextAlign::MiddleRight);
   if (!more) {
-    Button& b = button(e, &screen, name, at(260, y, 420, 100), "", style::kSurface);
+    Button& b = button(e, &screen, name, at(260, y, 420, 84), "", style::kSurface);
     b.bindings.push_back(call(screen, less));
     return Ref<Node>(b.node().find("Text"));
   }
-  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 100, 100), "−", style::kSurface)
+  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 84, 84), "−", style::kSurface)
       .bindings.push_back(call(screen, less));
-  Text& value = label(e, &screen, name, at(260, y, 200, 100), "", style::kTextBody, kPaper);
-  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 100, 100), "+", style::kSurface)
+  Text& value = label(e, &screen, name, at(260, y, 200, 84), "", style::kTextBody, kPaper);
+  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 84, 84), "+", style::kSurface)
       .bindings.push_back(call(screen, more));
   return Ref<Node>(&value.node());
 }
@@ -39,29 +39,32 @@ Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
   screen.get<Image>()->color = kNight;  // the screen under it would only distract
-  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold =
+  label(e, &screen, "Title", {{0.5f, 0.87f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold =
       true;
   auto& s = screen.add<Impostazioni>();
-  s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
-  s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 150, "EffettiMeno", "EffettiPiu");
-  s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 30, "CambiaTesto", nullptr);
-  s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -90, "CambiaMovimento", nullptr);
-  button(e, &screen, "ButtonComandi", at(-230, -230, 420, 110), "Comandi", style::kSurface)
+  // Six rows a little under their height apart: the screen holds them and its two buttons.
+  s.musicLabel = row(e, screen, "Musica", "Musica", 275, "MusicaMeno", "MusicaPiu");
+  s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 180, "EffettiMeno", "EffettiPiu");
+  s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 85, "CambiaTesto", nullptr);
+  s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -10, "CambiaMovimento", nullptr);
+  s.mouseLabel = row(e, screen, "Mouse", "Sensibilità del mouse", -105, "CambiaMouse", nullptr);
+  s.invertLabel = row(e, screen, "InvertiY", "Inverti l'asse Y", -200, "CambiaInvertiY", nullptr);
+  button(e, &screen, "ButtonComandi", at(-230, -310, 420, 110), "Comandi", style::kSurface)
       .bindings.push_back(call(screen, "MostraComandi"));
-  Button& close = button(e, &screen, "ButtonChiudi", at(230, -230, 420, 110), "Chiudi", kGold);
+  Button& close = button(e, &screen, "ButtonChiudi", at(230, -310, 420, 110), "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));
   close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
   Node& controls =
-      label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, style::kTextCaption, kPaper)
+      label(e, &screen, "Comandi", {{0.5f, 0.1f}, {0, 0}, {1700, 140}}, kControlsText, style::kTextCaption, kPaper)
           .node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
 
   // In a portrait window: the rows further apart, a long name on two lines beside its controls.
   portraitCanvas(screen);
-  const char* rows[] = {"Musica", "Effetti", "Testo", "Movimento"};
-  for (int i = 0; i < 4; ++i) {
-    const float y = 360 - 160 * float(i);
+  const char* rows[] = {"Musica", "Effetti", "Testo", "Movimento", "Mouse", "InvertiY"};
+  for (int i = 0; i < 6; ++i) {
+    const float y = 420 - 150 * float(i);
     const std::string name = rows[i];
     portrait(screen, name + "Nome", at(-260, y, 480, 140));
     if (screen.child(name + "Meno")) {
@@ -72,8 +75,8 @@ Impostazioni& settingsScreen(Engine& e) {
       portrait(screen, name, at(260, y, 420, 100));
     }
   }
-  portrait(screen, "ButtonComandi", at(-230, -300, 420, 110));
-  portrait(screen, "ButtonChiudi", at(230, -300, 420, 110));
+  portrait(screen, "ButtonComandi", at(-230, -460, 420, 110));
+  portrait(screen, "ButtonChiudi", at(230, -460, 420, 110));
   portrait(controls, {{0.5f, 0.12f}, {0, 0}, {1000, 360}});
   screen.setActive(false);
   return s;
