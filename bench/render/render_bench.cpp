@@ -121,6 +121,7 @@ struct Bare {
   GLuint program = 0, shadowProgram = 0, instances = 0, shadowFbo = 0, shadowMap = 0, white = 0;
   GLuint keptFbo = 0, keptMap = 0;  // with static casters: their depth, drawn once
   std::map<const void*, GLuint> textures;
+  std::map<const char*, GLint> uniforms;  // by the address of the name's literal
   WorldDrawList list;
   glm::mat4 light{1.0f};
   int calls = 0;
@@ -320,7 +321,12 @@ struct Bare {
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(program);
-    auto at = [&](const char* n) { return glGetUniformLocation(program, n); };
+    // Looked up once, as a program that knows its shader would.
+    auto at = [&](const char* n) {
+      auto [it, fresh] = uniforms.try_emplace(n, -1);
+      if (fresh) it->second = glGetUniformLocation(program, n);
+      return it->second;
+    };
     glm::mat4 vp = list.projection * list.view;
     const RenderSettings& s = list.settings;
     glUniformMatrix4fv(at("viewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
