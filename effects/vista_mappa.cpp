@@ -30,6 +30,13 @@ void VistaMappa::onFrame() {
   Input& input = engine().service<Input>();
   if (input.keyDown(TastoMappa)) CambiaVista();
   if (input.keyDown(TastoClic)) CambiaComandi();
+  // Walking by clicks, a walking key takes the keys back at once: WASD never stops working.
+  if (clic_ && !mappa_)
+    for (const char* k : {"w", "a", "s", "d", "up", "down", "left", "right"})
+      if (input.keyDown(k)) {
+        CambiaComandi();
+        break;
+      }
 }
 
 void VistaMappa::onDisable() {

@@ -7,8 +7,8 @@
 // show, a taken block's label faded, and a primary click on the ground sends
 // the character there (its ClickToMoveRTS) while its keys rest. Its click key switches click-to-move on
 // the character: a primary click on the ground sends it there (its
-// ClickToMoveRTS) and its keys and pointer look rest until the key is pressed
-// again. Main thread only.
+// ClickToMoveRTS) and its pointer look rests until the key is pressed again,
+// or a walking key (WASD, the arrows) takes the keys back. Main thread only.
 
 #include <glm/glm.hpp>
 #include <string>

@@ -1,5 +1,7 @@
 #include "scenes/settings_screen.h"
 
+#include <algorithm>
+
 #include "content/impostazioni.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
@@ -14,23 +16,72 @@ using namespace build;
 
 Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w, h}}; }
 
+constexpr const char* kRows[] = {"Musica", "Effetti", "Testo", "Movimento", "Mouse", "InvertiY"};
+constexpr const char* kCaptions[] = {
+    "Musica",          "Effetti sonori", "Dimensione del testo", "Movimento ridotto", "Sensibilità del mouse",
+    "Inverti l'asse Y"};
+constexpr int kRowCount = int(std::size(kRows));
+constexpr float kControlsWidth = 440;  // "−" value "+", or the one button
+
 // A row: its name on the left, then either "−" value "+" or one button that
-// shows the value and changes it.
-Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
-              const char* more) {
-  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 84), caption, style::kTextBody, kPaper,
+// shows the value and changes it; placed by placeRows.
+Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, const char* less, const char* more) {
+  label(e, &screen, (std::string(name) + "Nome").c_str(), {}, caption, style::kTextBody, kPaper,
         TextAlign::MiddleRight);
   if (!more) {
-    Button& b = button(e, &screen, name, at(260, y, 420, 84), "", style::kSurface);
+    Button& b = button(e, &screen, name, {}, "", style::kSurface);
     b.bindings.push_back(call(screen, less));
     return Ref<Node>(b.node().find("Text"));
   }
-  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 84, 84), "−", style::kSurface)
+  button(e, &screen, (std::string(name) + "Meno").c_str(), {}, "−", style::kSurface)
       .bindings.push_back(call(screen, less));
-  Text& value = label(e, &screen, name, at(260, y, 200, 84), "", style::kTextBody, kPaper);
-  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 84, 84), "+", style::kSurface)
+  Text& value = label(e, &screen, name, {}, "", style::kTextBody, kPaper);
+  button(e, &screen, (std::string(name) + "Piu").c_str(), {}, "+", style::kSurface)
       .bindings.push_back(call(screen, more));
   return Ref<Node>(&value.node());
+}
+
+// Where the rows, the title and the two buttons go, for a screen `width` wide
+// and `height` tall, at text scale k: each name as wide as it needs (up to
+// what the controls leave), each row as tall as its name's lines; `put` gives
+// each node its place (landscape or portrait).
+template <class Put>
+void placeRows(float width, float height, float k, Put put) {
+  const float gap = style::kGap, m = style::kMargin;
+  float names = 0;
+  for (const char* c : kCaptions) names = std::max(names, textWidth(c, style::kTextBody, false, k) + 8);
+  names = std::min(names, width - 2 * m - gap - kControlsWidth);
+  const float left = -(names + gap + kControlsWidth) / 2;
+  const float titleH = textHeight(style::kTextTitle, k);
+  const float buttonH = std::max(110.0f, textHeight(style::kTextButton, k) + 24);
+  // Six rows: a little closer than the other gaps, so they and the buttons fit at every text size.
+  const float rowGap = gap / 2;
+  float rowsH = 0;
+  float heights[kRowCount];
+  for (int i = 0; i < kRowCount; ++i) {
+    heights[i] = std::max(90.0f, textHeight(kCaptions[i], style::kTextBody, false, k, names));
+    rowsH += heights[i] + rowGap;
+  }
+  float y = (titleH + gap + rowsH + (gap - rowGap) + buttonH) / 2;  // from the centre, the whole block centred
+  y = std::min(y, height / 2 - m);
+  put("Title", at(0, y - titleH / 2, width - 2 * m, titleH));
+  y -= titleH + gap;
+  for (int i = 0; i < kRowCount; ++i) {
+    const float mid = y - heights[i] / 2;
+    const std::string name = kRows[i];
+    put(name + "Nome", at(left + names / 2, mid, names, heights[i]));
+    const float c = left + names + gap;  // where the controls start
+    put(name + "Meno", at(c + 45, mid, 90, 90));
+    put(name + "Piu", at(c + kControlsWidth - 45, mid, 90, 90));
+    put(name, at(c + kControlsWidth / 2, mid, name == "Musica" || name == "Effetti" ? 200 : kControlsWidth, 90));
+    y -= heights[i] + rowGap;
+  }
+  y -= gap - rowGap;
+  const float half = std::min(420.0f, (width - 2 * m - gap) / 2);
+  put("ButtonComandi", at(-(half + gap) / 2, y - buttonH / 2, half, buttonH));
+  put("ButtonChiudi", at((half + gap) / 2, y - buttonH / 2, half, buttonH));
+  y -= buttonH + gap;
+  put("Comandi", {{0.5f, 0.5f}, {0, y}, {width - 2 * m, 200}, {0.5f, 1}});
 }
 
 }  // namespace
@@ -39,45 +90,35 @@ Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
   screen.get<Image>()->color = kNight;  // the screen under it would only distract
-  label(e, &screen, "Title", {{0.5f, 0.87f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold =
-      true;
+  label(e, &screen, "Title", {}, "Impostazioni", style::kTextTitle, kGold).bold = true;
   auto& s = screen.add<Impostazioni>();
-  // Six rows a little under their height apart: the screen holds them and its two buttons.
-  s.musicLabel = row(e, screen, "Musica", "Musica", 275, "MusicaMeno", "MusicaPiu");
-  s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 180, "EffettiMeno", "EffettiPiu");
-  s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 85, "CambiaTesto", nullptr);
-  s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -10, "CambiaMovimento", nullptr);
-  s.mouseLabel = row(e, screen, "Mouse", "Sensibilità del mouse", -105, "CambiaMouse", nullptr);
-  s.invertLabel = row(e, screen, "InvertiY", "Inverti l'asse Y", -200, "CambiaInvertiY", nullptr);
-  button(e, &screen, "ButtonComandi", at(-230, -310, 420, 110), "Comandi", style::kSurface)
-      .bindings.push_back(call(screen, "MostraComandi"));
-  Button& close = button(e, &screen, "ButtonChiudi", at(230, -310, 420, 110), "Chiudi", kGold);
+  s.musicLabel = row(e, screen, "Musica", kCaptions[0], "MusicaMeno", "MusicaPiu");
+  s.effectsLabel = row(e, screen, "Effetti", kCaptions[1], "EffettiMeno", "EffettiPiu");
+  s.textLabel = row(e, screen, "Testo", kCaptions[2], "CambiaTesto", nullptr);
+  s.motionLabel = row(e, screen, "Movimento", kCaptions[3], "CambiaMovimento", nullptr);
+  s.mouseLabel = row(e, screen, "Mouse", kCaptions[4], "CambiaMouse", nullptr);
+  s.invertLabel = row(e, screen, "InvertiY", kCaptions[5], "CambiaInvertiY", nullptr);
+  button(e, &screen, "ButtonComandi", {}, "Comandi", style::kSurface).bindings.push_back(call(screen, "MostraComandi"));
+  Button& close = button(e, &screen, "ButtonChiudi", {}, "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));
   close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& controls =
-      label(e, &screen, "Comandi", {{0.5f, 0.1f}, {0, 0}, {1700, 140}}, kControlsText, style::kTextCaption, kPaper)
-          .node();
+  Node& controls = label(e, &screen, "Comandi", {}, kControlsText, style::kTextCaption, kPaper).node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
 
-  // In a portrait window: the rows further apart, a long name on two lines beside its controls.
-  portraitCanvas(screen);
-  const char* rows[] = {"Musica", "Effetti", "Testo", "Movimento", "Mouse", "InvertiY"};
-  for (int i = 0; i < 6; ++i) {
-    const float y = 420 - 150 * float(i);
-    const std::string name = rows[i];
-    portrait(screen, name + "Nome", at(-260, y, 480, 140));
-    if (screen.child(name + "Meno")) {
-      portrait(screen, name + "Meno", at(80, y, 100, 100));
-      portrait(screen, name, at(250, y, 200, 100));
-      portrait(screen, name + "Piu", at(420, y, 100, 100));
-    } else {
-      portrait(screen, name, at(260, y, 420, 100));
+  // Laid out for the player's text size, on the landscape canvas and on the portrait one.
+  const float k = textScale(e);
+  placeRows(1920, 1080, k, [&](const std::string& name, const Place& p) {
+    if (Node* n = screen.child(name)) {
+      UIRect* r = n->get<UIRect>();
+      r->anchorMin = r->anchorMax = p.anchor;
+      r->pivot = p.pivot;
+      r->anchoredPosition = p.position;
+      r->sizeDelta = p.size;
     }
-  }
-  portrait(screen, "ButtonComandi", at(-230, -460, 420, 110));
-  portrait(screen, "ButtonChiudi", at(230, -460, 420, 110));
-  portrait(controls, {{0.5f, 0.12f}, {0, 0}, {1000, 360}});
+  });
+  portraitCanvas(screen);
+  placeRows(1080, 1920, k, [&](const std::string& name, const Place& p) { portrait(screen, name, p); });
   screen.setActive(false);
   return s;
 }

@@ -75,6 +75,33 @@ void blockEffects(Engine& e, Node& holder) {
   }
 }
 
+constexpr const char* kKeysHint = "M: mappa\nC: cammina con il clic";
+constexpr const char* kClickHint = "Cammini con il clic\nC o WASD: i tasti";
+
+// The world's key hint, saying which way of walking is on.
+class ModoComandi : public Component {
+ public:
+  Ref<VistaMappa> vista;
+  Ref<Text> testo;
+  void onFrame() override {
+    VistaMappa* v = vista.get();
+    Text* t = testo.get();
+    if (!v || !t) return;
+    const bool clic = v->clic();
+    if (clic == shown_) return;
+    shown_ = clic;
+    t->text = clic ? kClickHint : kKeysHint;
+    t->color = clic ? kInk : kPaper;
+    if (auto* chip = node().get<Image>()) chip->color = clic ? style::kAmber : style::kSurface;
+  }
+  static void describe(Describe<ModoComandi>& d) {
+    d.name("ModoComandi").field("vista", &ModoComandi::vista).field("testo", &ModoComandi::testo);
+  }
+
+ private:
+  bool shown_ = false;
+};
+
 // The map's labels: every block's number on a chip over its place, and the
 // character's own; shown with the map, a taken block's faded.
 void mapLabels(Engine& e, Node& canvas, VistaMappa& map) {
@@ -137,7 +164,11 @@ void views(Engine& e, Node& holder) {
     const float m = style::kMargin;
     Node& hint = uiNode(e, "Tasti", canvas, {{0, 1}, {m, -m - 180 - style::kGap}, {560, 130}, {0, 1}});
     card(hint, style::kSurface, style::kRadius, false);
-    label(e, &hint, "Testo", kStretch, "M: mappa\nC: cammina con il clic", style::kTextCaption, kPaper);
+    Text& keys = label(e, &hint, "Testo", kStretch, kKeysHint, style::kTextCaption, kPaper);
+    // While walking by clicks the chip turns amber and says how to walk and how to stop.
+    auto& mode = hint.add<ModoComandi>();
+    mode.vista = switcher;
+    mode.testo = keys;
   }
 }
 
