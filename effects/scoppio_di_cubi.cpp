@@ -1,7 +1,10 @@
 #include "effects/scoppio_di_cubi.h"
 
+#include <algorithm>
+
 #include "effects/cube_draw.h"
 #include "effects/cube_spawner.h"
+#include "engine/animation/animation.h"
 #include "engine/physics/collider.h"
 
 namespace cc {
@@ -31,9 +34,11 @@ Node* ScoppioDiCubi::Scoppia(glm::vec3 at) {
   auto& spawner = burst.add<CubeSpawner>();
   spawner.cubeTemplate = Cubi;
   spawner.cubeDraw = area;
-  spawner.numberOfObjects = float(Quanti);
-  spawner.upForce = Spinta;
-  spawner.sideForce = Lato;
+  // With less movement wished: a few cubes, thrown gently.
+  const bool calm = engine().service<MotionSettings>().reduced;
+  spawner.numberOfObjects = float(calm ? std::min(Quanti, 8) : Quanti);
+  spawner.upForce = calm ? Spinta * 0.45f : Spinta;
+  spawner.sideForce = calm ? Lato * 0.3f : Lato;
   startRoutine(ending(burst));
   return &burst;
 }

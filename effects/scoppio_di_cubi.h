@@ -2,7 +2,8 @@
 // ScoppioDiCubi: the celebration of a block taken. Scoppia(at) makes a
 // spawn area the size of a block at `at` and a CubeSpawner inside it that
 // launches `Quanti` copies of `Cubi` upwards at once; `Durata` seconds later
-// the burst and its cubes go. Several bursts may run together. Main thread only.
+// the burst and its cubes go; with less movement wished (MotionSettings) only
+// a few go up, gently. Several bursts may run together. Main thread only.
 //
 //   festa.add<ScoppioDiCubi>().Cubi = cubeTemplate;
 //   machine.transitions[i].actions.push_back(StateAction::send(festa, "Scoppia", blockPosition));

@@ -15,14 +15,18 @@ void ThirdPersonCamera::describe(Describe<ThirdPersonCamera>& d) {
       .field("tilt", &ThirdPersonCamera::tilt)
       .field("margin", &ThirdPersonCamera::margin)
       .field("nearest", &ThirdPersonCamera::nearest)
-      .field("ignoreTag", &ThirdPersonCamera::ignoreTag);
+      .field("ignoreTag", &ThirdPersonCamera::ignoreTag)
+      .field("feet", &ThirdPersonCamera::feet)
+      .field("lowest", &ThirdPersonCamera::lowest);
 }
 
 void ThirdPersonCamera::onLateFrame() {
   Node* p = pivot.get();
   if (!p) return;
   const glm::vec3 from = p->worldPosition();
-  const glm::vec3 wanted = glm::vec3(p->worldMatrix() * glm::vec4(offset, 1.0f));
+  glm::vec3 wanted = glm::vec3(p->worldMatrix() * glm::vec4(offset, 1.0f));
+  // Never under the knees: looking up lifts the place it wants rather than sinking it.
+  if (Node* f = feet.get()) wanted.y = std::max(wanted.y, f->worldPosition().y + lowest);
   const glm::vec3 toward = wanted - from;
   const float length = glm::length(toward);
   float distance = length;
@@ -36,8 +40,11 @@ void ThirdPersonCamera::onLateFrame() {
       break;
     }
   }
+  distance_ = distance;
   Node& camera = node();
-  camera.setWorldPosition(length > 1e-4f ? from + toward * (distance / length) : wanted);
+  glm::vec3 at = length > 1e-4f ? from + toward * (distance / length) : wanted;
+  if (Node* f = feet.get()) at.y = std::max(at.y, f->worldPosition().y + lowest);
+  camera.setWorldPosition(at);
   camera.setWorldRotation(p->worldRotation() * glm::angleAxis(glm::radians(-tilt), glm::vec3(1, 0, 0)));
 }
 

@@ -72,6 +72,7 @@ void OrvGameController::describe(Describe<OrvGameController>& d) {
       .field("showCorrectAnswer", &OrvGameController::showCorrectAnswer)
       .field("imageCloseupZoom", &OrvGameController::imageCloseupZoom)
       .field("mediaDownloadDeadline", &OrvGameController::mediaDownloadDeadline)
+      .field("addsToJourneyTotal", &OrvGameController::addsToJourneyTotal)
       .field("quizFollowup", &OrvGameController::quizFollowup)
       .field("quizFollowupImage", &OrvGameController::quizFollowupImage)
       .field("quizFollowupSound", &OrvGameController::quizFollowupSound)

@@ -59,6 +59,10 @@ class OrvGameController : public Component {
   bool showCorrectAnswer = true;
   float imageCloseupZoom = 0;
   float mediaDownloadDeadline = 15;  // seconds a question's picture or sound may take to download
+  // The run's points go to the journey's running total; off for a quiz apart
+  // from the journey (the free quiz). The online record and the scene's high
+  // score take them either way.
+  bool addsToJourneyTotal = true;
   std::string quizFollowup;
   Picture quizFollowupImage;
   SoundClip quizFollowupSound;
@@ -187,6 +191,7 @@ class OrvGameController : public Component {
   Node* progressTabFor(int count) const;
 
   void storeRunScore();
+  void keepHighScore(float score);
 
   bool setUp_ = false;                   // the set-up found every required object
   bool questionShown_ = false;           // the open question was shown and not yet judged closed

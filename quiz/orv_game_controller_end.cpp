@@ -69,11 +69,18 @@ float saturated(Log& log, const std::string& what, float value) {
 // points earned since its last end, and the online record counts one quiz.
 void OrvGameController::storeRunScore() {
   Engine& e = engine();
+  const float s = currentScore(*this);
+  const float added = continued_ ? s - scoreStored_ : s;
+  if (!addsToJourneyTotal) {  // the account's record counts every quiz it ended; the journey's total only its own
+    updateOnlineRecord(e, added, !continued_);
+    scoreStored_ = s;
+    continued_ = false;
+    keepHighScore(s);
+    return;
+  }
   SaveStore& store = e.service<SaveStore>();
   repairJourneyRoot(store, e.log(), keys::punteggioSalvato.root);
   const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
-  const float s = currentScore(*this);
-  const float added = continued_ ? s - scoreStored_ : s;
 
   updateOnlineRecord(e, added, !continued_);
 
@@ -82,12 +89,15 @@ void OrvGameController::storeRunScore() {
   store.commit(total);
   scoreStored_ = s;
   continued_ = false;
+  keepHighScore(s);
+}
 
-  if (s > highScore) {
-    highScore = saturated(e.log(), "the high score", s);
-    setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), highScore);
-    flushPrefs(e);
-  }
+void OrvGameController::keepHighScore(float s) {
+  if (s <= highScore) return;
+  Engine& e = engine();
+  highScore = saturated(e.log(), "the high score", s);
+  setPrefFloat(e, keys::highScoreKey(e.scenes().activeName()), highScore);
+  flushPrefs(e);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "scenes/level_scene.h"
 #include "scenes/list_demo.h"
 #include "scenes/menu_scene.h"
+#include "scenes/world_models.h"
 #include "scenes/world_scene.h"
 #include "world/build_list.h"
 
@@ -39,7 +40,14 @@ void registerBuildList(Engine& e, const BuildListOptions& o) {
                       buildMenuScene(en, m);
                     }),
               scenes::kMenu, scenes::kMenuName);
-  expectIndex(s.add(scenes::kWorldName, buildWorldScene), scenes::kWorld, scenes::kWorldName);
+  expectIndex(s.add(scenes::kWorldName,
+                    [assets = o.assetsDir](Engine& en) {
+                      // The world's models from the build list's assets, read once.
+                      if (!assets.empty() && !en.findService<WorldModels>())
+                        en.provide(std::make_unique<WorldModels>(en, assets));
+                      buildWorldScene(en);
+                    }),
+              scenes::kWorld, scenes::kWorldName);
   expectIndex(s.add(scenes::kResetName, buildResetScene), scenes::kReset, scenes::kResetName);
   expectIndex(s.add(scenes::kRankingName, o.ranking ? o.ranking : SceneBuilder(buildRankingPlaceholder)),
               scenes::kRanking, scenes::kRankingName);

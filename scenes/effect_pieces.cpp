@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "scenes/style.h"
 
 namespace cc::build {
 
@@ -73,46 +74,55 @@ PointerPictures pointerPictures() {
   return p;
 }
 
+// A flat ring lying on the ground, facing up.
+Mesh ring(float inner, float outer, int segments = 40) {
+  std::vector<glm::vec3> p, n;
+  std::vector<uint32_t> idx;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 6.2831853f * float(s) / float(segments);
+    const glm::vec3 d{std::cos(a), 0, std::sin(a)};
+    p.push_back(d * inner);
+    p.push_back(d * outer);
+    n.push_back({0, 1, 0});
+    n.push_back({0, 1, 0});
+  }
+  for (int s = 0; s < segments; ++s) {
+    const uint32_t k = uint32_t(2 * s);
+    idx.insert(idx.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
+  }
+  return meshes::fromTriangles("Anello", std::move(p), std::move(idx), std::move(n));
+}
+
 Node& clickFlipbook(Engine& e, Node* parent) {
-  const Mesh tip = meshes::box({0.42f, 0.42f, 0.42f});
-  const Mesh shaft = meshes::box({0.14f, 0.6f, 0.14f});
-  const Mesh disc = meshes::sphere(0.5f, 20);
+  const Mesh band = ring(0.42f, 0.5f);
   Node& root = e.createNode("FrecciaClic", parent);
   auto& book = root.add<ArrowAnimation>();
-  book.frameSpeed = 4;
-  auto gold = makeMaterial({1.0f, 0.78f, 0.18f, 1});
-  gold->specular = 0.6f;
-  // A cube standing on a corner: its lowest corner is the arrow's tip.
-  const glm::quat onCorner = glm::angleAxis(std::atan(std::sqrt(0.5f)), glm::vec3(0, 0, 1)) *
-                             glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
-  for (int i = 0; i < 5; ++i) {
+  book.frameSpeed = 5;
+  // A ring on the ground that swells and settles, fading as it goes.
+  const float sizes[] = {0.7f, 1.1f, 1.5f, 1.3f, 1.15f, 1.25f};
+  const Color c = style::kWorldMarker;
+  for (size_t i = 0; i < std::size(sizes); ++i) {
     Node& frame = e.createNode("Fotogramma" + std::to_string(i + 1), &root);
-    frame.transform.position = {0, 1.6f - 0.3f * float(i), 0};
-    Node& head = e.createNode("Punta", &frame);
-    head.transform.position = {0, 0.3f, 0};
-    head.transform.rotation = onCorner;
-    head.add<MeshRenderer>(tip, gold).castShadows = false;
-    Node& body = e.createNode("Asta", &frame);
-    body.transform.position = {0, 0.85f, 0};
-    body.add<MeshRenderer>(shaft, gold).castShadows = false;
+    frame.transform.position = {0, 0.06f, 0};
+    frame.transform.scale = {sizes[i], 1, sizes[i]};
+    const float fade = 1.0f - 0.12f * float(i);
+    frame.add<MeshRenderer>(band, glow({c.r, c.g, c.b, fade})).castShadows = false;
     book.frames.emplace_back(frame);
   }
-  Node& circle = e.createNode("Anello", &root);
-  circle.transform.position = {0, 0.03f, 0};
-  circle.transform.scale = {1.6f, 0.04f, 1.6f};
-  circle.add<MeshRenderer>(disc, glow({1.0f, 0.93f, 0.55f, 1})).castShadows = false;
+  Node& circle = e.createNode("Anello", &root);  // where the click landed, for the first frames
+  circle.transform.position = {0, 0.05f, 0};
+  circle.transform.scale = {0.5f, 0.02f, 0.5f};
+  circle.add<MeshRenderer>(meshes::sphere(0.5f, 20), glow(c)).castShadows = false;
   book.circle = circle;
   root.setActive(false);
   return root;
 }
 
 Node& holdMarker(Engine& e, Node* parent) {
-  const Mesh disc = meshes::sphere(0.5f, 20);
   Node& n = e.createNode("SegnoTenuto", parent);
   Node& shape = e.createNode("Disco", &n);
-  shape.transform.position = {0, 0.04f, 0};
-  shape.transform.scale = {1.1f, 0.05f, 1.1f};
-  shape.add<MeshRenderer>(disc, glow({0.35f, 0.85f, 1.0f, 1})).castShadows = false;
+  shape.transform.position = {0, 0.05f, 0};
+  shape.add<MeshRenderer>(ring(0.45f, 0.6f), glow({0.35f, 0.85f, 1.0f, 1})).castShadows = false;
   n.setActive(false);
   return n;
 }

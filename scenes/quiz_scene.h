@@ -37,8 +37,9 @@ struct QuizSceneOptions {
   std::function<void(OrvDynamicXML&)> fetcher;
   // Categories on a wheel of the start screen (needs startScreen): the start
   // button plays the wheel's category; the victory screen is armed after
-  // `categoriesToVictory` of them, and each category won before that brings the
-  // wheel back.
+  // `categoriesToVictory` of them, and each category won before that shows its
+  // results card, whose "Avanti" brings the wheel back. A quiz of categories
+  // is apart from the journey: its points do not go to the journey's total.
   std::vector<QuizCategory> categories;
   int categoriesToVictory = 3;
   bool randomizeCategories = true;
@@ -66,5 +67,8 @@ inline constexpr const char* kPauseButton = "QuizCanvas/ButtonPause";
 inline constexpr const char* kPauseCanvas = "PauseCanvas";
 inline constexpr const char* kConfirmExitCanvas = "ConfirmExit";
 inline constexpr const char* kStartButton = "StartCanvas/ButtonStart";
+// The card after each category of a quiz with categories, and its way back to the wheel.
+inline constexpr const char* kResultsCanvas = "CanvasRisultati";
+inline constexpr const char* kResultsNext = "CanvasRisultati/ButtonAvanti";
 
 }  // namespace cc

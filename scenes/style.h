@@ -76,7 +76,7 @@ inline constexpr Color kWorldSkyTop = rgb(0x5C9DE0);
 inline constexpr Color kWorldSkyHorizon = rgb(0xCDE4F2);  // also the fog
 inline constexpr Color kWorldHills = rgb(0x8DBE8A);       // far hills, before the fog
 inline constexpr Color kWorldSun = rgb(0xFFF3C4);
-inline constexpr Color kWorldMarker = rgb(0xFFF8EC);  // the click marker's ring
+inline constexpr Color kWorldMarker = rgb(0xFFD54F);  // the click marker's ring
 
 // ---- type (canvas units) ----
 inline constexpr float kTextCaption = 44;  // the smallest text: 16.5 px at 720 px wide

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <random>
 
+#include "effects/anima_personaggio.h"
+#include "effects/galleggia.h"
 #include "effects/sc_tps_controller.h"
 #include "effects/third_person_camera.h"
-#include "effects/world_label.h"
 #include "engine/physics/capsule_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/gltf_instance.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -19,6 +22,8 @@
 #include "scenes/portrait.h"
 #include "scenes/ui_build.h"
 #include "scenes/world_effects.h"
+#include "scenes/world_land.h"
+#include "scenes/world_models.h"
 #include "world/block_prompt.h"
 #include "world/block_triggers.h"
 #include "world/block_world.h"
@@ -40,107 +45,162 @@ constexpr float kFirstZ = -10.0f;
 constexpr float kBlockSize = 1.4f;
 constexpr float kTriggerSize = 2.6f;
 
-// Ten colours, one for each ten blocks: the way through the journey shows.
-const Color kTens[] = {{0.91f, 0.30f, 0.24f, 1}, {0.95f, 0.61f, 0.07f, 1}, {0.96f, 0.82f, 0.25f, 1},
-                       {0.55f, 0.76f, 0.29f, 1}, {0.15f, 0.68f, 0.38f, 1}, {0.10f, 0.74f, 0.61f, 1},
-                       {0.20f, 0.60f, 0.86f, 1}, {0.36f, 0.42f, 0.80f, 1}, {0.61f, 0.35f, 0.71f, 1},
-                       {0.91f, 0.40f, 0.62f, 1}};
-
+// What the world is drawn with: the models read from the assets, and meshes
+// made in code where a model could not be read.
 struct Look {
-  Material grass = makeMaterial({0.42f, 0.68f, 0.33f, 1});
-  Material road = makeMaterial({0.86f, 0.78f, 0.60f, 1});
-  Material stone = makeMaterial({0.62f, 0.60f, 0.57f, 1});
-  Material bark = makeMaterial({0.45f, 0.31f, 0.20f, 1});
-  Material leaves = makeMaterial({0.20f, 0.52f, 0.25f, 1});
-  Material body = makeMaterial({0.95f, 0.95f, 0.97f, 1});
-  Material cap = makeMaterial({0.85f, 0.20f, 0.20f, 1});
-  std::vector<Material> tens;
-  Mesh block = meshes::roundedBox({kBlockSize, kBlockSize, kBlockSize}, 0.18f);
-  Mesh cube = meshes::box();
-  Mesh trunk = meshes::capsule(0.25f, 2.2f, 10);
-  Mesh crown = meshes::sphere(1.2f, 14);
-  Look() {
-    for (const Color& c : kTens) tens.push_back(makeMaterial(c));
+  const WorldModels& models;
+  WorldModels::Part block, hedge, fence;
+  std::vector<WorldModels::Part> tree, pine, rock, stone;
+  Mesh digits[10];
+  Material digitInk;
+  Mesh box = meshes::box();
+  explicit Look(Engine& e) : models(e.service<WorldModels>()) {
+    block = WorldModels::part(models.block, "Cubo");
+    if (!block)
+      block = {meshes::roundedBox({kBlockSize, kBlockSize, kBlockSize}, 0.2f), makeMaterial(style::kWorldGold)};
+    for (int d = 0; d < 10; ++d)
+      if (auto p = WorldModels::part(models.block, "Cifra" + std::to_string(d))) {
+        digits[d] = p.mesh;
+        digitInk = p.material;
+      }
+    auto many = [](std::vector<WorldModels::Part> parts, Mesh mesh, Color c) {
+      if (parts.empty()) parts.push_back({std::move(mesh), makeMaterial(c)});
+      return parts;
+    };
+    tree = many(WorldModels::parts(models.trees, "Albero"), meshes::sphere(1.2f, 14), style::kWorldLeaves);
+    pine = many(WorldModels::parts(models.trees, "Pino"), meshes::capsule(0.9f, 4.0f, 10), style::kWorldPine);
+    rock = many(WorldModels::parts(models.rocks, "Roccia"), meshes::sphere(0.7f, 8), style::kWorldRock);
+    stone = many(WorldModels::parts(models.rocks, "Sasso"), meshes::sphere(0.35f, 8), style::kWorldRock);
+    hedge = WorldModels::part(models.hedge, "Siepe");
+    if (!hedge) hedge = {meshes::roundedBox({2.0f, 1.1f, 0.9f}, 0.3f), makeMaterial(style::kWorldHedge)};
+    fence = WorldModels::part(models.fence, "Staccionata");
+    if (!fence) fence = {meshes::box({2.0f, 0.1f, 0.1f}), makeMaterial(style::kWorldWood)};
   }
 };
 
-Node& solid(Engine& e, const char* name, Node* parent, const Mesh& mesh, const Material& m, glm::vec3 at,
-            glm::vec3 scale) {
-  Node& n = e.createNode(name, parent);
-  n.transform.position = at;
-  n.transform.scale = scale;
-  n.add<MeshRenderer>(mesh, m);
-  n.add<Collider>(Collider::box({1, 1, 1}));
-  return n;
-}
-
-void ground(Engine& e, const Look& look) {
-  Node& meadow = e.createNode("Prato");
-  meadow.add<MeshRenderer>(meshes::plane({260, 260}), look.grass).castShadows = false;
-  meadow.add<Collider>(Collider::plane());
-  meadow.transform.position = {30, 0, -60};
-
-  // The road: a strip under every row and a bend joining each row to the next.
-  Node& road = e.createNode("Strada");
-  for (int row = 0; row < keys::lastBlock / kPerRow; ++row) {
-    const float z = kFirstZ - float(row) * kAcross;
-    Node& strip = e.createNode("Tratto" + std::to_string(row + 1), &road);
-    strip.add<MeshRenderer>(look.cube, look.road).castShadows = false;
-    strip.transform.position = {kAlong * (kPerRow - 1) / 2, 0.01f, z};
-    strip.transform.scale = {kAlong * (kPerRow - 1) + 3.0f, 0.02f, 3.0f};
-    const bool eastEnd = row % 2 == 0;
-    if (row + 1 < keys::lastBlock / kPerRow) {
-      Node& bend = e.createNode("Curva" + std::to_string(row + 1), &road);
-      bend.add<MeshRenderer>(look.cube, look.road).castShadows = false;
-      bend.transform.position = {eastEnd ? kAlong * (kPerRow - 1) : 0.0f, 0.01f, z - kAcross / 2};
-      bend.transform.scale = {3.0f, 0.02f, kAcross};
-    }
+// Every part of a model at one node, static: drawn once into the kept shadow map.
+void drawParts(Node& n, const std::vector<WorldModels::Part>& parts, bool shadows = true) {
+  Engine& e = n.engine();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    Node& holder = i == 0 ? n : e.createNode("~" + std::to_string(i + 1), &n);
+    auto& r = holder.add<MeshRenderer>();
+    r.isStatic = true;
+    r.castShadows = shadows;
+    r.mesh = parts[i].mesh;
+    r.material = parts[i].material;
   }
-  // The way from the start to block 1.
-  Node& start = e.createNode("Partenza", &road);
-  start.add<MeshRenderer>(look.cube, look.road).castShadows = false;
-  start.transform.position = {0, 0.01f, kFirstZ / 2 + 1};
-  start.transform.scale = {3.0f, 0.02f, -kFirstZ + 2};
 }
 
-// Stone walls between the rows, open at each bend, and trees beyond them.
+// The meadow: hills away from the path and the path drawn on it; the ground
+// the character walks and the pointer clicks on.
+void ground(Engine& e) {
+  Node& meadow = e.createNode("Prato");
+  Material grass = makeMaterial(Color::white(), land::groundPicture());
+  grass->specular = 0.04f;
+  auto& r = meadow.add<MeshRenderer>();
+  r.isStatic = true;
+  r.castShadows = false;
+  r.mesh = land::groundMesh();
+  r.material = grass;
+  meadow.add<Collider>(Collider::triangles(r.mesh));
+}
+
+glm::vec3 onGround(float x, float z) { return {x, land::height(x, z), z}; }
+
+// Hedges between the rows, open at each bend; fences along the field's sides;
+// trees and rocks placed by a seeded draw, off the path and off the hedges.
 void scenery(Engine& e, const Look& look) {
   Node& walls = e.createNode("Muri");
   const int rows = keys::lastBlock / kPerRow;
   const float length = kAlong * (kPerRow - 1) + 6.0f;
+  std::vector<glm::vec4> hedges;  // x from, x to, z, for keeping trees off them
   for (int row = 0; row + 1 < rows; ++row) {
     const float z = kFirstZ - (float(row) + 0.5f) * kAcross;
     const bool openEast = row % 2 == 0;
     const float x = openEast ? length / 2 - 3.0f - 4.0f : length / 2 - 3.0f + 4.0f;
-    solid(e, ("Muro" + std::to_string(row + 1)).c_str(), &walls, look.cube, look.stone, {x, 0.9f, z},
-          {length - 8.0f, 1.8f, 0.7f});
+    const float span = length - 8.0f;
+    Node& wall = e.createNode("Muro" + std::to_string(row + 1), &walls);
+    wall.transform.position = {x, 0.9f, z};
+    wall.add<Collider>(Collider::box({span, 1.8f, 0.9f}));
+    const int pieces = int(span / 2.0f);
+    for (int k = 0; k < pieces; ++k) {
+      const float px = x - span / 2 + 1.0f + 2.0f * float(k);
+      Node& piece = e.createNode("Siepe", &wall);
+      piece.setWorldPosition(onGround(px, z) - glm::vec3(0, 0.05f, 0));
+      drawParts(piece, {look.hedge});
+    }
+    hedges.push_back({x - span / 2 - 1, x + span / 2 + 1, z, 0});
   }
+  const land::Area f = land::field();
+  Node& fences = e.createNode("Staccionate");
+  for (float side : {f.minX + 4.0f, f.maxX - 4.0f}) {
+    Node& line = e.createNode("Staccionata", &fences);
+    const float z0 = f.minZ + 4.0f, z1 = f.maxZ - 2.0f;
+    line.transform.position = {side, 0.6f, (z0 + z1) / 2};
+    line.add<Collider>(Collider::box({0.3f, 1.2f, z1 - z0}));
+    for (float z = z0 + 1.0f; z < z1; z += 2.0f) {
+      Node& piece = e.createNode("Tratto", &line);
+      piece.setWorldPosition(onGround(side, z));
+      piece.setWorldRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+      drawParts(piece, {look.fence});
+    }
+  }
+
+  // Seeded: the same land every time.
+  std::mt19937 draw(20270104);
+  auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(draw); };
+  auto clear = [&](float x, float z, float room) {
+    if (land::distanceToPath(x, z) < room + 2.5f) return false;
+    for (const glm::vec4& h : hedges)
+      if (x > h.x - room && x < h.y + room && std::abs(z - h.z) < room + 1.0f) return false;
+    for (float side : {f.minX + 4.0f, f.maxX - 4.0f})
+      if (std::abs(x - side) < room + 0.5f && z > f.minZ && z < f.maxZ) return false;
+    return true;
+  };
   Node& trees = e.createNode("Alberi");
-  for (int i = 0; i < 26; ++i) {
-    const float side = i % 2 == 0 ? -9.0f : kAlong * (kPerRow - 1) + 9.0f;
-    const float z = kFirstZ + 4.0f - float(i / 2) * kAcross * 0.9f;
-    Node& tree = e.createNode("Albero" + std::to_string(i + 1), &trees);
-    tree.transform.position = {side + float((i * 37) % 5) - 2.0f, 0, z};
+  const land::Area w{f.minX - 70, f.maxX + 70, f.minZ - 70, f.maxZ + 50};
+  int placed = 0;
+  for (int tries = 0; tries < 2000 && placed < 170; ++tries) {
+    const float x = between(w.minX, w.maxX), z = between(w.minZ, w.maxZ);
+    const bool inField = f.contains(x, z);
+    if (inField && between(0, 1) < 0.55f) continue;  // fewer among the blocks: the way stays open
+    if (!clear(x, z, 2.0f)) continue;
+    Node& tree = e.createNode("Albero" + std::to_string(++placed), &trees);
+    tree.transform.position = onGround(x, z) - glm::vec3(0, 0.1f, 0);
+    tree.transform.rotation = glm::angleAxis(between(0, 6.28f), glm::vec3(0, 1, 0));
+    const float size = between(0.85f, 1.3f);
+    tree.transform.scale = glm::vec3(size);
+    const bool nearby =
+        glm::length(glm::vec2(std::max({f.minX - x, x - f.maxX, 0.0f}), std::max({f.minZ - z, z - f.maxZ, 0.0f}))) < 25;
+    drawParts(tree, between(0, 1) < 0.4f ? look.pine : look.tree, nearby);
     Node& trunk = e.createNode("Tronco", &tree);
     trunk.transform.position = {0, 1.1f, 0};
-    trunk.add<MeshRenderer>(look.trunk, look.bark);
     trunk.add<Collider>(Collider::capsule(0.25f, 2.2f));
-    Node& crown = e.createNode("Chioma", &tree);
-    crown.transform.position = {0, 2.9f, 0};
-    crown.add<MeshRenderer>(look.crown, look.leaves);
+  }
+  Node& rocks = e.createNode("Rocce");
+  placed = 0;
+  for (int tries = 0; tries < 1000 && placed < 70; ++tries) {
+    const float x = between(w.minX + 30, w.maxX - 30), z = between(w.minZ + 30, w.maxZ - 20);
+    if (!clear(x, z, 1.2f)) continue;
+    Node& rock = e.createNode("Roccia" + std::to_string(++placed), &rocks);
+    rock.transform.position = onGround(x, z) - glm::vec3(0, 0.15f, 0);
+    rock.transform.rotation = glm::angleAxis(between(0, 6.28f), glm::vec3(0, 1, 0));
+    rock.transform.scale = glm::vec3(between(0.7f, 1.6f));
+    drawParts(rock, placed % 3 == 0 ? look.rock : look.stone, f.contains(x, z));
   }
 }
 
 Node& character(Engine& e, const Look& look, const LevelPassage& back) {
   Node& agent = e.createNode(kCharacterName);
   agent.tag = kPlayerTag;
-  Node& body = e.createNode("Corpo", &agent);
-  body.transform.position = {0, 1.0f, 0};
-  body.add<MeshRenderer>(meshes::capsule(0.45f, 1.8f, 16), look.body);
-  Node& cap = e.createNode("Cappello", &agent);  // shows where it faces
-  cap.transform.position = {0, 1.7f, -0.32f};
-  cap.transform.scale = {0.5f, 0.18f, 0.5f};
-  cap.add<MeshRenderer>(look.cube, look.cap);
+  if (look.models.character) {
+    Node& figure = instantiateGltf(e, look.models.character, "Figura", &agent);
+    figure.add<AnimaPersonaggio>();
+  } else {
+    Node& body = e.createNode("Figura", &agent);
+    body.transform.position = {0, 0.9f, 0};
+    body.add<MeshRenderer>(meshes::capsule(0.45f, 1.8f, 16), makeMaterial(style::kWorldShirt));
+  }
   auto& mover = agent.add<CapsuleMover>();
   mover.radius = 0.45f;
   mover.height = 1.8f;
@@ -156,24 +216,31 @@ Node& character(Engine& e, const Look& look, const LevelPassage& back) {
   }
 
   Node& camera = e.createNode("Telecamera");
-  camera.add<Camera>();
+  auto& lens = camera.add<Camera>();
+  lens.fieldOfView = 50;  // a wider one bends the world at the screen's edges
+  lens.clearColor = style::kWorldSkyHorizon;
   auto& follow = camera.add<ThirdPersonCamera>();
   follow.pivot = pivot;
   follow.ignoreTag = kPlayerTag;
+  follow.feet = agent;
   return agent;
 }
 
+const glm::vec3 kSunTravels = glm::normalize(glm::vec3(-0.5f, -1.0f, -0.35f));
+
 void light(Engine& e) {
   Node& sun = e.createNode("Sole");
-  sun.transform.rotation = glm::quatLookAt(glm::normalize(glm::vec3(-0.5f, -1.0f, -0.35f)), glm::vec3(0, 1, 0));
-  sun.add<DirectionalLight>().intensity = 1.05f;
+  sun.transform.rotation = glm::quatLookAt(kSunTravels, glm::vec3(0, 1, 0));
+  auto& l = sun.add<DirectionalLight>();
+  l.intensity = 0.85f;
+  l.color = {1.0f, 0.97f, 0.9f, 1};
+  land::addSky(e, kSunTravels);
 }
 
 struct Hud {
   Node* canvas = nullptr;
   Node* prompt = nullptr;
   Node* welcome = nullptr;
-  Node* labels = nullptr;
 };
 
 // The world's HUD in the game's style: violet chips with light text over the
@@ -188,7 +255,6 @@ Hud hud(Engine& e, bool welcome) {
   screen.focusColor = style::kFocus;
   screen.focusWidth = style::kFocusOutline;
   h.canvas = &canvas;
-  h.labels = &uiNode(e, "Numeri", &canvas, kStretch);
 
   const float m = style::kMargin;
   Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {m, -m}, {400, 180}, {0, 1}});
@@ -253,6 +319,26 @@ void blockFlow(StateMachine& m, Node& block, int n, Node& prompt, Node& journey,
   m.initialState = "Presente";
 }
 
+// The block's number on its four sides and its top, raised a little from the faces.
+void numberFaces(Engine& e, Node& shape, int n, const Look& look) {
+  if (!look.digits[0]) return;
+  const std::string text = std::to_string(n);
+  const float advance = 0.34f, half = kBlockSize / 2 + 0.004f;
+  const glm::quat faces[] = {glm::quat(1, 0, 0, 0), glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)),
+                             glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+                             glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)),
+                             glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))};
+  Node& numbers = e.createNode("Numero", &shape);
+  for (const glm::quat& face : faces)
+    for (size_t i = 0; i < text.size(); ++i) {
+      Node& d = e.createNode(std::string(1, text[i]), &numbers);
+      const float x = (float(i) - float(text.size() - 1) / 2) * advance;
+      d.transform.rotation = face;
+      d.transform.position = face * glm::vec3(x, 0, half);
+      d.add<MeshRenderer>(look.digits[text[i] - '0'], look.digitInk).castShadows = false;
+    }
+}
+
 void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const LevelPassage& back) {
   Node& all = e.createNode(kBlocksRoot);
   for (int n = 1; n <= keys::lastBlock; ++n) {
@@ -273,22 +359,17 @@ void blocks(Engine& e, const Look& look, const Hud& hud, Node& journey, const Le
       machine.startEvents = {back.outcome == LevelPassage::Outcome::Won ? "QuizWon" : "QuizLost"};
     }
 
+    // The collider stays still; the golden cube floats in it with its number on its faces.
     Node& cube = e.createNode("Cubo", &block);
-    cube.transform.position = {0, kBlockSize / 2, 0};
-    cube.add<MeshRenderer>(look.block, look.tens[size_t((n - 1) / 10)]);
+    cube.transform.position = {0, kBlockSize / 2 + 0.15f, 0};
     cube.add<Collider>(Collider::box({kBlockSize, kBlockSize, kBlockSize}));
+    Node& shape = e.createNode("Forma", &cube);
+    shape.add<MeshRenderer>(look.block.mesh, look.block.material);
+    auto& bob = shape.add<Galleggia>();
+    bob.Fase = float((n * 37) % 100) / 100.0f;
+    numberFaces(e, shape, n, look);
 
     all.add<CaricamentoBlocchi>().Blocco = block;
-
-    Node& tag = uiNode(e, ("Numero" + std::to_string(n)).c_str(), hud.labels, {{0, 0}, {0, 0}, {150, 84}});
-    auto& follow = tag.add<WorldLabel>();
-    follow.target = block;
-    follow.offset = {0, kBlockSize + 0.55f, 0};
-    follow.maxDistance = 28;  // the nearer blocks: the rows beyond stay uncluttered
-    follow.minScale = 1;      // its number stays readable: it grows as it comes near, never shrinks
-    Node& plate = uiNode(e, "Targa", &tag, kStretch);
-    card(plate, style::kSurface, style::kRadiusSmall, false);
-    label(e, &plate, "Testo", kStretch, std::to_string(n), style::kTextCaption, kPaper).bold = true;
   }
 }
 
@@ -313,11 +394,13 @@ glm::vec3 blockPosition(int block) {
 void buildWorldScene(Engine& e) {
   const LevelPassage back = e.service<LevelPassage>().takeFinished();
   auto& settings = e.service<RenderSettings>();
-  settings.fogStart = 45;
-  settings.fogEnd = 140;
-  Look look;
+  settings.fogStart = 60;
+  settings.fogEnd = 240;
+  settings.fogColor = style::kWorldSkyHorizon;
+  settings.ambient = {0.36f, 0.38f, 0.44f, 1};
+  Look look(e);
   light(e);
-  ground(e, look);
+  ground(e);
   scenery(e, look);
   Node& agent = character(e, look, back);
   if (back.block == 0) e.createNode("Ripristino").add<CaricamentoPlayer>().Giocatore = agent;

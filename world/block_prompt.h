@@ -1,6 +1,7 @@
 #pragma once
 // The world's one prompt for the block the player touches: "Blocco n — Premi
-// Invio per giocare". A block's state machine shows it with the block's number
+// Invio per giocare", or "Premi A" while a controller is in use. A block's state machine shows it with the block's
+// number
 // ("Mostra") and hides it ("Nascondi"); its button ("Gioca") tells that block's
 // machine to go on ("Submit"), as the Enter key does. Main thread only.
 
@@ -11,7 +12,7 @@ namespace cc {
 class StateMachine;
 class Text;
 
-std::string promptText(int block);
+std::string promptText(int block, bool controller = false);
 
 class RichiestaBlocco : public Component {
  public:
@@ -20,6 +21,7 @@ class RichiestaBlocco : public Component {
   int numero = 0;
 
   void Mostra(int block);
+  void onFrame() override;  // names the control in use
   void Nascondi();
   void Gioca();
   static void describe(Describe<RichiestaBlocco>& d);

@@ -69,6 +69,15 @@ Routine HeadlessPlayer::answerQuiz() {
     bool endShown = (c->gameOverCanvas && c->gameOverCanvas->activeInHierarchy()) ||
                     (c->victoryCanvas && c->victoryCanvas->activeInHierarchy());
     if (c->isGameOver && (endShown || !c->startCanvas)) co_return;
+    if (visible(kResultsNext)) {  // a category's results: on to the wheel
+      co_await Seconds{thinkSeconds};
+      if (visible(kResultsNext)) {
+        e.log().info("Avanti");
+        tapPath(e, kResultsNext);
+      }
+      co_await NextFrame{};
+      continue;
+    }
     if (c->startCanvas && c->startCanvas->activeInHierarchy()) {
       co_await Seconds{thinkSeconds};
       if (Node* start = e.find(kStartButton); start && start->activeInHierarchy()) {

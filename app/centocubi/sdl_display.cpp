@@ -34,6 +34,11 @@ bool SdlDisplay::apply(const Display& display) {
     SDL_SetCursor(next ? next.get() : SDL_GetDefaultCursor());
     cursor_ = std::move(next);  // the old one goes once the new one is set
   }
+  if (int(display.pointerCaptured()) != appliedCapture_) {
+    appliedCapture_ = int(display.pointerCaptured());
+    if (SDL_SetRelativeMouseMode(appliedCapture_ ? SDL_TRUE : SDL_FALSE) != 0 && appliedCapture_)
+      std::fprintf(stderr, "centocubi: the pointer cannot be captured: %s\n", SDL_GetError());
+  }
   return vsync_;
 }
 

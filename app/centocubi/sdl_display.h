@@ -1,7 +1,8 @@
 #pragma once
 // Carries the engine's Display settings to the desktop window once a frame:
-// the vertical-sync setting to the GL swap interval, and the pointer image to
-// an SDL colour cursor (the system's arrow when the image is null). Only what
+// the vertical-sync setting to the GL swap interval, the pointer image to an
+// SDL colour cursor (the system's arrow when the image is null), and the
+// pointer's capture to SDL's relative mouse mode. Only what
 // changed since the last frame is applied. Main thread only.
 
 #include <SDL2/SDL.h>
@@ -26,6 +27,7 @@ class SdlDisplay {
   int appliedVSync_ = -1;
   bool vsync_ = false;
   uint64_t appliedPointer_ = 0;
+  int appliedCapture_ = -1;
   std::unique_ptr<SDL_Cursor, CursorDeleter> cursor_;
 };
 

@@ -237,6 +237,28 @@ SEGMENTS = {  # a top, b upper right, c lower right, d bottom, e lower left, f u
 }
 
 
+def box(size, centre=(0, 0, 0)):
+    """A plain box: six faces of two triangles each, flat normals."""
+    s = Shape()
+    half = [size[0] / 2, size[1] / 2, size[2] / 2]
+    for axis in range(3):
+        for sign in (1, -1):
+            u, v = (axis + 1) % 3, (axis + 2) % 3
+            base = len(s.p)
+            for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                q = [0.0, 0.0, 0.0]
+                q[axis] = sign * half[axis]
+                q[u] = a * half[u]
+                q[v] = b * half[v]
+                s.p.append([centre[k] + q[k] for k in range(3)])
+                n = [0.0, 0.0, 0.0]
+                n[axis] = float(sign)
+                s.n.append(n)
+            s.i += [base, base + 1, base + 2, base, base + 2, base + 3] if sign > 0 else \
+                [base, base + 2, base + 1, base, base + 3, base + 2]
+    return s
+
+
 def digit(ch):
     w, h, t, depth = 0.30, 0.50, 0.075, 0.05
     bars = {
@@ -247,7 +269,7 @@ def digit(ch):
     s = Shape()
     for bar in SEGMENTS[ch]:
         (x, y), (sx, sy) = bars[bar]
-        s.extend(rounded_box([sx, sy, depth], t * 0.45, centre=(x, y, 0), steps=2))
+        s.extend(box([sx, sy, depth], centre=(x, y, 0)))
     return s
 
 
@@ -301,9 +323,10 @@ class Glb:
             ia = {"bufferView": self.view(idx), "componentType": 5123 if len(shape.p) < 65536 else 5125,
                   "count": len(shape.i), "type": "SCALAR"}
             self.j["accessors"].append(ia)
+            indices = len(self.j["accessors"]) - 1
             prims.append({"attributes": {"POSITION": self.accessor(shape.p, "VEC3", 3, bounds=True),
                                          "NORMAL": self.accessor(shape.n, "VEC3", 3)},
-                          "indices": len(self.j["accessors"]) - 1, "material": material})
+                          "indices": indices, "material": material})
         self.j["meshes"].append({"name": name, "primitives": prims})
         return len(self.j["meshes"]) - 1
 
@@ -481,7 +504,7 @@ def block():
     g = Glb()
     gold = g.material("Oro", "Gold", 0.35)
     ink = g.material("Numero", "Number", 0.6)
-    g.node("Cubo", mesh=g.mesh("Cubo", [(rounded_box([1.4, 1.4, 1.4], 0.2, steps=5), gold)]), root=True)
+    g.node("Cubo", mesh=g.mesh("Cubo", [(rounded_box([1.4, 1.4, 1.4], 0.2, steps=3), gold)]), root=True)
     for d in "0123456789":
         g.node("Cifra" + d, mesh=g.mesh("Cifra" + d, [(digit(d), ink)]), root=True)
     g.write("blocco.glb")
@@ -494,16 +517,16 @@ def trees():
     g = Glb()
     bark, leaves = g.material("Corteccia", "Bark"), g.material("Foglie", "Leaves")
     light, pine = g.material("FoglieChiare", "LeavesLight"), g.material("Pino", "Pine")
-    trunk = capsule(0.18, 0, 2.0)
+    trunk = capsule(0.18, 0, 2.0, rings=4, segments=8)
     crown = Shape()
     for centre, r in (((0, 2.5, 0), 1.1), ((0.55, 2.2, 0.2), 0.75), ((-0.5, 2.3, -0.25), 0.8), ((0.1, 3.1, -0.1), 0.75)):
-        crown.extend(ellipsoid([r, r * 0.9, r], centre=centre, rings=8, segments=12))
-    top = ellipsoid([0.55, 0.45, 0.55], centre=(-0.2, 3.35, 0.3), rings=8, segments=12)
+        crown.extend(ellipsoid([r, r * 0.9, r], centre=centre, rings=6, segments=9))
+    top = ellipsoid([0.55, 0.45, 0.55], centre=(-0.2, 3.35, 0.3), rings=6, segments=9)
     g.node("Albero", mesh=g.mesh("Albero", [(trunk, bark), (crown, leaves), (top, light)]), root=True)
     cones = Shape()
     for bottom, top_y, r in ((1.0, 3.0, 1.2), (2.0, 3.9, 0.95), (2.9, 4.6, 0.65)):
-        cones.extend(cone(r, bottom, top_y).moved((0, 0, 0)))
-    g.node("Pino", mesh=g.mesh("Pino", [(capsule(0.16, 0, 1.4), bark), (cones, pine)]), root=True)
+        cones.extend(cone(r, bottom, top_y, segments=10))
+    g.node("Pino", mesh=g.mesh("Pino", [(capsule(0.16, 0, 1.4, rings=4, segments=8), bark), (cones, pine)]), root=True)
     g.write("albero.glb")
 
 
@@ -518,12 +541,12 @@ def rocks():
 def hedge():
     g = Glb()
     green, light = g.material("Siepe", "Hedge", 0.95), g.material("SiepeChiara", "LeavesLight", 0.95)
-    body = rounded_box([2.0, 1.1, 0.9], 0.3, centre=(0, 0.55, 0), steps=4)
+    body = rounded_box([2.0, 1.1, 0.9], 0.3, centre=(0, 0.55, 0), steps=2)
     tufts = Shape()
     for k in range(4):
         x = -0.75 + 0.5 * k
-        tufts.extend(ellipsoid([0.32, 0.22, 0.36], centre=(x, 1.08 + 0.03 * (k % 2), 0.02 * (k % 3)), rings=6,
-                               segments=10))
+        tufts.extend(ellipsoid([0.32, 0.22, 0.36], centre=(x, 1.08 + 0.03 * (k % 2), 0.02 * (k % 3)), rings=4,
+                               segments=8))
     g.node("Siepe", mesh=g.mesh("Siepe", [(body, green), (tufts, light)]), root=True)
     g.write("siepe.glb")
 
@@ -533,9 +556,9 @@ def fence():
     wood = g.material("Legno", "Wood", 0.9)
     s = Shape()
     for x in (-0.9, 0.9):
-        s.extend(rounded_box([0.14, 1.1, 0.14], 0.04, centre=(x, 0.55, 0), steps=2))
+        s.extend(rounded_box([0.14, 1.1, 0.14], 0.04, centre=(x, 0.55, 0), steps=1))
     for y in (0.45, 0.85):
-        s.extend(rounded_box([2.0, 0.12, 0.06], 0.03, centre=(0, y, 0), steps=2))
+        s.extend(box([2.0, 0.12, 0.06], centre=(0, y, 0)))
     g.node("Staccionata", mesh=g.mesh("Staccionata", [(s, wood)]), root=True)
     g.write("staccionata.glb")
 

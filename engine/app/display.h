@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the window it is shown in: how frames wait for the
-// screen's vertical blank, the pointer's image, and how many frames have been
+// screen's vertical blank, the pointer's image, whether the pointer is
+// captured (hidden, its motion read however far it goes: the window's edge
+// never stops a turn), and how many frames have been
 // drawn. The frontend reads these once a frame and applies what changed; a
 // headless engine only keeps them (tests read the recorded pointer image).
 // One per engine (engine.service<Display>()); main thread only.
@@ -44,6 +46,11 @@ class Display {
   // Grows each time the image really changes: the frontend applies it when this moved.
   uint64_t pointerImageVersion() const { return pointerVersion_; }
 
+  // Captured: the frontend hides the pointer and keeps it in the window, and
+  // its motion comes on without end (relative mouse mode).
+  bool pointerCaptured() const { return captured_; }
+  void setPointerCaptured(bool captured) { captured_ = captured; }
+
   // Frames the engine has run so far, each one drawn once: the count starts at
   // 1 in the first frame (the engine's frame count).
   uint64_t renderedFrameCount() const;
@@ -53,6 +60,7 @@ class Display {
   int vSyncCount_ = 1;
   PointerImage pointer_;
   uint64_t pointerVersion_ = 0;
+  bool captured_ = false;
 };
 
 }  // namespace cc

@@ -174,6 +174,7 @@ void Input::apply(InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
     case Kind::KeyDown:
+      controllerInUse_ = e.key.starts_with("pad ");
       if (!e.key.starts_with("mouse ")) typed_.push_back({{}, e.key});
       if (held_.insert(e.key).second) down_.insert(std::move(e.key));  // a held key's repeats are not presses
       break;
@@ -195,9 +196,11 @@ void Input::apply(InputEvent& e) {
       wheel_ += e.delta;
       break;
     case Kind::Touch:
+      controllerInUse_ = false;
       applyTouch(e);
       break;
     case Kind::Stick:
+      if (std::fabs(e.delta.x) >= 0.5f) controllerInUse_ = true;  // a tilt, not a stick resting off centre
       sticks_.insert_or_assign(std::move(e.key), std::clamp(e.delta.x, -1.0f, 1.0f));
       break;
     case Kind::PadRemoved: {

@@ -91,6 +91,9 @@ class Input {
   // A controller stick or trigger by name (input_source.h); 0 when it never moved.
   float stick(std::string_view name) const;
   bool anyKeyDown() const { return !down_.empty(); }
+  // The player's last press or tilt came from a controller (a "pad " key or a
+  // stick), not from the keyboard, the mouse or a touch: hints name its buttons.
+  bool controllerInUse() const { return controllerInUse_; }
 
   // What was typed this frame, in order: texts, and keys pressed (a held
   // key's repeats included), for text entry. One of the two is set.
@@ -150,6 +153,7 @@ class Input {
   std::vector<int> ignoredTouches_;  // fingers beyond the first while multi-touch is off
   std::vector<int> endNextFrame_;    // fingers that began and lifted in one frame
   bool multiTouch_ = true;
+  bool controllerInUse_ = false;
   std::vector<InputEvent> events_;   // reused each frame
   std::vector<InputEvent> carried_;  // left for the next frame: a second press of a key came
   bool pressedAgain(const InputEvent& e) const;

@@ -135,6 +135,26 @@ TEST(CubePooler, NoCubePoolWarnsOncePerStepAndSpawnsNothing) {
   EXPECT_FALSE(s.game.log().contains(LogLevel::Warning, "Sfera"));
 }
 
+// A waiting copy destroyed by someone else is skipped: only live copies are handed out.
+TEST(CubePooler, ADestroyedCopyIsNeverHandedOut) {
+  PoolScene s("Sfera", 4);
+  s.game.frames(1, 0.001);
+  auto& queue = s.pooler.poolDictionary.at("Sfera");
+  ASSERT_EQ(queue.size(), 4u);
+  std::vector<Ref<Node>> gone{queue[0], queue[2]};
+  for (auto& n : gone) s.e.destroy(*n);
+  s.game.frames(1, 0.001);
+  std::vector<Node*> handed;
+  for (int i = 0; i < 4; ++i)
+    if (Node* got = s.pooler.SpawnFromPool("Sfera", {1, 2, 3}, glm::quat(1, 0, 0, 0))) handed.push_back(got);
+  ASSERT_EQ(handed.size(), 2u);  // the two live ones, then none
+  for (Node* n : handed) {
+    EXPECT_TRUE(n->activeSelf());
+    EXPECT_EQ(n->worldPosition(), glm::vec3(1, 2, 3));
+  }
+  EXPECT_EQ(s.pooler.poolSize, 2);
+}
+
 TEST(CubePooler, TheInstanceBelongsToItsEngine) {
   PoolScene a("Cube", 1), b("Cube", 1);
   EXPECT_EQ(CubePooler::Instance(a.e), &a.pooler);

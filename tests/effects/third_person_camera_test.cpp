@@ -89,5 +89,37 @@ TEST(ThirdPersonCamera, FollowsTheTurnedPivotAndComesBackOnceTheWallIsGone) {
   EXPECT_NEAR(glm::distance(cam.worldPosition(), from + glm::vec3(kBack.z, kBack.y, 0) * kFull), 0.0f, 1e-3f);
 }
 
+// However far the pivot looks up or down, the camera stays above the
+// character's knees, and a hill rising behind stops it before its slope: the
+// way from the pivot to the camera is always clear.
+TEST(ThirdPersonCamera, NeverSinksBelowTheKneesNorIntoAHill) {
+  for (bool hill : {false, true}) {
+    for (float pitch : {-60.0f, -30.0f, 0.0f, 30.0f, 60.0f}) {
+      SCOPED_TRACE(std::string(hill ? "a hill behind, " : "open ground, ") + std::to_string(int(pitch)) + " degrees");
+      testing::TestGame game;
+      Engine& e = game.engine();
+      testing::ground(e);
+      if (hill) {  // a slope rising from z = 2 away from the character, 30 degrees steep
+        Node& h = testing::staticBox(e, "Collina", {0, 0, 6}, {20, 2, 10});
+        h.transform.rotation = glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0));
+      }
+      Node& agent = e.createNode("ECM_Agent");
+      Node& pivot = e.createNode("Pivot", &agent);
+      pivot.transform.position = {0, 1.6f, 0};
+      pivot.transform.rotation = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));  // + looks up
+      Node& cam = e.createNode("Telecamera");
+      auto& follow = cam.add<ThirdPersonCamera>();
+      follow.pivot = pivot;
+      follow.feet = agent;
+      game.frames(2);
+      const glm::vec3 at = cam.worldPosition(), from = pivot.worldPosition();
+      EXPECT_GE(at.y, follow.lowest - 1e-4f) << at.y;
+      RayQuery q;
+      q.maxDistance = glm::distance(from, at);
+      EXPECT_FALSE(e.service<Physics>().rayCast({from, glm::normalize(at - from)}, q)) << at.y << ", " << at.z;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cc

@@ -45,6 +45,7 @@ TEST_F(Mover, FallsAndLandsOnTheGround) {
   for (int i = 0; i < 60; ++i) walk({});
   EXPECT_TRUE(mover->grounded());
   EXPECT_NEAR(at().y, 0, mover->skinWidth + 1e-3f);
+  EXPECT_GT(at().y, mover->skinWidth / 2) << "it keeps its skin off the ground";
   EXPECT_NEAR(mover->groundNormal().y, 1, 1e-4f);
   // Standing still it stays grounded frame after frame.
   for (int i = 0; i < 30; ++i) {
@@ -118,6 +119,18 @@ TEST_F(Mover, ClimbsAStepLowerThanItsStepHeightAndNotAHigherOne) {
     }
     EXPECT_TRUE(m.grounded());
   }
+}
+
+// Steps are climbed walking, not in the air: falling past a ledge's face, it
+// slides down the face instead of stepping up onto the ledge.
+TEST_F(Mover, DoesNotStepUpWhileAirborne) {
+  staticBox(e, "Ledge", {0, 0.6f, -12}, {10, 1.2f, 20});  // top at 1.2, front face at z = -2
+  make({0, 1.0f, -1.45f});                                // in the air, its front near the face
+  ASSERT_FALSE(mover->grounded());
+  mover->move({0, -0.01f, -0.3f});
+  EXPECT_FALSE(mover->grounded());
+  EXPECT_LT(at().y, 1.0f);
+  EXPECT_GT(at().z, -1.65f);  // stopped at the face (its rounded bottom reaches a little over the edge)
 }
 
 TEST_F(Mover, WalksUpGentleSlopesAndNotSteepOnes) {

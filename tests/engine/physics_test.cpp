@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/physics_scene.h"
 
@@ -51,6 +52,7 @@ TEST_F(PhysicsWorld, RayCasts) {
       {"short of the first", {{0, 1, 0}, {0, 0, -1}}, {.maxDistance = 3.9f}, nullptr, 0, {}},
       {"just reaching it", {{0, 1, 0}, {0, 0, -1}}, {.maxDistance = 4.1f}, "Near", 4, {0, 0, 1}},
       {"the ground from above", {{3, 4, 3}, {0, -1, 0}}, {}, "Ground", 4, {0, 1, 0}},
+      {"the ground beyond the limit", {{3, 4, 3}, {0, -1, 0}}, {.maxDistance = 3.9f}, nullptr, 0, {}},
       {"past everything", {{0, 1, 0}, {0, 0, 1}}, {}, nullptr, 0, {}},
       {"the ground from below is not met", {{3, -1, 3}, {0, 1, 0}}, {}, nullptr, 0, {}},
       {"a sphere, slanted", {{0, 1, 0}, {1, 0, 0}}, {}, "Ball", 4.5f, {-1, 0, 0}},
@@ -80,6 +82,55 @@ TEST_F(PhysicsWorld, AMovedStaticColliderIsMetWhereItNowIs) {
   auto hit = physics.rayCast({{0, 0, 0}, {0, 0, 1}});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
+// A closed mesh is crossed by two of its triangles, and its sides are two triangles
+// each: every hit list names the body once, where the ray enters it.
+TEST_F(PhysicsWorld, ARayThroughAMeshMeetsItOnce) {
+  Node& mesh = e.createNode("Mesh");
+  mesh.transform.position = {0, 0, -5};
+  mesh.add<Collider>(Collider::triangles(meshes::box({2, 2, 2})));
+  staticBox(e, "Behind", {0, 0, -10}, {1, 1, 1});
+  for (glm::vec3 from : {glm::vec3(0, 0, 0), glm::vec3(0.3f, 0.3f, 0)}) {  // through the faces' diagonals too
+    auto all = physics.rayCastAll({from, {0, 0, -1}});
+    std::vector<std::string> names;
+    for (auto& h : all) names.push_back(h.collider->node().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "Behind"}));
+    ASSERT_FALSE(all.empty());
+    EXPECT_NEAR(all[0].distance, 4, 1e-3f);
+  }
+}
+
+// A static collider under a parent goes where the parent takes it.
+TEST_F(PhysicsWorld, MovingAStaticBodysParentMovesItsCollider) {
+  Node& parent = e.createNode("Parent");
+  Node& box = staticBox(e, "Box", {0, 0, -5}, {1, 1, 1});
+  box.setParent(&parent);
+  ASSERT_TRUE(physics.rayCast({{0, 0, 0}, {0, 0, -1}}));
+  parent.transform.position = {10, 0, 0};
+  EXPECT_FALSE(physics.rayCast({{0, 0, 0}, {0, 0, -1}}));
+  auto hit = physics.rayCast({{10, 0, 0}, {0, 0, -1}});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  game.frames(2);  // and through the steps as well
+  EXPECT_TRUE(physics.rayCast({{10, 0, 0}, {0, 0, -1}}));
+}
+
+// Each body of a contact gets the normal pointing from the other towards itself.
+TEST_F(PhysicsWorld, EachBodyOfAContactGetsTheNormalTowardsItself) {
+  struct Normals : Component, PhysicsListener {
+    std::vector<glm::vec3> got;
+    void onCollisionBegan(const Collision& c) override { got.push_back(c.normal); }
+  };
+  Node& table = staticBox(e, "Table", {0, 0, 0}, {4, 1, 4});
+  auto& onTable = table.add<Normals>();
+  Node& cube = dynamicBox(e, "Cube", {0, 3, 0});
+  auto& onCube = cube.add<Normals>();
+  game.seconds(2);
+  ASSERT_EQ(onTable.got.size(), 1u);
+  ASSERT_EQ(onCube.got.size(), 1u);
+  EXPECT_NEAR(onCube.got[0].y, 1, 1e-3f);  // the table pushes the cube up
+  EXPECT_NEAR(onTable.got[0].y, -1, 1e-3f);
 }
 
 TEST_F(PhysicsWorld, ADynamicBodyFallsUnderGravityAndLandsOnAStaticBox) {
@@ -173,6 +224,24 @@ TEST_F(PhysicsWorld, ATriggerReportsOneEnterPerEntryAndOneExit) {
   EXPECT_EQ(onZone.count("exit Player"), 1u);
   // A trigger does not stop what passes: the walker went through it.
   EXPECT_NEAR(player.transform.position.x, 0, 0.01f);
+}
+
+// A trigger moved onto a mover that stands still is entered all the same.
+TEST_F(PhysicsWorld, ATriggerMovedOntoAStandingMoverReportsItsEnter) {
+  ground(e);
+  Node& player = e.createNode("Player");
+  player.add<CapsuleMover>();
+  Node& zone = staticBox(e, "Zone", {10, 1, 0}, {2, 2, 2});
+  zone.get<Collider>()->isTrigger = true;
+  zone.get<Collider>()->shapeChanged();
+  auto& onZone = zone.add<EventRecorder>();
+  auto& onPlayer = player.add<EventRecorder>();
+  game.frames(5);
+  EXPECT_TRUE(onZone.events.empty());
+  zone.transform.position = {0, 1, 0};
+  game.frames(5);
+  EXPECT_EQ(onZone.events, (std::vector<std::string>{"enter Player"}));
+  EXPECT_EQ(onPlayer.events, (std::vector<std::string>{"enter Zone"}));
 }
 
 TEST_F(PhysicsWorld, ABodyFallingThroughATriggerIsNotStopped) {

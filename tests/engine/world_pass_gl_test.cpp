@@ -169,6 +169,42 @@ TEST_F(ShadowScene, WithoutShadowsTheGroundIsLitAlike) {
   EXPECT_NEAR(behindBox.sum(), open.sum(), 6);
 }
 
+// Two renderers share the box's mesh and material; the one that is told not to
+// cast a shadow throws none, moving or kept, while the box still does.
+TEST_F(ShadowScene, ARendererThatCastsNoShadowThrowsNoneBesideOneThatDoes) {
+  for (bool still : {false, true}) {
+    SCOPED_TRACE(still ? "static" : "moving");
+    const MeshRenderer& box = *e.find("Box")->get<MeshRenderer>();
+    Node& ghost = e.createNode("Ghost");
+    ghost.transform.position = {-4, 0.7f, 0};
+    auto& r = ghost.add<MeshRenderer>(box.mesh, box.material);
+    r.castShadows = false;
+    r.isStatic = still;
+    e.service<RenderSettings>().keepStaticShadows = still;  // a static one goes into the kept map
+    ghost.setSiblingIndex(0);                               // enabled first, drawn first
+    draw();
+    Pixel besideGhost = at({-3.0f, 0, 0.1f}), open = at({-1.5f, 0, 2.5f});
+    EXPECT_NEAR(besideGhost.sum(), open.sum(), 6) << "no shadow right of the ghost";
+    Pixel inShadow = at({1.0f, 0, 0.1f});
+    EXPECT_GT(open.sum(), inShadow.sum() + 120) << "the box's shadow is still there";
+    e.destroy(ghost);
+    e.frame();
+  }
+}
+
+// A see-through box in front of a solid one, the see-through one enabled first:
+// the solid one is drawn first and the other blended over it.
+TEST_F(WorldPassGl, OpaqueIsDrawnBeforeSeeThrough) {
+  camera({0, 0, 10}, {0, 0, 0});
+  thing("Glass", meshes::box({2, 2, 0.2f}), makeMaterial({0, 0, 1, 0.5f}, {}, true), {0, 0, 2});
+  thing("Wall", meshes::box({4, 4, 0.2f}), makeMaterial({1, 0, 0, 1}, {}, true), {0, 0, 0});
+  draw();
+  const Pixel both = at({0, 0, 2.1f});
+  EXPECT_NEAR(both.r, 128, 12) << "the wall shows through the glass";
+  EXPECT_NEAR(both.b, 128, 12) << "the glass tints it";
+  expectColour(at({1.5f, 1.5f, 0.1f}), Color::red());
+}
+
 TEST_F(WorldPassGl, UnlitMaterialsShowTheirColourAndPicturesTheirPixels) {
   camera({0, 10, 0}, {0, 0, 0}, {0, 0, -1});  // straight down, -z up the screen
   sun({1, -1, 0});

@@ -219,6 +219,24 @@ TEST(SignInFlow, SignOutLeavesEveryServiceAndRevokesOnlyASocialLogin) {
   }
 }
 
+// The token goes into the revoke's address percent-encoded: whatever it holds,
+// it stays one query value and cannot add parameters or cut the address short.
+TEST(SignInFlow, TheRevokeAddressPercentEncodesTheToken) {
+  struct Case {
+    std::string token, query;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"abc-_.~9", "abc-_.~9"},
+           {"a&method=get", "a%26method%3Dget"},
+           {"a b+c/d?e#f%", "a%20b%2Bc%2Fd%3Fe%23f%25"},
+           {"caff\xc3\xa8", "caff%C3%A8"},
+       }) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(revokeAddress("https://graph.example/", c.token),
+              "https://graph.example/me/permissions?method=delete&access_token=" + c.query);
+  }
+}
+
 TEST(SignInFlow, TheStatusPanelKeepsTheLastFiveLines) {
   TestGame game;
   game.loadScene("pannello", [](Engine& e) {

@@ -114,13 +114,16 @@ TEST(CategoryMath, SameSeedSameQuestions) {
     CategoryMath& math = game->createNode("Math").add<CategoryMath>();
     math.CreateQuestions();
     std::string all;
+    EXPECT_EQ(math.questions->size(), 100u);  // a list to compare, not two empty ones
     for (auto& q : *math.questions) {
       all += q->question + "|";
       for (auto& a : q->answers) all += a.answer + ",";
     }
     return all;
   };
-  EXPECT_EQ(generate(), generate());
+  const std::string first = generate();
+  EXPECT_NE(first, "");
+  EXPECT_EQ(first, generate());
 }
 
 }  // namespace

@@ -300,6 +300,9 @@ TEST(QuestionFileRead, RefusesTextsThatAreNotUtf8OrThatXmlCannotHold) {
       {"<d>\n<record><Question>&#x0;</Question></record></d>", 2, 19, "&#x0;"},
       {"<d><record><Answers><Answer correct=\"true\">&#xFFFF;</Answer></Answers></record></d>", 1, 44, "&#xFFFF;"},
       {"<d><record><Question>&#1114112;</Question></record></d>", 1, 22, "&#1114112;"},
+      // Past 32 bits: 2^32 + 65 must not wrap round to an "A".
+      {"<d><record><Question>&#4294967361;</Question></record></d>", 1, 22, "&#4294967361;"},
+      {"<d><record><Question>&#x100000041;</Question></record></d>", 1, 22, "&#x100000041;"},
       {"<d><record><Question>caf\xE9</Question></record></d>", 1, 25, "not UTF-8 (byte 0xE9)"},
       {"<d><record><Question>\xC3\xA8 \xC0\xAF</Question></record></d>", 1, 24, "not UTF-8"},
       {"<d><record><Question>\xED\xA0\x80</Question></record></d>", 1, 22, "not UTF-8"},  // a surrogate

@@ -1,6 +1,7 @@
 // Draws every screen of the game into PNG files with the real renderer, for
 // looking at them: build/bin/screen_gallery DIR [WIDTHxHEIGHT ...] [--text 125]
-// (default 1280x720, text at 100 %). Needs a display (a virtual one does: xvfb-run -a). Each screen is
+// (default 1280x720, text at 100 %), and the world's moments (world_shots.h).
+// Needs a display (a virtual one does: xvfb-run -a). Each screen is
 // drawn into an off-screen framebuffer of the size asked for.
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/testing/gl_window.h"
 #include "engine/ui/ui.h"
 #include "tests/scenes/screen_gallery.h"
+#include "tests/scenes/world_shots.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -51,7 +53,9 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (auto [w, h] : sizes) {
     cc::testing::Framebuffer picture(w, h);  // the 3D world needs its depth buffer, as the window has
-    for (const auto& screen : cc::gallery::screens()) {
+    std::vector<cc::gallery::Screen> all = cc::gallery::screens();
+    all.insert(all.end(), cc::gallery::worldShots().begin(), cc::gallery::worldShots().end());
+    for (const auto& screen : all) {
       if (!only.empty() && screen.name != only) continue;
       cc::testing::TestGame g;
       cc::gallery::startGame(g, w, h, text);

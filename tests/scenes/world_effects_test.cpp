@@ -143,3 +143,71 @@ TEST(WorldEffects, LeavingTheWorldFromTheMapGivesTheFogBack) {
 
 }  // namespace
 }  // namespace cc
+
+namespace cc {
+namespace {
+
+// Walking by clicks: the mode says so on screen, a click on a block walks up to
+// it and stops at its prompt, which stays, and Enter plays it; C gives the keys back.
+TEST(WorldEffects, ClickToMoveShowsItsModeStopsAtABlocksPromptAndEnterPlaysIt) {
+  World w;
+  auto* walker = w.e.findComponent<SC_TPSController>();
+  auto* clicks = walker->get<ClickToMoveRTS>();
+  auto& input = w.e.service<Input>().script();
+  const std::string hint = std::string(kWorldCanvas) + "/Tasti/Testo";
+  const std::string before = w.e.find(hint)->get<Text>()->text;
+  input.tapKey("c");
+  w.game.frames(2, 0.02);
+  const std::string on = w.e.find(hint)->get<Text>()->text;
+  EXPECT_NE(on, before);
+  EXPECT_NE(on.find("clic"), std::string::npos) << on;
+  // A click on the block itself (the map's click lands there too).
+  clicks->smooth = 1;
+  clicks->targetPosition = clicks->targetPoint = blockPosition(1);
+  Node* prompt = w.e.find(kWorldCanvas)->child("Richiesta");  // hidden until a block is reached
+  ASSERT_TRUE(prompt);
+  ASSERT_TRUE(w.game.until([&] { return prompt->activeInHierarchy(); }, 1000, 0.02));
+  w.game.seconds(2, 0.02);
+  EXPECT_TRUE(prompt->activeInHierarchy()) << "the walk stops at the prompt, inside the block's reach";
+  input.tapKey("return");
+  // The block's way into its level: where the character stands is kept for the way back.
+  EXPECT_TRUE(w.game.until([&] { return w.e.service<LevelPassage>().block == 1; }, 20, 0.02))
+      << "Enter plays the block";
+}
+
+TEST(WorldEffects, AWalkingKeyTakesTheKeysBackFromClickToMove) {
+  World w;
+  auto* walker = w.e.findComponent<SC_TPSController>();
+  auto& input = w.e.service<Input>().script();
+  const std::string hint = std::string(kWorldCanvas) + "/Tasti/Testo";
+  const std::string keys = w.e.find(hint)->get<Text>()->text;
+  input.tapKey("c");
+  w.game.frames(2, 0.02);
+  ASSERT_FALSE(walker->canMove);
+  input.tapKey("w");
+  w.game.frames(2, 0.02);
+  EXPECT_TRUE(walker->canMove) << "WASD walks again";
+  EXPECT_FALSE(walker->get<ClickToMoveRTS>()->enabled());
+  EXPECT_EQ(w.e.find(hint)->get<Text>()->text, keys);
+}
+
+// The prompt names the control in use: Enter on the keyboard, A on a controller.
+TEST(WorldEffects, TheBlocksPromptNamesTheControlInUse) {
+  World w;
+  auto& input = w.e.service<Input>();
+  Node* prompt = w.e.find(kWorldCanvas)->child("Richiesta");
+  input.queue().push(InputEvent::stick("pad left y", 1));  // walking on the controller's stick
+  ASSERT_TRUE(w.game.until([&] { return prompt->activeInHierarchy(); }, 1000, 0.02));
+  input.queue().push(InputEvent::stick("pad left y", 0));
+  w.game.frames(2, 0.02);
+  Text* text = prompt->child("Testo")->get<Text>();
+  EXPECT_EQ(text->text, "Blocco 1 — Premi A per giocare");
+  input.queue().push(InputEvent::keyDown("s"));
+  w.game.frames(1, 0.02);
+  input.queue().push(InputEvent::keyUp("s"));
+  w.game.frames(2, 0.02);
+  EXPECT_EQ(text->text, "Blocco 1 — Premi Invio per giocare") << "a key press names Enter again";
+}
+
+}  // namespace
+}  // namespace cc

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/anima_personaggio.h"
+#include "engine/animation/animation.h"
+#include "engine/app/display.h"
 #include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/state_machine.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
@@ -16,6 +20,8 @@
 #include "engine/ui/ui_navigation.h"
 #include "scenes/build_list.h"
 #include "scenes/menu_scene.h"
+#include "scenes/world_land.h"
+#include "scenes/world_models.h"
 #include "world/block_prompt.h"
 #include "world/block_world.h"
 #include "world/build_list.h"
@@ -223,3 +229,83 @@ TEST(WorldScene, TheEndOfTheJourneyShowsTheTotalAndWaitsForANewJourney) {
 }
 
 }  // namespace
+
+// Entering the world reads its models from the assets: the character with its
+// clips, the blocks and their digits, hedges, fences, trees and rocks; nothing
+// falls back to the meshes made in code.
+TEST(WorldScene, EnteringTheWorldReadsItsModelsFromTheAssets) {
+  WorldRoad w;
+  const WorldModels& models = w.e.service<WorldModels>();
+  for (const GltfModel* m :
+       {&models.character, &models.block, &models.trees, &models.rocks, &models.hedge, &models.fence})
+    EXPECT_TRUE(*m) << m->error;
+  EXPECT_FALSE(w.game.logged("modello non letto"));
+  Node* figure = w.agent().child("Figura");
+  ASSERT_NE(figure, nullptr);
+  auto* anim = figure->get<Animation>();
+  ASSERT_NE(anim, nullptr);
+  for (const char* clip : {"idle", "walk", "run", "jump", "land", "cheer"}) EXPECT_TRUE(anim->hasClip(clip)) << clip;
+  EXPECT_NE(figure->find("Personaggio/Bacino/Busto/Testa"), nullptr);
+  Node* shape = w.block(7).find("Cubo/Forma");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->get<MeshRenderer>()->mesh, WorldModels::part(models.block, "Cubo").mesh);
+  EXPECT_EQ(shape->find("Numero/7")->get<MeshRenderer>()->mesh, WorldModels::part(models.block, "Cifra7").mesh);
+  EXPECT_EQ(w.e.find("Muri/Muro1/Siepe")->get<MeshRenderer>()->mesh, WorldModels::part(models.hedge, "Siepe").mesh);
+  // The blocks stand on the path, where the ground is flat.
+  for (int n : {1, 10, 11, 55, 100}) {
+    const glm::vec3 at = blockPosition(n);
+    EXPECT_LT(land::distanceToPath(at.x, at.z), 0.5f) << n;
+    EXPECT_NEAR(land::height(at.x, at.z), 0.0f, 1e-3f) << n;
+  }
+}
+
+// The pointer is captured while the world is walked, free while the map,
+// click-to-move or a block's prompt wants it, and free again on leaving.
+TEST(WorldScene, ThePointerIsCapturedWhileWalkingAndFreedWhenWanted) {
+  WorldRoad w;
+  Display& display = w.e.service<Display>();
+  Input& input = w.e.service<Input>();
+  auto tap = [&](const char* key) {
+    input.queue().push(InputEvent::keyDown(key));
+    w.game.frames(2);
+    input.queue().push(InputEvent::keyUp(key));
+    w.game.frames(2);
+  };
+  EXPECT_TRUE(display.pointerCaptured());
+  tap("m");
+  EXPECT_FALSE(display.pointerCaptured()) << "the map";
+  tap("m");
+  EXPECT_TRUE(display.pointerCaptured());
+  tap("c");
+  EXPECT_FALSE(display.pointerCaptured()) << "click-to-move";
+  tap("c");
+  EXPECT_TRUE(display.pointerCaptured());
+  input.queue().push(InputEvent::keyDown("w"));
+  ASSERT_TRUE(w.game.until([&] { return w.prompt(); }, 600));
+  input.queue().push(InputEvent::keyUp("w"));
+  w.game.frames(2);
+  EXPECT_TRUE(w.prompt());
+  EXPECT_FALSE(display.pointerCaptured()) << "the prompt and its button";
+  w.e.scenes().load(scenes::kMenu);
+  w.game.frames(2);
+  EXPECT_FALSE(display.pointerCaptured()) << "left the world";
+}
+
+// The figure idles standing, runs at the walker's speed, and cheers when told.
+TEST(WorldScene, TheFigurePlaysTheClipOfWhatItsBodyDoes) {
+  WorldRoad w;
+  auto* life = w.agent().child("Figura")->get<AnimaPersonaggio>();
+  ASSERT_NE(life, nullptr);
+  w.game.frames(5);
+  EXPECT_EQ(life->clip(), "idle");
+  Input& input = w.e.service<Input>();
+  input.queue().push(InputEvent::keyDown("w"));
+  w.game.frames(30);
+  EXPECT_EQ(life->clip(), "run");
+  input.queue().push(InputEvent::keyUp("w"));
+  w.game.frames(40);
+  EXPECT_EQ(life->clip(), "idle");
+  life->Festeggia();
+  w.game.frames(2);
+  EXPECT_EQ(life->clip(), "cheer");
+}

@@ -16,7 +16,8 @@ namespace cc::testing {
 namespace {
 
 // Forwards to the server; while armed it forwards a write, then holds the
-// answer past the client's deadline: the write is applied, its acknowledgement lost.
+// answer until the test saw the client give up on it (polling, never longer than
+// ten seconds): the write is applied, its acknowledgement lost.
 class LosingProxy {
  public:
   explicit LosingProxy(int upstream) : upstream_(upstream) {
@@ -29,7 +30,10 @@ class LosingProxy {
       if (!r) return void(res.status = 502);
       if (req.path == "/v1/add" && losing_ > 0) {
         --losing_;
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        const int ticket = ++held_;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (released_ < ticket && std::chrono::steady_clock::now() < limit)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       res.status = r->status;
       res.set_content(r->body, "application/json");
@@ -40,15 +44,18 @@ class LosingProxy {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LosingProxy() {
+    released_ = 1 << 30;
     server_.stop();
     thread_.join();
   }
   void loseNext(int n) { losing_ = n; }
+  // The client gave up waiting: the answer held longest may go now.
+  void releaseHeld() { ++released_; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   int upstream_, port_ = 0;
-  std::atomic<int> losing_{0};
+  std::atomic<int> losing_{0}, held_{0}, released_{0};
   httplib::Server server_;
   std::thread thread_;
 };
@@ -204,7 +211,10 @@ TEST_P(GameClient, AWriteWhoseAcknowledgementWasLostIsRetriedAndCountsOnce) {
   CloudResult lost = anna.endRun(40);
   EXPECT_EQ(lost.status, CloudStatus::Offline) << lost.description;
   EXPECT_GE(anna.cloud().pendingWrites(), 1u);
-  for (int i = 0; i < 3 && anna.cloud().pendingWrites() > 0; i++) anna.cloud().retryNow();
+  for (int i = 0; i < 3 && anna.cloud().pendingWrites() > 0; i++) {
+    proxy.releaseHeld();  // the client gave up on the write the proxy holds
+    anna.cloud().retryNow();
+  }
   EXPECT_EQ(anna.cloud().pendingWrites(), 0u);
   auto record = anna.record(uid);
   EXPECT_EQ(record.value.child("cubi").text(), "1");
