@@ -1,4 +1,5 @@
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/text/utf8.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -192,16 +193,8 @@ struct GlRenderer::Impl {
     return raw;
   }
 
-  // The code point that starts at text[i], and where the next one starts.
-  static uint32_t nextCodePoint(const std::string& text, size_t& i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len && i + size_t(k) < text.size(); ++k)
-      cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
-    i = std::min(text.size(), i + size_t(len));
-    return cp;
-  }
+  // The code point that starts at text[i], and where the next one starts (malformed bytes: U+FFFD).
+  static uint32_t nextCodePoint(const std::string& text, size_t& i) { return uint32_t(utf8::next(text, i)); }
   static bool lacks(TTF_Font* f, uint32_t cp) { return cp > ' ' && !TTF_GlyphIsProvided32(f, cp); }
 
   // The face a text is drawn with: bold or regular, and the fallback family
