@@ -252,6 +252,22 @@ struct GlRenderer::Impl {
     return out;
   }
 
+  // The width of the text's widest word in font f, in pixels.
+  static int widestWord(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+      size_t to = text.find_first_of(" \n", from);
+      if (to == std::string::npos) to = text.size();
+      if (to > from) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text.substr(from, to - from).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+      }
+      from = to + 1;
+    }
+    return widest;
+  }
+
   void flush() {
     if (batch.empty()) return;
     if (boundPass != batchPass) {
@@ -535,6 +551,8 @@ struct GlRenderer::Impl {
     const int face = faceFor(c.text, c.type.bold, px);
     TTF_Font* f = font(face, px);
     if (!f) return nullptr;
+    // Lines break between words only: a word wider than its box runs over it rather than split inside itself.
+    wrap = std::max(wrap, widestWord(f, c.text));
     SurfacePtr s = face >= 2 ? mixedLine(c.text, c.type.bold, px, wrap) : nullptr;
     if (!s) {
       // The lines of a wrapped text line up by the text's own alignment (the
