@@ -86,7 +86,11 @@ void openQuestion(Node* layer) {
   if (!layer) return;
   layer->setActive(true);
   if (EventSystem* es = EventSystem::current(layer->engine()))
-    if (Node* no = layer->find("Finestra/ButtonNo")) es->setSelected(no);
+    for (const char* safe : {"Finestra/Pulsanti/ButtonNo", "Finestra/ButtonNo"})
+      if (Node* no = layer->find(safe)) {
+        es->setSelected(no);
+        break;
+      }
 }
 
 // A question before a step that cannot be taken back: "No" closes it (the
@@ -95,18 +99,21 @@ Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* 
                    const char* yesCaption) {
   Node& layer = overlay(e, canvasName, 20);
   layer.get<Image>()->color = style::kSkyBottom;  // the menu does not show through
-  Node& window = dialog(e, layer, "Finestra", {1100, 560});
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -135}, {1000, 180}}, question, style::kTextQuestion, kInk).bold = true;
-  label(e, &window, "Nota", {{0.5f, 1}, {0, -285}, {1000, 60}}, note, style::kTextCaption, style::kInkSoft);
-  Node& no = button(e, &window, "ButtonNo", {{0.5f, 0}, {-230, 90}, {420, 110}}, "No", kGold).node();
+  Node& window = dialog(e, layer, "Finestra", {1100, 400});
+  stack(window, style::kGap, style::kGapLarge * 1.5f);
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, 0}, {1000, 90}}, question, style::kTextQuestion, kInk).bold = true;
+  label(e, &window, "Nota", {{0.5f, 1}, {0, 0}, {1000, 60}}, note, style::kTextCaption, style::kInkSoft);
+  const float h = std::max(110.0f, textHeight(style::kTextButton, textScale(e)) + 24);
+  Node& choices = row(e, window, "Pulsanti", h, style::kGapLarge);
+  Node& no = button(e, &choices, "ButtonNo", {{0, 1}, {0, 0}, {420, h}}, "No", kGold).node();
   no.add<ScomparireDialogo>().FinestraDialogo = layer;
   no.get<Button>()->bindings.push_back(call(no, "TogliFinestraDialogo"));
   no.add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& yes = button(e, &window, "ButtonYes", {{0.5f, 0}, {230, 90}, {420, 110}}, yesCaption, style::kSurface).node();
+  Node& yes = button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, yesCaption, style::kSurface).node();
   portraitCanvas(layer);
-  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
-  portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {900, 240}});
-  portrait(window, "Nota", {{0.5f, 1}, {0, -340}, {940, 60}});
+  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 400}});
+  portrait(window, "Domanda", {{0.5f, 1}, {0, 0}, {900, 90}});
+  portrait(window, "Nota", {{0.5f, 1}, {0, 0}, {900, 60}});
   layer.setActive(false);
   // The opener only shows the window, with the keys on "No"; closing it is the window's own business.
   Ref<Node> layerRef(&layer);
@@ -224,7 +231,10 @@ void layOutMenu(Engine& e, Node& canvas) {
   const float restW = std::max(400.0f, widest({"Nuovo viaggio", "Impostazioni", "Musica: no"}, kRestSize, k) + 40);
   const float restH = std::max(90.0f, textHeight(kRestSize, k) + 20);
   const float accountW = std::max(400.0f, textWidth("Esci dall'account", kRestSize, true, k) + 40);
-  const float statusW = 760, statusH = textHeight(kRestSize, k, 3);
+  // Who is playing: the longer of its two texts, wrapped.
+  const char* kLongestStatus = "Giochi senza accedere: i tuoi punti non vanno in classifica";
+  const float statusW = 760, statusH = textHeight(kLongestStatus, kRestSize, false, k, statusW);
+  const float tallStatusH = textHeight(kLongestStatus, kRestSize, false, k, 1080 - 2 * m);
   const float titleH = textHeight(kTitleSize, k);
   const float subtitleH = textHeight(style::kTextBody, k);
   const float totalLabelW = textWidth("Punti totali:", style::kTextBody, false, k) + 8;
@@ -240,7 +250,7 @@ void layOutMenu(Engine& e, Node& canvas) {
   const bool subtitle = y + titleH + subtitleH + gap + columnH + m <= 1080;
   const float titleW = textWidth("Cento Cubi", kTitleSize, true, k) + 20;
   at("StatoAccesso", {{0, 1}, {m, -25}, {statusW, statusH}, {0, 1}},
-     {{0, 1}, {m, -(m + 2 * (restH + gap))}, {1080 - 2 * m, statusH}, {0, 1}});
+     {{0, 1}, {m, -(m + 2 * (restH + gap))}, {1080 - 2 * m, tallStatusH}, {0, 1}});
   at("ButtonEsciAccount", {{1, 1}, {-m, -25}, {accountW, restH}, {1, 1}},
      {{1, 1}, {-m, -m}, {accountW, restH}, {1, 1}});
   at("Title", {{0.5f, 1}, {0, -y}, {titleW, titleH}, {0.5f, 1}}, {});  // portrait below
@@ -267,7 +277,7 @@ void layOutMenu(Engine& e, Node& canvas) {
   // The name on one line: a step smaller when the logo's size would need two.
   const float tallTitleSize = textWidth("Cento Cubi", kTitleSize, true, k) + 20 > wide ? style::kTextTitle : kTitleSize;
   if (Node* tall = canvas.child("TitleTall")) tall->get<Text>()->fontSize = tallTitleSize;
-  float py = m + 2 * (restH + gap) + statusH + gap;
+  float py = m + 2 * (restH + gap) + tallStatusH + gap;
   portrait(canvas, "Logo", {{0, 1}, {m, -m}, {300, 120}, {0, 1}}, restH / 120);
   portrait(canvas, "TitleTall", {{0.5f, 1}, {0, -py}, {wide, textHeight(tallTitleSize, k)}, {0.5f, 1}});
   py += textHeight(tallTitleSize, k);

@@ -28,16 +28,16 @@ inline constexpr const char* kExtraCanvas = "ExtraCanvas";
 inline constexpr const char* kExtraEntries = "ExtraCanvas/Finestra/Voci";
 // The credits, shown and hidden by "Crediti" and by their own "Chiudi".
 inline constexpr const char* kCreditsCanvas = "CreditiCanvas";
-inline constexpr const char* kMenuConfirmYes = "ConfermaCanvas/Finestra/ButtonYes";
-inline constexpr const char* kMenuConfirmNo = "ConfermaCanvas/Finestra/ButtonNo";
+inline constexpr const char* kMenuConfirmYes = "ConfermaCanvas/Finestra/Pulsanti/ButtonYes";
+inline constexpr const char* kMenuConfirmNo = "ConfermaCanvas/Finestra/Pulsanti/ButtonNo";
 inline constexpr const char* kEndOfJourneyCanvas = "FineViaggioCanvas";
 inline constexpr const char* kEndOfJourneyButton = "FineViaggioCanvas/Pannello/ButtonNuovoViaggio";
 inline constexpr const char* kNewJourneyQuestion = "Vuoi davvero ricominciare il viaggio?";
 // The question before leaving the game, from "Esci" or Escape on the menu.
 inline constexpr const char* kExitCanvas = "UscitaCanvas";
 inline constexpr const char* kExitQuestion = "Vuoi uscire dal gioco?";
-inline constexpr const char* kExitYes = "UscitaCanvas/Finestra/ButtonYes";
-inline constexpr const char* kExitNo = "UscitaCanvas/Finestra/ButtonNo";
+inline constexpr const char* kExitYes = "UscitaCanvas/Finestra/Pulsanti/ButtonYes";
+inline constexpr const char* kExitNo = "UscitaCanvas/Finestra/Pulsanti/ButtonNo";
 // "Valuta il gioco" away from a phone: a card that says what it would do there.
 inline constexpr const char* kRateCanvas = "ValutaCanvas";
 

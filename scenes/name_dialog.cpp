@@ -1,6 +1,7 @@
 #include "scenes/name_dialog.h"
 
 #include "engine/ui/key_shortcut.h"
+#include "engine/ui/text_fit.h"
 #include "platform/cloud/service_platform_account_sdk.h"
 #include "platform/identity/local_platform_account_sdk.h"
 #include "platform/identity/local_social_network_sdk.h"
@@ -49,37 +50,49 @@ void NameDialog::describe(Describe<NameDialog>& d) {
 NameDialog& showNameDialog(Engine& e, const AccountPromptRequest& request, AccountPromptDone done) {
   if (!EventSystem::current(e)) e.createNode("EventSystem").add<EventSystem>();
   Node& root = overlay(e, kNameDialog, 50);
+  const float k = textScale(e);
   Node& window = uiNode(e, "Finestra", &root, {{0.5f, 0.5f}, {0, 40}, {1100, 620}});
   card(window, style::kCard, style::kRadiusLarge, true);  // the style's dialog card
-  label(e, &window, "Titolo", {{0.5f, 1}, {0, -70}, {1020, 80}}, request.title, style::kTextBody, kNight).bold = true;
-  label(e, &window, "Domanda", {{0.5f, 1}, {0, -160}, {1020, 60}}, "Con quale nome vuoi giocare?", style::kTextCaption,
+  stack(window, style::kGap, style::kGapLarge * 1.5f);
+  label(e, &window, "Titolo", {{0.5f, 1}, {0, 0}, {1000, 70}}, request.title, style::kTextBody, kNight).bold = true;
+  label(e, &window, "Domanda", {{0.5f, 1}, {0, 0}, {1000, 60}}, "Con quale nome vuoi giocare?", style::kTextCaption,
         kInk);
 
-  Node& fieldNode = uiNode(e, "Nome", &window, {{0.5f, 0.5f}, {0, 0}, {800, 100}});
-  panel(fieldNode, Color::white());
-  Text& typed = label(e, &fieldNode, "Testo", {{-1, -1}, {0, 0}, {0, 0}}, "", 44, kInk, TextAlign::MiddleLeft);
-  typed.node().get<UIRect>()->sizeDelta = {-40, 0};
-  Text& placeholder = label(e, &fieldNode, "Segnaposto", {{-1, -1}, {0, 0}, {0, 0}}, "Il tuo nome", 44,
-                            Color{0.55f, 0.55f, 0.6f, 1}, TextAlign::MiddleLeft);
-  placeholder.node().get<UIRect>()->sizeDelta = {-40, 0};
+  // The field in the game's style: a white card with the cards' edge, the name in the answers' size.
+  const float fieldH = std::max(100.0f, textHeight(style::kTextAnswer, k) + 28);
+  Node& fieldNode = uiNode(e, "Nome", &window, {{0.5f, 1}, {0, 0}, {800, fieldH}});
+  Image& box = card(fieldNode, Color::white(), style::kRadiusSmall, true);
+  box.outlineWidth = 3;
+  box.outlineColor = style::kCardEdge;
+  box.shadowBlur = 0;
+  Text& typed =
+      label(e, &fieldNode, "Testo", {{-1, -1}, {0, 0}, {0, 0}}, "", style::kTextAnswer, kInk, TextAlign::MiddleLeft);
+  typed.node().get<UIRect>()->sizeDelta = {-56, 0};
+  typed.node().get<TextFit>()->setEnabled(false);  // the field holds one line and scrolls it
+  Text& placeholder = label(e, &fieldNode, "Segnaposto", {{-1, -1}, {0, 0}, {0, 0}}, "Il tuo nome", style::kTextAnswer,
+                            style::kInkSoft, TextAlign::MiddleLeft);
+  placeholder.node().get<UIRect>()->sizeDelta = {-56, 0};
+  placeholder.node().get<TextFit>()->setEnabled(false);
   auto& field = fieldNode.add<TextField>();
   field.characterLimit = kNameLimit;
   field.textComponent = &typed;
   field.placeholder = &placeholder;
-  field.selectedColor = Color{0.93f, 0.96f, 1.0f, 1};
+  field.selectedColor = Color{0.96f, 0.97f, 1.0f, 1};
 
-  Text& hint = label(e, &window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {1020, 56}}, "", style::kTextCaption,
-                     Color{0.7f, 0.15f, 0.15f, 1});
+  Text& hint =
+      label(e, &window, "Suggerimento", {{0.5f, 1}, {0, 0}, {1000, 56}}, "", style::kTextCaption, style::kWrong);
 
-  Node& confirm = button(e, &window, "Accedi", {{0.5f, 0}, {-210, 90}, {380, 110}}, request.confirm, kGold).node();
-  Node& cancel = button(e, &window, "Annulla", {{0.5f, 0}, {210, 90}, {380, 110}}, "Annulla", kSlot).node();
+  const float h = std::max(110.0f, textHeight(style::kTextButton, k) + 24);
+  Node& choices = row(e, window, "Pulsanti", h, style::kGapLarge);
+  Node& confirm = button(e, &choices, "Accedi", {{0, 1}, {0, 0}, {380, h}}, request.confirm, kGold).node();
+  Node& cancel = button(e, &choices, "Annulla", {{0, 1}, {0, 0}, {380, h}}, "Annulla", kSlot).node();
   cancel.add<KeyShortcut>().keys = {"escape", "pad b"};
 
   portraitCanvas(root);  // in a portrait window: as wide as the screen
   portrait(window, {{0.5f, 0.5f}, {0, 40}, {1000, 620}});
-  portrait(window, "Titolo", {{0.5f, 1}, {0, -70}, {920, 80}});
-  portrait(window, "Domanda", {{0.5f, 1}, {0, -160}, {920, 60}});
-  portrait(window, "Suggerimento", {{0.5f, 0.5f}, {0, -88}, {920, 56}});
+  portrait(window, "Titolo", {{0.5f, 1}, {0, 0}, {900, 70}});
+  portrait(window, "Domanda", {{0.5f, 1}, {0, 0}, {900, 60}});
+  portrait(window, "Suggerimento", {{0.5f, 1}, {0, 0}, {900, 56}});
 
   auto& dialog = root.add<NameDialog>();
   dialog.field = &field;

@@ -18,6 +18,7 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/key_shortcut.h"
+#include "engine/ui/text_fit.h"
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
 #include "quiz/ui_text.h"
@@ -149,27 +150,102 @@ AnimationClip heartFull() {
   return c;
 }
 
-// The end screens' buttons, in a row at `y` from the centre of their card.
-void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue, float y) {
-  const float x = withContinue ? 340 : 180;
-  button(e, &screen, "ButtonRestart", {{0.5f, 0.5f}, {-x, y}, {320, 110}}, "Ricomincia", style::kSurface)
+// The end screens' buttons (placed by layOutEndScreen).
+void endScreenButtons(Engine& e, Node& screen, Node& controller, bool withContinue) {
+  button(e, &screen, "ButtonRestart", {}, "Ricomincia", style::kSurfaceHigh)
       .bindings.push_back(call(controller, "Restart"));
-  Button& menu =
-      button(e, &screen, "ButtonMenu", {{0.5f, 0.5f}, {withContinue ? 0 : x, y}, {320, 110}}, "Menu", style::kSurface);
+  Button& menu = button(e, &screen, "ButtonMenu", {}, "Menu", style::kSurfaceHigh);
   menu.bindings.push_back(call(controller, "MainMenu"));
   menu.node().add<KeyShortcut>().keys = {"escape", "pad b"};
   if (withContinue) {
     // The continue is earned with a video, once per run.
-    Button& more = button(e, &screen, "ButtonContinue", {{0.5f, 0.5f}, {x, y}, {320, 110}}, "Continua", kGold);
+    Button& more = button(e, &screen, "ButtonContinue", {}, "Continua", kGold);
     auto& video = more.node().add<ContinuaConVideo>();
     video.controller = Ref<Node>(&controller);
-    Node& message = label(e, &screen, "ContinueMessage", {{0.5f, 0.5f}, {0, y + 105}, {1000, 60}}, "",
-                          style::kTextCaption, style::kInkSoft)
-                        .node();
+    Node& message = label(e, &screen, "ContinueMessage", {}, "", style::kTextCaption, style::kOnDarkSoft).node();
     message.setActive(false);
     video.message = Ref<Node>(&message);
     more.bindings.push_back(call(more.node(), "Continua"));
   }
+}
+
+// One look for both end cards: a violet card edged in its accent (amber for a
+// victory, coral for a game over), the heading in the accent, then the score,
+// the record and the right answers, the players' rows of a victory, and the
+// buttons; each line as tall as its longest text needs at the player's text
+// size, the card as tall as its lines.
+struct EndLine {
+  const char* path;
+  float size;
+  bool bold;
+  const char* longest;  // the longest text it shows, for its height
+};
+
+Node& endCard(Engine& e, Node& screen, Color accent) {
+  Image& face = *dialog(e, screen, "Panel", {1400, 800}).get<Image>();
+  face.color = style::kSurface;
+  face.outlineWidth = style::kFocusOutline;
+  face.outlineColor = accent;
+  return face.node();
+}
+
+// Places the card's lines from its top, then the players' rows (`rowsHeight`,
+// a victory's) and the buttons: side by side in a wide window, one above the
+// other in a portrait one. `put` gives a node (by path) its place.
+template <class Put>
+void layOutEndScreen(Node& screen, const std::vector<EndLine>& lines, float rowsHeight, float width, bool tall, float k,
+                     Put put) {
+  const float gap = style::kGap, pad = style::kGapLarge;
+  const float inner = width - 2 * pad;
+  std::vector<float> heights;
+  float total = pad;
+  for (const EndLine& l : lines) {
+    heights.push_back(textHeight(l.longest, l.size, l.bold, k, inner));
+    total += heights.back() + gap;
+  }
+  const char* buttons[] = {"ButtonContinue", "ButtonRestart", "ButtonMenu"};
+  std::vector<const char*> present;
+  for (const char* b : buttons)
+    if (screen.child(b)) present.push_back(b);
+  const float buttonH = std::max(110.0f, textHeight(style::kTextButton, k) + 24);
+  const float buttonW = std::max(320.0f, textWidth("Ricomincia", style::kTextButton, true, k) + 48);
+  const bool side = !tall && float(present.size()) * (buttonW + gap) - gap <= inner;
+  const float buttonsH = side ? buttonH : float(present.size()) * (buttonH + gap) - gap;
+  total += rowsHeight + (rowsHeight > 0 ? gap : 0) + buttonsH + pad;
+  put("Panel", Place{{0.5f, 0.5f}, {0, 0}, {width, total}});
+  float y = total / 2 - pad;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    put(lines[i].path, Place{{0.5f, 0.5f}, {0, y - heights[i] / 2}, {inner, heights[i]}});
+    y -= heights[i] + gap;
+  }
+  if (rowsHeight > 0) {
+    put("ScoreTexts/Players", Place{{0.5f, 0.5f}, {0, y}, {std::min(inner, 1000.0f), rowsHeight}, {0.5f, 1}});
+    y -= rowsHeight + gap;
+  }
+  for (size_t i = 0; i < present.size(); ++i) {
+    const float x = side ? (float(i) - float(present.size() - 1) / 2) * (buttonW + gap) : 0;
+    const float at = side ? y - buttonH / 2 : y - buttonH / 2 - float(i) * (buttonH + gap);
+    put(present[i], Place{{0.5f, 0.5f}, {x, at}, {side ? buttonW : inner, buttonH}});
+  }
+}
+
+// The end screen laid out in both shapes of the window.
+void placeEndScreen(Node& screen, const std::vector<EndLine>& lines, float rowsHeight, float k) {
+  const float wide = std::min(
+      1800.0f, std::max(1400.0f, 3 * (textWidth("Ricomincia", style::kTextButton, true, k) + 48 + style::kGap) +
+                                     2 * style::kGapLarge));
+  layOutEndScreen(screen, lines, rowsHeight, wide, false, k, [&](const char* path, const Place& p) {
+    if (Node* n = screen.find(path)) {
+      UIRect* r = n->get<UIRect>();
+      r->anchorMin = r->anchorMax = p.anchor;
+      r->pivot = p.pivot;
+      r->anchoredPosition = p.position;
+      r->sizeDelta = p.size;
+    }
+  });
+  portraitCanvas(screen);
+  layOutEndScreen(screen, lines, rowsHeight, 1000, true, k,
+                  [&](const char* path, const Place& p) { portrait(screen, path, p); });
 }
 
 // The interstitial between the quiz and the menu: a preloader the controller
@@ -361,14 +437,17 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
   Node& confirm = overlay(e, kConfirmExitCanvas, 31);
   confirm.get<Image>()->color = style::kSkyBottom;
-  dialog(e, confirm, "Panel", {1100, 440});
-  label(e, &confirm, "Text", {{0.5f, 0.5f}, {0, 80}, {1000, 120}}, "Vuoi uscire dalla partita?", style::kTextQuestion,
+  Node& confirmPanel = dialog(e, confirm, "Panel", {1100, 400});
+  stack(confirmPanel, style::kGapLarge, style::kGapLarge * 1.5f);
+  label(e, &confirmPanel, "Text", {{0.5f, 1}, {0, 0}, {1000, 90}}, "Vuoi uscire dalla partita?", style::kTextQuestion,
         kInk)
       .bold = true;
   Ref<Node> confirmRef(&confirm);
-  Button& stay = button(e, &confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -90}, {420, 110}}, "No, resto", kGold);
+  const float h = std::max(110.0f, textHeight(style::kTextButton, textScale(e)) + 24);
+  Node& choices = row(e, confirmPanel, "Pulsanti", h, style::kGapLarge);
+  Button& stay = button(e, &choices, "ButtonNo", {{0, 1}, {0, 0}, {420, h}}, "No, resto", kGold);
   stay.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  button(e, &confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -90}, {420, 110}}, "Sì, esci", style::kSurface)
+  button(e, &choices, "ButtonYes", {{0, 1}, {0, 0}, {420, h}}, "Sì, esci", style::kSurface)
       .bindings.push_back(call(controller, "MainMenu"));
   confirm.setActive(false);
   Ref<Node> stayRef(&stay.node());
@@ -442,39 +521,8 @@ void portraitLayout(Engine& e, Node& quiz) {
   }
   if (Node* confirm = rootNamed(e, kConfirmExitCanvas)) {
     portraitCanvas(*confirm);
-    portrait(*confirm, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 560}});
-    portrait(*confirm, "Text", {{0.5f, 0.5f}, {0, 100}, {900, 200}});
-    portrait(*confirm, "ButtonNo", {{0.5f, 0.5f}, {-230, -150}, {420, 110}});
-    portrait(*confirm, "ButtonYes", {{0.5f, 0.5f}, {230, -150}, {420, 110}});
-  }
-  if (Node* over = rootNamed(e, kGameOverCanvas)) {  // the buttons one above the other, the continue first
-    portraitCanvas(*over);
-    portrait(*over, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 1100}});
-    portrait(*over, "Title", {{0.5f, 0.5f}, {0, 420}, {900, 130}});
-    portrait(*over, "ScoreTexts/TextScore", {{0.5f, 0.5f}, {0, 270}, {900, 90}});
-    portrait(*over, "ScoreTexts/TextHighScore", {{0.5f, 0.5f}, {0, 170}, {900, 70}});
-    portrait(*over, "TextAnswers", {{0.5f, 0.5f}, {0, 80}, {900, 70}});
-    portrait(*over, "ContinueMessage", {{0.5f, 0.5f}, {0, -10}, {900, 60}});
-    portrait(*over, "ButtonContinue", {{0.5f, 0.5f}, {0, -130}, {700, 120}});
-    portrait(*over, "ButtonRestart",
-             {{0.5f, 0.5f}, {0, over->child("ButtonContinue") ? -270.0f : -130.0f}, {700, 120}});
-    portrait(*over, "ButtonMenu", {{0.5f, 0.5f}, {0, over->child("ButtonContinue") ? -410.0f : -270.0f}, {700, 120}});
-  }
-  if (Node* victory = rootNamed(e, kVictoryCanvas)) {
-    portraitCanvas(*victory);
-    if (Node* panelNode = victory->child("Panel"))
-      if (auto* r = panelNode->get<UIRect>()) {  // taller: the result may take two lines
-        const float h = r->sizeDelta.y + 240, top = h / 2;
-        portrait(*panelNode, {{0.5f, 0.5f}, {0, 0}, {1000, h}});
-        portrait(*victory, "TextResult", {{0.5f, 0.5f}, {0, top - 150}, {900, 200}});
-        portrait(*victory, "ScoreTexts/TextScore", {{0.5f, 0.5f}, {0, top - 320}, {900, 80}});
-        portrait(*victory, "ScoreTexts/TextHighScore", {{0.5f, 0.5f}, {0, top - 405}, {900, 64}});
-        portrait(*victory, "TextAnswers", {{0.5f, 0.5f}, {0, top - 480}, {900, 64}});
-        if (Node* rows = victory->find("ScoreTexts/Players"))
-          portrait(*rows, {{0.5f, 0.5f}, {0, top - 550}, {700, rows->get<UIRect>()->sizeDelta.y}, {0.5f, 1}});
-        portrait(*victory, "ButtonRestart", {{0.5f, 0.5f}, {-210, -top + 110}, {380, 130}});
-        portrait(*victory, "ButtonMenu", {{0.5f, 0.5f}, {210, -top + 110}, {380, 130}});
-      }
+    portrait(*confirm, "Panel", {{0.5f, 0.5f}, {0, 0}, {1000, 400}});
+    portrait(*confirm, "Panel/Text", {{0.5f, 1}, {0, 0}, {900, 90}});
   }
   if (Node* larger = rootNamed(e, "LargerImageCanvas")) {
     portraitCanvas(*larger);
@@ -681,59 +729,68 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   // The controller's "3/12" counter; "Domanda 3 di 12" at the top says it for the player.
   label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", style::kTextCaption, kPaper).setEnabled(false);
 
-  // Screens over the quiz: opaque cards on a dark veil.
+  // Screens over the quiz: the two end cards, alike, on a dark veil.
+  const float k = textScale(e);
   Node& gameOver = overlay(e, kGameOverCanvas, 10);
-  dialog(e, gameOver, "Panel", {1160, 800});
-  label(e, &gameOver, "Title", {{0.5f, 0.5f}, {0, 290}, {1000, 130}}, "Fine partita", style::kTextTitle, kInk).bold =
-      true;
+  endCard(e, gameOver, style::kCoral);
+  label(e, &gameOver, "Title", {}, "Fine partita", style::kTextQuestion, style::kCoral).bold = true;
   Node& overScores = uiNode(e, "ScoreTexts", &gameOver, kStretch);
-  label(e, &overScores, "TextScore", {{0.5f, 0.5f}, {0, 150}, {1000, 90}}, "Punteggio:", style::kTextQuestion, kInk)
-      .bold = true;
-  label(e, &overScores, "TextHighScore", {{0.5f, 0.5f}, {0, 50}, {1000, 70}}, "Record:", style::kTextBody,
-        style::kInkSoft);
-  look.gameOverAnswers =
-      &label(e, &gameOver, "TextAnswers", {{0.5f, 0.5f}, {0, -40}, {1000, 70}}, "", style::kTextBody, style::kInkSoft);
-  endScreenButtons(e, gameOver, controllerNode, true, -250);
+  label(e, &overScores, "TextScore", {}, "Punteggio:", style::kTextButton, kPaper).bold = true;
+  label(e, &overScores, "TextHighScore", {}, "Record:", style::kTextBody, style::kOnDarkSoft);
+  look.gameOverAnswers = &label(e, &gameOver, "TextAnswers", {}, "", style::kTextBody, style::kOnDarkSoft);
+  endScreenButtons(e, gameOver, controllerNode, true);
+  placeEndScreen(gameOver,
+                 {{"Title", style::kTextQuestion, true, "Fine partita"},
+                  {"ScoreTexts/TextScore", style::kTextButton, true, "Punteggio: 123456"},
+                  {"ScoreTexts/TextHighScore", style::kTextBody, false, "Record: 123456"},
+                  {"TextAnswers", style::kTextBody, false, "Risposte giuste: 100 su 100"},
+                  {"ContinueMessage", style::kTextCaption, false, "Guarda il video fino alla fine per continuare"}},
+                 0, k);
   c.gameOverCanvas = &gameOver;
 
-  // Victory: a dark card edged in amber, where the players' own colours read.
   Node& victory = overlay(e, kVictoryCanvas, 10);
   look.confetti = &confetti(e, victory);
   look.victoryScreen = &victory;
-  const float rowsHeight = 76.0f * float(std::min(o.playerSlots, 4));
-  const float h = 690 + rowsHeight, cardTop = h / 2;
-  Image& prize = *dialog(e, victory, "Panel", {1400, h}).get<Image>();
-  prize.color = style::kSurface;
-  prize.outlineWidth = style::kFocusOutline;
-  prize.outlineColor = kGold;
-  Text& result = label(e, &victory, "TextResult", {{0.5f, 0.5f}, {0, cardTop - 120}, {1240, 150}}, "",
-                       style::kTextQuestion, kGold);
+  const int rowCount = std::min(o.playerSlots, 4);
+  const float rowH = std::max(72.0f, textHeight(style::kTextBody, k) + 8);
+  const float rowsHeight = rowH * float(rowCount) + 4 * float(std::max(0, rowCount - 1));
+  endCard(e, victory, kGold);
+  Text& result = label(e, &victory, "TextResult", {}, "", style::kTextQuestion, kGold);
   result.bold = true;
   Node& winScores = uiNode(e, "ScoreTexts", &victory, kStretch);
-  label(e, &winScores, "TextScore", {{0.5f, 0.5f}, {0, cardTop - 250}, {1000, 80}}, "Punteggio:", style::kTextButton,
-        kPaper)
-      .bold = true;
-  label(e, &winScores, "TextHighScore", {{0.5f, 0.5f}, {0, cardTop - 325}, {1000, 64}}, "Record:", style::kTextBody,
-        style::kOnDarkSoft);
-  look.victoryAnswers = &label(e, &victory, "TextAnswers", {{0.5f, 0.5f}, {0, cardTop - 395}, {1000, 64}}, "",
-                               style::kTextBody, style::kOnDarkSoft);
+  label(e, &winScores, "TextScore", {}, "Punteggio:", style::kTextButton, kPaper).bold = true;
+  label(e, &winScores, "TextHighScore", {}, "Record:", style::kTextBody, style::kOnDarkSoft);
+  look.victoryAnswers = &label(e, &victory, "TextAnswers", {}, "", style::kTextBody, style::kOnDarkSoft);
   // The controller's "7/10" (right answers of a question limit): the line beside the record says it in words.
-  label(e, &winScores, "TextProgress", {{0.5f, 0.5f}, {0, cardTop - 330}, {200, 64}}, "", style::kTextBody, kPaper)
+  label(e, &winScores, "TextProgress", {{0.5f, 0.5f}, {0, 0}, {200, 64}}, "", style::kTextBody, kPaper)
       .setEnabled(false);
-  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.5f}, {0, cardTop - 440}, {1000, rowsHeight}, {0.5f, 1}});
+  Node& rows = uiNode(e, "Players", &winScores, {{0.5f, 0.5f}, {0, 0}, {1000, rowsHeight}, {0.5f, 1}});
   auto& list = rows.add<LinearLayout>();
   list.spacing = 4;
+  list.centre = true;
+  const float nameW = textWidth("Giocatore 6", style::kTextBody, false, k) + 16;
+  const float scoreW = textWidth("123456", style::kTextBody, true, k) + 16;
   for (int i = 0; i < o.playerSlots; ++i) {
-    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {640, 72}}, "",
-                      style::kTextBody, kPaper, TextAlign::MiddleLeft);
-    label(e, &row.node(), "Score", {{1, 0.5f}, {-100, 0}, {200, 72}}, "", style::kTextBody, kPaper,
-          TextAlign::MiddleRight)
-        .bold = true;
+    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {nameW + scoreW, rowH}},
+                      "", style::kTextBody, kPaper, TextAlign::MiddleLeft);
+    row.node().get<TextFit>()->setEnabled(false);  // sized for the longest name and score
+    Text& score = label(e, &row.node(), "Score", {{1, 0.5f}, {0, 0}, {scoreW, rowH}, {1, 0.5f}}, "", style::kTextBody,
+                        kPaper, TextAlign::MiddleRight);
+    score.bold = true;
     Node& icon = uiNode(e, "WinnerIcon", &row.node(), {{0, 0.5f}, {-50, 0}, {52, 52}});
     round(icon, kGold).outlineWidth = 3;
     icon.get<Image>()->outlineColor = style::kAmberDeep;
   }
-  endScreenButtons(e, victory, controllerNode, false, -cardTop + 100);
+  endScreenButtons(e, victory, controllerNode, false);
+  // The result names the winners: room for a draw between two (more grow the line).
+  placeEndScreen(victory,
+                 {{"TextResult", style::kTextQuestion, true,
+                   o.playerSlots > 1 ? "It's a draw between Giocatore 2, and Giocatore 1, each with 1234 points!"
+                                     : "Giocatore 1 wins with 1234 points!"},
+                  {"ScoreTexts/TextScore", style::kTextButton, true, "Punteggio: 123456"},
+                  {"ScoreTexts/TextHighScore", style::kTextBody, false, "Record: 123456"},
+                  {"TextAnswers", style::kTextBody, false, "Risposte giuste: 100 su 100"}},
+                 rowsHeight, k);
   c.victoryCanvas = &victory;
 
   Node& larger = overlay(e, "LargerImageCanvas", 20);

@@ -1,5 +1,7 @@
 #include "scenes/settings_screen.h"
 
+#include <algorithm>
+
 #include "content/impostazioni.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
@@ -14,23 +16,66 @@ using namespace build;
 
 Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w, h}}; }
 
+constexpr const char* kRows[] = {"Musica", "Effetti", "Testo", "Movimento"};
+constexpr const char* kCaptions[] = {"Musica", "Effetti sonori", "Dimensione del testo", "Movimento ridotto"};
+constexpr float kControlsWidth = 440;  // "−" value "+", or the one button
+
 // A row: its name on the left, then either "−" value "+" or one button that
-// shows the value and changes it.
-Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, float y, const char* less,
-              const char* more) {
-  label(e, &screen, (std::string(name) + "Nome").c_str(), at(-440, y, 640, 100), caption, style::kTextBody, kPaper,
+// shows the value and changes it; placed by placeRows.
+Ref<Node> row(Engine& e, Node& screen, const char* name, const char* caption, const char* less, const char* more) {
+  label(e, &screen, (std::string(name) + "Nome").c_str(), {}, caption, style::kTextBody, kPaper,
         TextAlign::MiddleRight);
   if (!more) {
-    Button& b = button(e, &screen, name, at(260, y, 420, 100), "", style::kSurface);
+    Button& b = button(e, &screen, name, {}, "", style::kSurface);
     b.bindings.push_back(call(screen, less));
     return Ref<Node>(b.node().find("Text"));
   }
-  button(e, &screen, (std::string(name) + "Meno").c_str(), at(90, y, 100, 100), "−", style::kSurface)
+  button(e, &screen, (std::string(name) + "Meno").c_str(), {}, "−", style::kSurface)
       .bindings.push_back(call(screen, less));
-  Text& value = label(e, &screen, name, at(260, y, 200, 100), "", style::kTextBody, kPaper);
-  button(e, &screen, (std::string(name) + "Piu").c_str(), at(430, y, 100, 100), "+", style::kSurface)
+  Text& value = label(e, &screen, name, {}, "", style::kTextBody, kPaper);
+  button(e, &screen, (std::string(name) + "Piu").c_str(), {}, "+", style::kSurface)
       .bindings.push_back(call(screen, more));
   return Ref<Node>(&value.node());
+}
+
+// Where the rows, the title and the two buttons go, for a screen `width` wide
+// and `height` tall, at text scale k: each name as wide as it needs (up to
+// what the controls leave), each row as tall as its name's lines; `put` gives
+// each node its place (landscape or portrait).
+template <class Put>
+void placeRows(float width, float height, float k, Put put) {
+  const float gap = style::kGap, m = style::kMargin;
+  float names = 0;
+  for (const char* c : kCaptions) names = std::max(names, textWidth(c, style::kTextBody, false, k) + 8);
+  names = std::min(names, width - 2 * m - gap - kControlsWidth);
+  const float left = -(names + gap + kControlsWidth) / 2;
+  const float titleH = textHeight(style::kTextTitle, k);
+  const float buttonH = std::max(110.0f, textHeight(style::kTextButton, k) + 24);
+  float rowsH = 0;
+  float heights[4];
+  for (int i = 0; i < 4; ++i) {
+    heights[i] = std::max(100.0f, textHeight(kCaptions[i], style::kTextBody, false, k, names));
+    rowsH += heights[i] + gap;
+  }
+  float y = (titleH + gap + rowsH + buttonH) / 2;  // from the centre, the whole block centred
+  y = std::min(y, height / 2 - m);
+  put("Title", at(0, y - titleH / 2, width - 2 * m, titleH));
+  y -= titleH + gap;
+  for (int i = 0; i < 4; ++i) {
+    const float mid = y - heights[i] / 2;
+    const std::string name = kRows[i];
+    put(name + "Nome", at(left + names / 2, mid, names, heights[i]));
+    const float c = left + names + gap;  // where the controls start
+    put(name + "Meno", at(c + 50, mid, 100, 100));
+    put(name + "Piu", at(c + kControlsWidth - 50, mid, 100, 100));
+    put(name, at(c + kControlsWidth / 2, mid, name == "Musica" || name == "Effetti" ? 200 : kControlsWidth, 100));
+    y -= heights[i] + gap;
+  }
+  const float half = std::min(420.0f, (width - 2 * m - gap) / 2);
+  put("ButtonComandi", at(-(half + gap) / 2, y - buttonH / 2, half, buttonH));
+  put("ButtonChiudi", at((half + gap) / 2, y - buttonH / 2, half, buttonH));
+  y -= buttonH + gap;
+  put("Comandi", {{0.5f, 0.5f}, {0, y}, {width - 2 * m, 200}, {0.5f, 1}});
 }
 
 }  // namespace
@@ -39,42 +84,33 @@ Impostazioni& settingsScreen(Engine& e) {
   using namespace build;
   Node& screen = overlay(e, kSettingsCanvas, 40);
   screen.get<Image>()->color = kNight;  // the screen under it would only distract
-  label(e, &screen, "Title", {{0.5f, 0.86f}, {0, 0}, {1200, 140}}, "Impostazioni", style::kTextTitle, kGold).bold =
-      true;
+  label(e, &screen, "Title", {}, "Impostazioni", style::kTextTitle, kGold).bold = true;
   auto& s = screen.add<Impostazioni>();
-  s.musicLabel = row(e, screen, "Musica", "Musica", 270, "MusicaMeno", "MusicaPiu");
-  s.effectsLabel = row(e, screen, "Effetti", "Effetti sonori", 150, "EffettiMeno", "EffettiPiu");
-  s.textLabel = row(e, screen, "Testo", "Dimensione del testo", 30, "CambiaTesto", nullptr);
-  s.motionLabel = row(e, screen, "Movimento", "Movimento ridotto", -90, "CambiaMovimento", nullptr);
-  button(e, &screen, "ButtonComandi", at(-230, -230, 420, 110), "Comandi", style::kSurface)
-      .bindings.push_back(call(screen, "MostraComandi"));
-  Button& close = button(e, &screen, "ButtonChiudi", at(230, -230, 420, 110), "Chiudi", kGold);
+  s.musicLabel = row(e, screen, "Musica", kCaptions[0], "MusicaMeno", "MusicaPiu");
+  s.effectsLabel = row(e, screen, "Effetti", kCaptions[1], "EffettiMeno", "EffettiPiu");
+  s.textLabel = row(e, screen, "Testo", kCaptions[2], "CambiaTesto", nullptr);
+  s.motionLabel = row(e, screen, "Movimento", kCaptions[3], "CambiaMovimento", nullptr);
+  button(e, &screen, "ButtonComandi", {}, "Comandi", style::kSurface).bindings.push_back(call(screen, "MostraComandi"));
+  Button& close = button(e, &screen, "ButtonChiudi", {}, "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));
   close.node().add<KeyShortcut>().keys = {"escape", "pad b"};
-  Node& controls =
-      label(e, &screen, "Comandi", {{0.5f, 0.12f}, {0, 0}, {1700, 200}}, kControlsText, style::kTextCaption, kPaper)
-          .node();
+  Node& controls = label(e, &screen, "Comandi", {}, kControlsText, style::kTextCaption, kPaper).node();
   controls.setActive(false);
   s.controlsPanel = Ref<Node>(&controls);
 
-  // In a portrait window: the rows further apart, a long name on two lines beside its controls.
-  portraitCanvas(screen);
-  const char* rows[] = {"Musica", "Effetti", "Testo", "Movimento"};
-  for (int i = 0; i < 4; ++i) {
-    const float y = 360 - 160 * float(i);
-    const std::string name = rows[i];
-    portrait(screen, name + "Nome", at(-260, y, 480, 140));
-    if (screen.child(name + "Meno")) {
-      portrait(screen, name + "Meno", at(80, y, 100, 100));
-      portrait(screen, name, at(250, y, 200, 100));
-      portrait(screen, name + "Piu", at(420, y, 100, 100));
-    } else {
-      portrait(screen, name, at(260, y, 420, 100));
+  // Laid out for the player's text size, on the landscape canvas and on the portrait one.
+  const float k = textScale(e);
+  placeRows(1920, 1080, k, [&](const std::string& name, const Place& p) {
+    if (Node* n = screen.child(name)) {
+      UIRect* r = n->get<UIRect>();
+      r->anchorMin = r->anchorMax = p.anchor;
+      r->pivot = p.pivot;
+      r->anchoredPosition = p.position;
+      r->sizeDelta = p.size;
     }
-  }
-  portrait(screen, "ButtonComandi", at(-230, -300, 420, 110));
-  portrait(screen, "ButtonChiudi", at(230, -300, 420, 110));
-  portrait(controls, {{0.5f, 0.12f}, {0, 0}, {1000, 360}});
+  });
+  portraitCanvas(screen);
+  placeRows(1080, 1920, k, [&](const std::string& name, const Place& p) { portrait(screen, name, p); });
   screen.setActive(false);
   return s;
 }

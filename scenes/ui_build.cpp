@@ -6,6 +6,7 @@
 #include "content/orv_global_music.h"
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/text_fit.h"
 #include "scenes/button_look.h"
 #include "scenes/effect_sounds.h"
 #include "scenes/fade_in.h"
@@ -62,12 +63,14 @@ Color inkOn(Color background) {
 float textScale(Engine& e) { return e.service<UIScreen>().textScale; }
 
 float textWidth(std::string_view text, float size, bool bold, float scale) {
-  size_t letters = 0;
-  for (unsigned char c : text) letters += (c & 0xC0) != 0x80;
-  return float(letters) * size * scale * (bold ? 0.6f : 0.55f);
+  return estimatedTextWidth(text, size * scale, bold);
 }
 
-float textHeight(float size, float scale, int lines) { return float(lines) * size * scale * 1.2f; }
+float textHeight(float size, float scale, int lines) { return float(lines) * lineHeight(size * scale); }
+
+float textHeight(std::string_view text, float size, bool bold, float scale, float width) {
+  return textHeight(size, scale, estimatedLines(text, size * scale, bold, width));
+}
 
 Text& textOn(Node& n, std::string text, float size, Color c, TextAlign align) {
   auto& t = n.add<Text>();
@@ -76,6 +79,7 @@ Text& textOn(Node& n, std::string text, float size, Color c, TextAlign align) {
   t.color = c;
   t.alignment = align;
   t.raycastTarget = false;
+  n.add<TextFit>();  // the room it needs at the player's text size
   return t;
 }
 
@@ -91,7 +95,15 @@ Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::s
     face.gradient = true;
     face.gradientBottom = style::kAmberDeep;
   }
-  label(e, &n, "Text", kStretch, std::move(caption), style::kTextButton, inkOn(c)).bold = true;
+  Text& text = label(e, &n, "Text", kStretch, std::move(caption), style::kTextButton, inkOn(c));
+  text.bold = true;
+  auto& fit = *text.node().get<TextFit>();  // the button grows around its caption
+  fit.box = &n;
+  fit.padding = {32, 12};
+  // In a row the buttons widen to keep their captions on one line.
+  if (auto* r = parent ? parent->get<LinearLayout>() : nullptr;
+      r && r->direction == LinearLayout::Direction::Horizontal)
+    fit.oneLine = true;
   auto& b = n.add<Button>();
   // States show by size and by the focus ring; the tints stay gentle so the caption keeps its contrast.
   b.highlightedColor = {1, 1, 1, 1};
@@ -122,6 +134,26 @@ Node& overlay(Engine& e, const char* name, int sortOrder) {
   n.add<Canvas>().sortOrder = sortOrder;
   panel(n, kDim);
   n.add<FadeIn>();
+  return n;
+}
+
+LinearLayout& stack(Node& card, float gap, float padding) {
+  auto& l = card.add<LinearLayout>();
+  l.spacing = gap;
+  l.padding = {padding, padding, padding, padding};
+  l.resizeToFit = true;
+  l.centre = true;
+  return l;
+}
+
+Node& row(Engine& e, Node& stack, const char* name, float height, float gap) {
+  Node& n = uiNode(e, name, &stack, {{0.5f, 1}, {0, 0}, {100, height}});
+  auto& l = n.add<LinearLayout>();
+  l.direction = LinearLayout::Direction::Horizontal;
+  l.spacing = gap;
+  l.resizeToFit = true;
+  l.fitAcross = true;  // as tall as its tallest button
+  l.centre = true;
   return n;
 }
 

@@ -37,8 +37,9 @@ float textScale(Engine& e);
 // The canvas units a one-line text takes at `scale`, on the wide side of the
 // game's fonts: a box this wide holds each of its words whole.
 float textWidth(std::string_view text, float size, bool bold, float scale);
-// The height of `lines` lines of a text at `scale`.
+// The height of `lines` lines of a text at `scale`, or of `text` wrapped between words at `width`.
 float textHeight(float size, float scale, int lines = 1);
+float textHeight(std::string_view text, float size, bool bold, float scale, float width);
 // A flat colour on a node.
 Image& panel(Node& n, Color c, bool catchesPointer = true);
 // A rounded card with a soft shadow (a light card also gets a thin edge).
@@ -58,6 +59,12 @@ Button& button(Engine& e, Node* parent, const char* name, const Place& p, std::s
 Node& screenCanvas(Engine& e, const char* name, int sortOrder = 0);
 // A root canvas that covers what lies under it, drawn at `sortOrder`, fading in.
 Node& overlay(Engine& e, const char* name, int sortOrder);
+// Lays a card's children out from its top, one under the other, centred
+// across it; the card is as tall as they need (their texts grow with the
+// player's text size).
+LinearLayout& stack(Node& card, float gap = style::kGap, float padding = style::kGapLarge);
+// A row of a stack, `height` tall: its children side by side, centred on it.
+Node& row(Engine& e, Node& stack, const char* name, float height, float gap = style::kGap);
 // A centred card on an overlay, for pause and end screens.
 Node& dialog(Engine& e, Node& overlay, const char* name, glm::vec2 size);
 // Confetti over a screen, falling from its top: hidden until the screen's

@@ -124,6 +124,16 @@ def clicks(pattern, beat=0.5):
     return out
 
 
+def morse(code, unit=0.12, repeats=2):
+    """A letter in Morse code on a 700 Hz tone, said twice with a pause between."""
+    out = []
+    for _ in range(repeats):
+        for mark in code:
+            out += tones([700.0], unit * (3 if mark == "-" else 1)) + silence(unit)
+        out += silence(0.8)
+    return out
+
+
 def images(name):
     return os.path.join(ROOT, "Images", name + ".png")
 
@@ -170,8 +180,22 @@ def main():
     write_wav(sounds("livello_092/sesta_do_la"), melody(["C4", "A4"], 1.0, 0.3) + tones([note("C4"), note("A4")], 1.2))
     write_wav(sounds("livello_097/tritono_do_fa_diesis"), melody(["C4", "F#4"], 1.0, 0.3) + tones([note("C4"), note("F#4")], 1.2))
 
-    # A beat with the accent on the first of every three clicks, as in a waltz.
+    write_wav(sounds("livello_061/terza_minore_do_mi_bemolle"), melody(["C4", "D#4"], 1.0, 0.3) + tones([note("C4"), note("D#4")], 1.2))
+    write_wav(sounds("livello_063/seconda_do_re"), melody(["C4", "D4"], 1.0, 0.3) + tones([note("C4"), note("D4")], 1.2))
+    write_wav(sounds("livello_083/sesta_minore_do_la_bemolle"), melody(["C4", "G#4"], 1.0, 0.3) + tones([note("C4"), note("G#4")], 1.2))
+    write_wav(sounds("livello_087/settima_minore_do_si_bemolle"), melody(["C4", "A#4"], 1.0, 0.3) + tones([note("C4"), note("A#4")], 1.2))
+    write_wav(sounds("livello_091/settima_maggiore_do_si"), melody(["C4", "B4"], 1.0, 0.3) + tones([note("C4"), note("B4")], 1.2))
+    write_wav(sounds("livello_069/melodia_quattro_note"), melody(["C4", "D4", "E4", "C4", "D4", "E4", "G4"], 0.45, 0.05))
+
+    # Beats with the accent on the first of every three, four or two clicks.
     write_wav(sounds("livello_052/ritmo_ternario"), clicks("XooXooXooXoo"))
+    write_wav(sounds("livello_053/ritmo_quaternario"), clicks("XoooXoooXooo"))
+    write_wav(sounds("livello_057/ritmo_binario"), clicks("XoXoXoXoXoXo"))
+
+    # Single letters in Morse code.
+    write_wav(sounds("livello_071/morse_a"), morse(".-"))
+    write_wav(sounds("livello_077/morse_n"), morse("-."))
+    write_wav(sounds("livello_095/morse_u"), morse("..-"))
 
 
 if __name__ == "__main__":

@@ -405,6 +405,8 @@ class LinearLayout : public Component {
   glm::vec4 padding{0.0f};        // left, right, top, bottom
   bool controlChildSize = false;  // stretch children across the layout's width (height)
   bool resizeToFit = false;       // also sizes this node along the list to its children
+  bool centre = false;            // children centred across the layout (else at its left or top)
+  bool fitAcross = false;         // with resizeToFit, also as wide (tall) as its widest (tallest) child
   // Children are stacked from the top (vertical) or the left (horizontal).
   void layout();
   void onLateFrame() override { layout(); }

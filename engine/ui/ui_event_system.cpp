@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/ui/text_fit.h"
 #include "engine/ui/ui_walk.h"
 
 namespace cc {
@@ -346,6 +347,11 @@ const std::vector<ScrollView*>& UIScreen::scrollViews(Engine& e) { return e.serv
 
 void UIScreen::updateLayout(Engine& e) {
   updateOrientation(e);
+  // Texts take their room first; the layouts then stack what grew.
+  for (Canvas* c : canvases(e))
+    ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds&) {
+      if (auto* fit = n.get<TextFit>(); fit && fit->isLive()) e.guard(*fit, [&] { fit->fit(); });
+    });
   for (Canvas* c : canvases(e))
     ui::walkCanvas(c->node(), [&](const Node& n, const ui::WalkState&, ui::ComponentKinds& kinds) {
       for (auto& comp : n.components()) {

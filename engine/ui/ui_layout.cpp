@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -87,12 +88,14 @@ void LinearLayout::layout() {
   auto children = laidOutChildren(node());
   bool vertical = direction == Direction::Vertical;
   if (resizeToFit) {
-    float length = vertical ? padding.z + padding.w : padding.x + padding.y;
+    float length = vertical ? padding.z + padding.w : padding.x + padding.y, across = 0;
     for (size_t i = 0; i < children.size(); ++i) {
       glm::vec2 s = children[i]->size();
       length += (vertical ? s.y : s.x) + (i > 0 ? spacing : 0.0f);
+      across = std::max(across, vertical ? s.x : s.y);
     }
-    resizeOwn(node(), vertical ? NAN : length, vertical ? length : NAN);
+    if (fitAcross) across += vertical ? padding.x + padding.y : padding.z + padding.w;
+    resizeOwn(node(), vertical ? (fitAcross ? across : NAN) : length, vertical ? length : (fitAcross ? across : NAN));
   }
   Rect own = ui::placementOf(node()).own;
   float left = own.x + padding.x, top = own.y + own.height - padding.z;
@@ -103,11 +106,11 @@ void LinearLayout::layout() {
     Rect r;
     if (vertical) {
       float w = controlChildSize ? innerW : s.x;
-      r = {left, at - s.y, w, s.y};
+      r = {left + (centre ? (innerW - w) / 2 : 0.0f), at - s.y, w, s.y};
       at -= s.y + spacing;
     } else {
       float h = controlChildSize ? innerH : s.y;
-      r = {at, top - h, s.x, h};
+      r = {at, top - h - (centre ? (innerH - h) / 2 : 0.0f), s.x, h};
       at += s.x + spacing;
     }
     ui::placeIn(*c, own, r);
@@ -121,6 +124,8 @@ void LinearLayout::describe(Describe<LinearLayout>& d) {
       .field("padding", &LinearLayout::padding)
       .field("controlChildSize", &LinearLayout::controlChildSize)
       .field("resizeToFit", &LinearLayout::resizeToFit)
+      .field("centre", &LinearLayout::centre)
+      .field("fitAcross", &LinearLayout::fitAcross)
       .method("layout", &LinearLayout::layout);
 }
 

@@ -67,7 +67,7 @@ TEST(KeyboardQuiz, EscapePausesAndMenuAsksFirst) {
   ASSERT_TRUE(tapPath(q.g.engine(), under(kPauseCanvas, "ButtonMenu")));
   q.g.frames(1);
   EXPECT_TRUE(q.active(kConfirmExitCanvas));
-  EXPECT_TRUE(q.selected(under(kConfirmExitCanvas, "ButtonNo")));
+  EXPECT_TRUE(q.selected(under(kConfirmExitCanvas, "Panel/Pulsanti/ButtonNo")));
   q.press("escape");  // "No, resto"
   EXPECT_FALSE(q.active(kConfirmExitCanvas));
   EXPECT_TRUE(q.active(kPauseCanvas));
@@ -77,7 +77,7 @@ TEST(KeyboardQuiz, EscapePausesAndMenuAsksFirst) {
   q.press("return");  // "Menu" again
   ASSERT_TRUE(q.active(kConfirmExitCanvas));
   q.press("right");
-  EXPECT_TRUE(q.selected(under(kConfirmExitCanvas, "ButtonYes")));
+  EXPECT_TRUE(q.selected(under(kConfirmExitCanvas, "Panel/Pulsanti/ButtonYes")));
   q.press("return");  // "Sì, esci"
   EXPECT_TRUE(q.g.until([&] { return q.g->find("MenuMarker") != nullptr; }, 300));
 }

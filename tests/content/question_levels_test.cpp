@@ -3,6 +3,7 @@
 // holds playable questions, and no question is asked twice anywhere in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,13 +25,13 @@ const fs::path kAssets = CENTOCUBI_ASSETS;
 const fs::path kLevels = kAssets / "questions" / "levels";
 constexpr int kJourneyLevels = 100;
 constexpr int kAnswerSlots = 4;  // the quiz scenes' answer slots
-constexpr size_t kQuestionsPerLevel = 17;
-constexpr size_t kQuestionsInAll = 1500;  // enough that an evening never repeats one
+constexpr size_t kQuestionsPerLevel = 20;
+constexpr size_t kQuestionsInAll = 2000;  // enough that an evening never repeats one
 
 // A level is a climb of four bonus steps; three right answers finish a step,
 // and each step keeps spares so that a wrong answer never empties it.
 constexpr int kSteps = 4;
-constexpr size_t kQuestionsPerStep = 4;
+constexpr size_t kQuestionsPerStep = 5;
 
 // Every question of step s (0..3) of level n pays the step's bonus.
 float stepBonus(int level, int step) { return static_cast<float>(10 + 2 * (level - 1) + 4 * step); }
@@ -158,25 +159,26 @@ TEST_F(QuestionLevels, EveryLevelFileHoldsPlayableQuestions) {
 }
 
 TEST_F(QuestionLevels, PicturesAndSoundsDecodeToSomethingShown) {
-  int pictures = 0, sounds = 0;
+  // Levels that show a picture or play a sound somewhere in their climb.
+  std::set<int> withPictures, withSounds;
   for (int n : presentLevels()) {
     const QuestionFileResult r = read(levelFile(n));
     ASSERT_TRUE(r) << r.message();
     for (const QuestionRef& q : *r.questions) {
       SCOPED_TRACE(q->question);
       if (q->image) {
-        ++pictures;
+        withPictures.insert(n);
         EXPECT_GT(q->image->width, 0);
         EXPECT_GT(q->image->height, 0);
       }
       if (q->sound) {
-        ++sounds;
+        withSounds.insert(n);
         EXPECT_GT(q->sound->length(), 0.2) << q->sound->name;
       }
     }
   }
-  EXPECT_GT(pictures, 0);
-  EXPECT_GT(sounds, 0);
+  EXPECT_GE(withPictures.size(), 30u);
+  EXPECT_GE(withSounds.size(), 15u);
 }
 
 TEST_F(QuestionLevels, NoQuestionIsAskedTwiceInTheGame) {
@@ -192,6 +194,216 @@ TEST_F(QuestionLevels, NoQuestionIsAskedTwiceInTheGame) {
       EXPECT_TRUE(fresh) << "\"" << q->question << "\" in " << file.filename() << " is already in " << it->second;
     }
   }
+}
+
+// "No fact twice": two questions whose answers are the same and whose texts
+// share key words ask one fact twice; a follow-up, or a question, that names
+// another question's answer among that question's key words gives it away.
+// Key words are the words of four letters or more that are neither common
+// Italian words nor frequent across the game, cut to five letters so that
+// «elefante» and «elefantessa» meet; numbers stay whole.
+struct Fact {
+  std::string where, question, answer, followup;
+  std::set<std::string> words;  // key words of the question
+};
+
+const std::set<std::string>& commonWords() {
+  static const std::set<std::string> words = [] {
+    std::set<std::string> w;
+    std::istringstream in(
+        "alla alle allo agli dalla dalle dallo dagli della delle dello degli nella nelle nello negli sulla sulle "
+        "sullo sugli come cosa quale quali quanto quanta quanti quante dove quando perche questo questa questi "
+        "queste quello quella quelli quelle sono stato stata stati state essere erano viene vengono furono anche "
+        "ancora dopo prima oltre contro senza sotto sopra verso molto molti molte poco tutto tutti tutte ogni altro "
+        "altra altri altre stesso stessa primo secondo oggi circa quasi solo sola invece mentre tanto tanta anno "
+        "anni nome chiama chiamano chiamava chiamavano chiamata chiamato detto detta dice dicono significa dire "
+        "fare fatto fatta fanno hanno aveva avevano nostro nostra loro suoi suo sua pittore pittrice dipinse "
+        "dipinto scrisse scritto scrittore scrittrice compose compositore scultore scolpi architetto progetto "
+        "regista diresse film romanzo opera opere citta trova trovano paese paesi capitale parte famoso famosa "
+        "celebre grande grandi piccolo piccola italiano italiana italiani italiane mondo numero");
+    for (std::string word; in >> word;) w.insert(word);
+    return w;
+  }();
+  return words;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(fold(text));
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+std::set<std::string> keyWords(const std::string& text) {
+  std::set<std::string> out;
+  for (const std::string& w : words(text)) {
+    bool digits = std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits)
+      out.insert(w);
+    else if (w.size() >= 4 && !commonWords().count(w))
+      out.insert(w.substr(0, 5));
+  }
+  return out;
+}
+
+// The answer as it would be written inside another sentence: folded, without
+// the articles and prepositions that open it («Nell'orecchio interno»).
+std::string answerKey(const std::string& answer) {
+  static const std::set<std::string> lead = {"il",  "lo",    "la",    "l",    "i",   "gli",  "le",    "un",   "uno",
+                                             "una", "nel",   "nella", "nell", "nei", "dal",  "dalla", "dall", "dai",
+                                             "del", "della", "dell",  "dei",  "al",  "alla", "all",   "ai",   "in",
+                                             "a",   "di",    "da",    "con",  "per", "sul",  "sulla"};
+  std::vector<std::string> w = words(answer);
+  size_t first = 0;
+  while (first + 1 < w.size() && lead.count(w[first])) ++first;
+  std::string key;
+  for (size_t i = first; i < w.size(); ++i) key += (key.empty() ? "" : " ") + w[i];
+  return key;
+}
+
+bool names(const std::string& text, const std::string& key) {
+  return !key.empty() && (" " + fold(text) + " ").find(" " + key + " ") != std::string::npos;
+}
+
+size_t sharedBeyond(const std::set<std::string>& a, const std::set<std::string>& b, const std::set<std::string>& not1,
+                    const std::set<std::string>& not2) {
+  size_t n = 0;
+  for (const std::string& w : a) n += b.count(w) && !not1.count(w) && !not2.count(w);
+  return n;
+}
+
+// Pairs found: "kind: where «question» <-> where «question»", each unordered
+// pair with the folded texts by which the kept list names it.
+struct FactPair {
+  std::string a, b, line;
+};
+
+std::vector<FactPair> factsAskedTwice(std::vector<Fact> facts) {
+  // Words found in many questions of the game say too little to tie two of them.
+  std::map<std::string, size_t> seen;
+  for (const Fact& f : facts)
+    for (const std::string& w : f.words) ++seen[w];
+  const size_t frequent = std::max<size_t>(8, facts.size() / 50);
+  for (Fact& f : facts) std::erase_if(f.words, [&](const std::string& w) { return seen[w] > frequent; });
+
+  std::vector<FactPair> out;
+  auto add = [&](const char* kind, const Fact& a, const Fact& b) {
+    out.push_back(
+        {fold(a.question), fold(b.question),
+         std::string(kind) + ": " + a.where + " «" + a.question + "» <-> " + b.where + " «" + b.question + "»"});
+  };
+  for (size_t i = 0; i < facts.size(); ++i) {
+    const Fact& a = facts[i];
+    const std::string aKey = answerKey(a.answer);
+    const std::set<std::string> aAnswerWords = keyWords(a.answer);
+    std::set<std::string> aAll = a.words;
+    for (const std::string& w : keyWords(a.followup))
+      if (seen[w] <= frequent) aAll.insert(w);
+    for (size_t j = 0; j < facts.size(); ++j) {
+      if (i == j) continue;
+      const Fact& b = facts[j];
+      const std::string bKey = answerKey(b.answer);
+      const std::set<std::string> bAnswerWords = keyWords(b.answer);
+      if (i < j && aKey == bKey && sharedBeyond(a.words, b.words, aAnswerWords, {}) >= 2)
+        add("same answer", a, b);
+      else if (bKey.size() >= 3 && names(a.followup, bKey) &&
+               sharedBeyond(b.words, aAll, aAnswerWords, bAnswerWords) >= 2)
+        add("follow-up gives away", a, b);
+      else if (bKey.size() >= 3 && names(a.question, bKey) && sharedBeyond(a.words, b.words, bAnswerWords, {}) >= 2)
+        add("question gives away", a, b);
+    }
+  }
+  return out;
+}
+
+TEST(QuestionLevelsFacts, KeyWordsFindAFactAskedTwiceAndAGivenAwayAnswer) {
+  auto fact = [](std::string question, std::string answer, std::string followup = "") {
+    return Fact{"test", question, answer, followup, keyWords(question)};
+  };
+  // Padding: enough unrelated questions that no key word counts as frequent.
+  std::vector<Fact> pad;
+  for (int i = 0; i < 400; ++i) pad.push_back(fact("domanda numero " + std::to_string(i), "x" + std::to_string(i)));
+  struct Case {
+    std::vector<Fact> facts;
+    const char* kind;  // nullptr: nothing to find
+  };
+  const Case cases[] = {
+      {{fact("Quanto dura la gestazione dell'elefante africano?", "22 mesi"),
+        fact("Quanto dura all'incirca la gravidanza di un'elefantessa africana, la gestazione più lunga?", "22 mesi")},
+       "same answer"},
+      {{fact("Chi era la dea romana della caccia?", "Diana", "I Greci la chiamavano Artemide."),
+        fact("Come chiamavano i Greci la dea della caccia?", "Artemide")},
+       "follow-up gives away"},
+      {{fact("In quale città si trova la Cappella degli Scrovegni, affrescata da Giotto?", "Padova"),
+        fact("Chi affrescò la Cappella degli Scrovegni?", "Giotto")},
+       "question gives away"},
+      {{fact("Quale organo produce la bile?", "Il fegato"), fact("Quale fiume attraversa Roma?", "Il Tevere")},
+       nullptr},
+      {{fact("Chi dipinse la «Primavera»?", "Sandro Botticelli"),
+        fact("Chi dipinse «La nascita di Venere»?", "Sandro Botticelli")},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<Fact> all = pad;
+    all.insert(all.end(), c.facts.begin(), c.facts.end());
+    const std::vector<FactPair> found = factsAskedTwice(all);
+    if (!c.kind) {
+      EXPECT_TRUE(found.empty()) << found.front().line;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << c.facts[0].question;
+    EXPECT_EQ(found[0].line.substr(0, std::string(c.kind).size()), c.kind) << found[0].line;
+  }
+}
+
+// The pairs kept on purpose, one a line: question | other question | why.
+std::set<std::pair<std::string, std::string>> keptPairs(std::vector<std::string>* problems) {
+  std::set<std::pair<std::string, std::string>> kept;
+  std::ifstream in(fs::path(__FILE__).parent_path() / "kept_fact_pairs.txt");
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t bar1 = line.find(" | "), bar2 = bar1 == std::string::npos ? bar1 : line.find(" | ", bar1 + 3);
+    if (bar2 == std::string::npos || line.size() <= bar2 + 3) {
+      problems->push_back("line " + std::to_string(number) + " is not \"question | question | why\"");
+      continue;
+    }
+    std::string a = fold(line.substr(0, bar1)), b = fold(line.substr(bar1 + 3, bar2 - bar1 - 3));
+    kept.insert({std::min(a, b), std::max(a, b)});
+  }
+  return kept;
+}
+
+TEST_F(QuestionLevels, NoFactIsAskedTwiceOrGivenAwayInTheGame) {
+  std::vector<fs::path> files;
+  for (int n : presentLevels()) files.push_back(levelFile(n));
+  files.push_back(kAssets / "questions" / "cultura_generale.xml");
+  std::vector<Fact> facts;
+  for (const fs::path& file : files) {
+    QuestionFileResult r = read(file);
+    ASSERT_TRUE(r) << file << ": " << r.message();
+    for (const QuestionRef& q : *r.questions) {
+      std::string right;
+      for (const Answer& a : q->answers)
+        if (a.isCorrect) right = a.answer;
+      facts.push_back({file.filename().string(), q->question, right, q->followup, keyWords(q->question)});
+    }
+  }
+  std::vector<std::string> problems;
+  std::set<std::pair<std::string, std::string>> kept = keptPairs(&problems);
+  for (const std::string& p : problems) ADD_FAILURE() << "kept_fact_pairs.txt " << p;
+  std::set<std::pair<std::string, std::string>> used;
+  for (const FactPair& p : factsAskedTwice(facts)) {
+    std::pair<std::string, std::string> key{std::min(p.a, p.b), std::max(p.a, p.b)};
+    if (kept.count(key))
+      used.insert(key);
+    else
+      ADD_FAILURE() << p.line;
+  }
+  // A kept pair that no longer meets is stale: drop it from the list.
+  for (const auto& k : kept)
+    if (!used.count(k)) ADD_FAILURE() << "kept pair no longer found: «" << k.first << "» | «" << k.second << "»";
 }
 
 TEST(QuestionLevelsSteps, BonusOfAStepFollowsTheLevelAndTheStep) {

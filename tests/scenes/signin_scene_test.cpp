@@ -77,11 +77,11 @@ TEST(SignInScene, AnEmptyNameAsksAgainAndAnnullaStaysSignedOut) {
   ASSERT_TRUE(s.tap(kSocial));
   s.keys().typeText("   ");
   s.settleFrames(2);
-  ASSERT_TRUE(s.tap(std::string(kNameDialog) + "/Finestra/Accedi"));
+  ASSERT_TRUE(s.tap(std::string(kNameDialog) + "/Finestra/Pulsanti/Accedi"));
   ASSERT_NE(s.dialog(), nullptr);
   EXPECT_EQ(s.game->find(std::string(kNameDialog) + "/Finestra/Suggerimento")->get<Text>()->text,
             "Scrivi il nome con cui vuoi comparire in classifica");
-  ASSERT_TRUE(s.tap(std::string(kNameDialog) + "/Finestra/Annulla"));
+  ASSERT_TRUE(s.tap(std::string(kNameDialog) + "/Finestra/Pulsanti/Annulla"));
   EXPECT_EQ(s.dialog(), nullptr);
   EXPECT_EQ(s.game->scenes().activeIndex(), 1);
   EXPECT_FALSE(s.game->service<CloudService>().currentUser());

@@ -1,0 +1,110 @@
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/ui/text_fit.h"
+
+namespace cc {
+
+namespace {
+
+float perLetter(float px, bool bold) { return px * (bold ? 0.6f : 0.55f); }
+
+size_t letters(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Calls `word` with each word of `line`, split at spaces.
+template <class F>
+void eachWord(std::string_view line, F word) {
+  size_t from = 0;
+  while (from <= line.size()) {
+    size_t to = line.find(' ', from);
+    if (to == std::string_view::npos) to = line.size();
+    if (to > from) word(line.substr(from, to - from));
+    from = to + 1;
+  }
+}
+
+template <class F>
+void eachLine(std::string_view text, F line) {
+  size_t from = 0;
+  for (;;) {
+    size_t to = text.find('\n', from);
+    line(text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+    if (to == std::string_view::npos) return;
+    from = to + 1;
+  }
+}
+
+float widestWord(std::string_view text, float px, bool bold) {
+  float w = 0;
+  eachLine(text, [&](std::string_view line) {
+    eachWord(line, [&](std::string_view word) { w = std::max(w, float(letters(word)) * perLetter(px, bold)); });
+  });
+  return w;
+}
+
+}  // namespace
+
+float estimatedTextWidth(std::string_view text, float px, bool bold) {
+  float w = 0;
+  eachLine(text, [&](std::string_view line) { w = std::max(w, float(letters(line)) * perLetter(px, bold)); });
+  return w;
+}
+
+int estimatedLines(std::string_view text, float px, bool bold, float width) {
+  const float space = perLetter(px, bold);
+  int lines = 0;
+  eachLine(text, [&](std::string_view line) {
+    int here = 1;
+    float at = 0;
+    eachWord(line, [&](std::string_view word) {
+      const float w = float(letters(word)) * perLetter(px, bold);
+      if (at > 0 && at + space + w > width) {
+        ++here;
+        at = w;
+      } else {
+        at += (at > 0 ? space : 0) + w;
+      }
+    });
+    lines += here;
+  });
+  return lines;
+}
+
+void TextFit::fit() {
+  const Text* text = node().get<Text>();
+  Node* grows = box ? box.get() : &node();
+  UIRect* boxRect = grows ? grows->get<UIRect>() : nullptr;
+  UIRect* own = node().get<UIRect>();
+  if (!text || !boxRect || !own) return;
+  // A size set by someone else (the builder, a portrait placement) is the new least.
+  if (glm::any(glm::greaterThan(glm::abs(boxRect->size() - fitted_), glm::vec2(0.01f)))) least = boxRect->size();
+  const float px = text->fontSize * engine().service<UIScreen>().textScale;
+  // What of the box is not the text's (its edges, a picture beside it), kept as the box grows.
+  const glm::vec2 around = (grows == &node() ? glm::vec2(0) : boxRect->size() - own->size()) + padding;
+  glm::vec2 size = least;
+  if (widen || oneLine)
+    size.x = std::max(
+        size.x,
+        (oneLine ? estimatedTextWidth(text->text, px, text->bold) : widestWord(text->text, px, text->bold)) + around.x);
+  const float inner = std::max(1.0f, size.x - around.x);
+  const int lines = text->text.empty() ? 1 : estimatedLines(text->text, px, text->bold, inner);
+  size.y = std::max(size.y, float(lines) * lineHeight(px) + around.y);
+  if (glm::any(glm::greaterThan(glm::abs(size - boxRect->size()), glm::vec2(0.01f)))) boxRect->setSize(size);
+  fitted_ = boxRect->size();
+}
+
+void TextFit::describe(Describe<TextFit>& d) {
+  d.name("TextFit")
+      .field("box", &TextFit::box)
+      .field("least", &TextFit::least)
+      .field("padding", &TextFit::padding)
+      .field("widen", &TextFit::widen)
+      .field("oneLine", &TextFit::oneLine)
+      .method("fit", &TextFit::fit);
+}
+
+}  // namespace cc
