@@ -39,6 +39,7 @@ void QuizLook::onFrame() {
     if (t->text != text) t->text = text;
   }
   followContinue();
+  besideThePicture();
   // The controller paints the progress tabs pure green or red: the style's pair reads better.
   if (c->progressObject)
     for (size_t i = 0; i < c->progressObject->childCount(); ++i)
@@ -78,6 +79,31 @@ void QuizLook::followContinue() {
   if (waiting && !wasWaiting_)
     if (EventSystem* es = EventSystem::current(engine())) es->setSelected(next);
   wasWaiting_ = waiting;
+}
+
+// A picture on the question panel takes its left part: in a wide window the
+// question's text moves to the right of it instead of running under it.
+void QuizLook::besideThePicture() {
+  OrvGameController& c = *controller;
+  UIRect* text = questionText ? questionText->get<UIRect>() : nullptr;
+  if (!text) return;
+  const glm::ivec2 screen = engine().service<UIScreen>().size;
+  const bool picture = c.imageObject && c.imageObject->activeInHierarchy() && screen.x > screen.y;
+  if (picture == shifted_) return;
+  if (picture) {
+    textAt_ = text->anchoredPosition;
+    textSize_ = text->sizeDelta;
+    // The picture's right edge, 340 canvas units in from the panel's left; the text keeps its right edge.
+    const float panel =
+        c.questionObject && c.questionObject->get<UIRect>() ? c.questionObject->get<UIRect>()->sizeDelta.x : 1600.0f;
+    const float right = panel / 2 + textAt_.x + textSize_.x / 2, left = 340;
+    text->anchoredPosition = {(left + right) / 2 - panel / 2, textAt_.y};
+    text->sizeDelta = {right - left, textSize_.y};
+  } else {
+    text->anchoredPosition = textAt_;
+    text->sizeDelta = textSize_;
+  }
+  shifted_ = picture;
 }
 
 // A question closed by the countdown says so, with the right answer, as a miss shows it.
@@ -202,6 +228,7 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("gameOverAnswers", &QuizLook::gameOverAnswers)
       .field("victoryAnswers", &QuizLook::victoryAnswers)
       .field("timeUpLabel", &QuizLook::timeUpLabel)
+      .field("questionText", &QuizLook::questionText)
       .field("confetti", &QuizLook::confetti)
       .field("victoryScreen", &QuizLook::victoryScreen);
 }

@@ -338,7 +338,8 @@ class ReturnToStartScreen : public Component {
 Node& resultsCard(Engine& e, Node& start) {
   Node& card = overlay(e, kResultsCanvas, 10);
   dialog(e, card, "Panel", {1160, 760});
-  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 270}, {1000, 120}}, "Categoria completata!", style::kTextTitle, kInk)
+  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 275}, {1060, 110}}, "Categoria completata!", style::kTextTitle * 0.75f,
+        kInk)
       .bold = true;
   label(e, &card, "Categoria", {{0.5f, 0.5f}, {0, 160}, {1000, 80}}, "", style::kTextQuestion, style::kInkSoft);
   label(e, &card, "TextAnswers", {{0.5f, 0.5f}, {0, 60}, {1000, 70}}, "", style::kTextBody, kInk);
@@ -627,8 +628,11 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   auto& panelButton = question.add<Button>();
   panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor =
       Color::white();
-  if (o.withQuestionText)
-    label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk).bold = true;
+  if (o.withQuestionText) {
+    Text& asked = label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk);
+    asked.bold = true;
+    look.questionText = &asked.node();
+  }
   Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
   panel(picture, Color::white()).preserveAspect = true;
   uiNode(e, "Video", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
