@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/ui.h"
 
@@ -17,6 +18,10 @@ constexpr const char* kEffectsKey = "VolumeEffetti";
 constexpr const char* kTextKey = "DimensioneTesto";
 constexpr const char* kMotionKey = "MovimentoRidotto";
 constexpr int kTextSizes[] = {100, 125, 150};
+constexpr const char* kMouseKey = "SensibilitaMouse";
+constexpr const char* kInvertKey = "InvertiY";
+constexpr int kMouseSpeeds[] = {50, 75, 100, 150, 200};
+constexpr float kPointerSensitivity = 0.1f;  // the pointer axes' own, at 100 %
 
 // Volumes move in whole steps of ten, whatever rounding the float brought.
 float tenths(float v) { return std::clamp(std::round(v * 10) / 10, 0.0f, 1.0f); }
@@ -36,6 +41,10 @@ PlayerSettings PlayerSettings::read(const Preferences& prefs) {
   const int size = prefs.getInt(kTextKey, s.textSize);
   s.textSize = std::find(std::begin(kTextSizes), std::end(kTextSizes), size) != std::end(kTextSizes) ? size : 100;
   s.reducedMotion = prefs.getInt(kMotionKey, 0) != 0;
+  const int mouse = prefs.getInt(kMouseKey, s.mouseSpeed);
+  s.mouseSpeed =
+      std::find(std::begin(kMouseSpeeds), std::end(kMouseSpeeds), mouse) != std::end(kMouseSpeeds) ? mouse : 100;
+  s.invertY = prefs.getInt(kInvertKey, 0) != 0;
   return s;
 }
 
@@ -44,6 +53,8 @@ void PlayerSettings::write(Preferences& prefs) const {
   prefs.setFloat(kEffectsKey, effects);
   prefs.setInt(kTextKey, textSize);
   prefs.setInt(kMotionKey, reducedMotion ? 1 : 0);
+  prefs.setInt(kMouseKey, mouseSpeed);
+  prefs.setInt(kInvertKey, invertY ? 1 : 0);
 }
 
 void PlayerSettings::apply(Engine& engine) const {
@@ -52,6 +63,10 @@ void PlayerSettings::apply(Engine& engine) const {
   audio.setChannelVolume(AudioChannel::Effects, effects);
   engine.service<UIScreen>().textScale = float(textSize) / 100.0f;
   engine.service<MotionSettings>().reduced = reducedMotion;
+  Input& input = engine.service<Input>();
+  for (const char* axis : {"Mouse X", "Mouse Y"})
+    if (AxisSettings* a = input.axisSettings(axis)) a->sensitivity = kPointerSensitivity * float(mouseSpeed) / 100.0f;
+  if (AxisSettings* y = input.axisSettings("Mouse Y")) y->invert = invertY;
 }
 
 std::string PlayerSettings::summary() const {
@@ -86,6 +101,17 @@ void Impostazioni::CambiaTesto() {
   commit();
 }
 
+void Impostazioni::CambiaMouse() {
+  const int* at = std::find(std::begin(kMouseSpeeds), std::end(kMouseSpeeds), settings_.mouseSpeed);
+  settings_.mouseSpeed = (at == std::end(kMouseSpeeds) || at + 1 == std::end(kMouseSpeeds)) ? kMouseSpeeds[0] : at[1];
+  commit();
+}
+
+void Impostazioni::CambiaInvertiY() {
+  settings_.invertY = !settings_.invertY;
+  commit();
+}
+
 void Impostazioni::CambiaMovimento() {
   settings_.reducedMotion = !settings_.reducedMotion;
   commit();
@@ -109,6 +135,8 @@ void Impostazioni::show() {
   setText(effectsLabel, percent(settings_.effects));
   setText(textLabel, std::to_string(settings_.textSize) + "%");
   setText(motionLabel, settings_.reducedMotion ? "Sì" : "No");
+  setText(mouseLabel, std::to_string(settings_.mouseSpeed) + "%");
+  setText(invertLabel, settings_.invertY ? "Sì" : "No");
 }
 
 void Impostazioni::describe(Describe<Impostazioni>& d) {
@@ -117,6 +145,8 @@ void Impostazioni::describe(Describe<Impostazioni>& d) {
       .field("effectsLabel", &Impostazioni::effectsLabel)
       .field("textLabel", &Impostazioni::textLabel)
       .field("motionLabel", &Impostazioni::motionLabel)
+      .field("mouseLabel", &Impostazioni::mouseLabel)
+      .field("invertLabel", &Impostazioni::invertLabel)
       .field("controlsPanel", &Impostazioni::controlsPanel)
       .field("step", &Impostazioni::step)
       .method("Apri", &Impostazioni::Apri)
@@ -127,6 +157,8 @@ void Impostazioni::describe(Describe<Impostazioni>& d) {
       .method("EffettiMeno", &Impostazioni::EffettiMeno)
       .method("CambiaTesto", &Impostazioni::CambiaTesto)
       .method("CambiaMovimento", &Impostazioni::CambiaMovimento)
+      .method("CambiaMouse", &Impostazioni::CambiaMouse)
+      .method("CambiaInvertiY", &Impostazioni::CambiaInvertiY)
       .method("MostraComandi", &Impostazioni::MostraComandi);
 }
 

@@ -5,7 +5,9 @@
 // preference store, so the next start begins with it.
 //
 // Keys: "VolumeMusica" and "VolumeEffetti" (0 … 1), "DimensioneTesto" (100,
-// 125, 150), "MovimentoRidotto" (0 or 1). Main thread only.
+// 125, 150), "MovimentoRidotto" (0 or 1), "SensibilitaMouse" (50, 75, 100,
+// 150, 200: percent of the pointer's usual turning) and "InvertiY" (0 or 1:
+// the pointer moved up looks down). Main thread only.
 
 #include <string>
 
@@ -20,11 +22,13 @@ struct PlayerSettings {
   float effects = 1.0f;
   int textSize = 100;  // percent
   bool reducedMotion = false;
+  int mouseSpeed = 100;  // percent
+  bool invertY = false;
 
   // What the store holds, out-of-range values brought back in range.
   static PlayerSettings read(const Preferences& prefs);
   void write(Preferences& prefs) const;
-  // Sets the engine's audio channels, text scale and motion.
+  // Sets the engine's audio channels, text scale, motion and the pointer axes.
   void apply(Engine& engine) const;
   // "musica 80%, effetti 100%, testo 100%, movimento ridotto no", for the log.
   std::string summary() const;
@@ -39,8 +43,9 @@ inline constexpr const char* kControlsText =
 class Impostazioni : public Component {
  public:
   Ref<Node> musicLabel, effectsLabel, textLabel, motionLabel;  // Texts showing the values
-  Ref<Node> controlsPanel;                                     // shown by MostraComandi
-  float step = 0.1f;                                           // a volume press changes this much
+  Ref<Node> mouseLabel, invertLabel;
+  Ref<Node> controlsPanel;  // shown by MostraComandi
+  float step = 0.1f;        // a volume press changes this much
 
   void onCreate() override;
   void Apri();    // shows the screen with the stored values
@@ -51,6 +56,8 @@ class Impostazioni : public Component {
   void EffettiMeno() { changeEffects(-step); }
   void CambiaTesto();      // 100 → 125 → 150 → 100
   void CambiaMovimento();  // on / off
+  void CambiaMouse();      // 50 → 75 → 100 → 150 → 200 → 50 %
+  void CambiaInvertiY();   // on / off
   void MostraComandi();    // shows or hides the controls
   const PlayerSettings& settings() const { return settings_; }
   static void describe(Describe<Impostazioni>& d);

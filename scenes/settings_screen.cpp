@@ -16,8 +16,11 @@ using namespace build;
 
 Place at(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {x, y}, {w, h}}; }
 
-constexpr const char* kRows[] = {"Musica", "Effetti", "Testo", "Movimento"};
-constexpr const char* kCaptions[] = {"Musica", "Effetti sonori", "Dimensione del testo", "Movimento ridotto"};
+constexpr const char* kRows[] = {"Musica", "Effetti", "Testo", "Movimento", "Mouse", "InvertiY"};
+constexpr const char* kCaptions[] = {
+    "Musica",          "Effetti sonori", "Dimensione del testo", "Movimento ridotto", "Sensibilità del mouse",
+    "Inverti l'asse Y"};
+constexpr int kRowCount = int(std::size(kRows));
 constexpr float kControlsWidth = 440;  // "−" value "+", or the one button
 
 // A row: its name on the left, then either "−" value "+" or one button that
@@ -51,26 +54,29 @@ void placeRows(float width, float height, float k, Put put) {
   const float left = -(names + gap + kControlsWidth) / 2;
   const float titleH = textHeight(style::kTextTitle, k);
   const float buttonH = std::max(110.0f, textHeight(style::kTextButton, k) + 24);
+  // Six rows: a little closer than the other gaps, so they and the buttons fit at every text size.
+  const float rowGap = gap / 2;
   float rowsH = 0;
-  float heights[4];
-  for (int i = 0; i < 4; ++i) {
-    heights[i] = std::max(100.0f, textHeight(kCaptions[i], style::kTextBody, false, k, names));
-    rowsH += heights[i] + gap;
+  float heights[kRowCount];
+  for (int i = 0; i < kRowCount; ++i) {
+    heights[i] = std::max(90.0f, textHeight(kCaptions[i], style::kTextBody, false, k, names));
+    rowsH += heights[i] + rowGap;
   }
-  float y = (titleH + gap + rowsH + buttonH) / 2;  // from the centre, the whole block centred
+  float y = (titleH + gap + rowsH + (gap - rowGap) + buttonH) / 2;  // from the centre, the whole block centred
   y = std::min(y, height / 2 - m);
   put("Title", at(0, y - titleH / 2, width - 2 * m, titleH));
   y -= titleH + gap;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kRowCount; ++i) {
     const float mid = y - heights[i] / 2;
     const std::string name = kRows[i];
     put(name + "Nome", at(left + names / 2, mid, names, heights[i]));
     const float c = left + names + gap;  // where the controls start
-    put(name + "Meno", at(c + 50, mid, 100, 100));
-    put(name + "Piu", at(c + kControlsWidth - 50, mid, 100, 100));
-    put(name, at(c + kControlsWidth / 2, mid, name == "Musica" || name == "Effetti" ? 200 : kControlsWidth, 100));
-    y -= heights[i] + gap;
+    put(name + "Meno", at(c + 45, mid, 90, 90));
+    put(name + "Piu", at(c + kControlsWidth - 45, mid, 90, 90));
+    put(name, at(c + kControlsWidth / 2, mid, name == "Musica" || name == "Effetti" ? 200 : kControlsWidth, 90));
+    y -= heights[i] + rowGap;
   }
+  y -= gap - rowGap;
   const float half = std::min(420.0f, (width - 2 * m - gap) / 2);
   put("ButtonComandi", at(-(half + gap) / 2, y - buttonH / 2, half, buttonH));
   put("ButtonChiudi", at((half + gap) / 2, y - buttonH / 2, half, buttonH));
@@ -90,6 +96,8 @@ Impostazioni& settingsScreen(Engine& e) {
   s.effectsLabel = row(e, screen, "Effetti", kCaptions[1], "EffettiMeno", "EffettiPiu");
   s.textLabel = row(e, screen, "Testo", kCaptions[2], "CambiaTesto", nullptr);
   s.motionLabel = row(e, screen, "Movimento", kCaptions[3], "CambiaMovimento", nullptr);
+  s.mouseLabel = row(e, screen, "Mouse", kCaptions[4], "CambiaMouse", nullptr);
+  s.invertLabel = row(e, screen, "InvertiY", kCaptions[5], "CambiaInvertiY", nullptr);
   button(e, &screen, "ButtonComandi", {}, "Comandi", style::kSurface).bindings.push_back(call(screen, "MostraComandi"));
   Button& close = button(e, &screen, "ButtonChiudi", {}, "Chiudi", kGold);
   close.bindings.push_back(call(screen, "Chiudi"));

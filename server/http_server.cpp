@@ -43,11 +43,22 @@ struct HttpServer::Impl {
   std::mutex mutex;
   size_t open = 0;
   std::unordered_map<std::string, size_t> perAddress;
-  // Last, so that it goes first: its pending handlers own the sessions, which
-  // give their places back to the counts above as they go.
-  asio::io_context io;
+  // One context per serving thread: a connection lives on one of them, so its
+  // reads, its handler and its answer run on one thread with no hand-over
+  // (each costs a wake-up, which a busy machine makes dear). Last, so that
+  // they go first: their pending handlers own the sessions, which give their
+  // places back to the counts above as they go.
+  std::vector<std::unique_ptr<asio::io_context>> contexts = makeContexts(limits.threads);
+  size_t nextContext = 0;  // touched by the accepting thread only
+  asio::io_context& io = *contexts.front();
   tcp::acceptor acceptor{io};
   asio::steady_timer retry{io};
+
+  static std::vector<std::unique_ptr<asio::io_context>> makeContexts(size_t n) {
+    std::vector<std::unique_ptr<asio::io_context>> out;
+    for (size_t i = 0; i < std::max<size_t>(n, 1); i++) out.push_back(std::make_unique<asio::io_context>(1));
+    return out;
+  }
 
   void accept();
   void admit(tcp::socket socket);
@@ -215,7 +226,8 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 void HttpServer::Impl::accept() {
-  acceptor.async_accept(asio::make_strand(io), [this](ErrorCode ec, tcp::socket socket) {
+  auto& home = *contexts[nextContext++ % contexts.size()];
+  acceptor.async_accept(home, [this](ErrorCode ec, tcp::socket socket) {
     if (!acceptor.is_open()) return;
     if (ec) {
       retry.expires_after(kAcceptRetry);
@@ -265,9 +277,11 @@ int HttpServer::bind(const std::string& address, int port) {
 
 void HttpServer::run() {
   asio::post(impl_->io, [impl = impl_.get()] { impl->accept(); });
+  // Each context serves until stop(), even while it has no connection.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+  for (auto& c : impl_->contexts) busy.push_back(asio::make_work_guard(*c));
   std::vector<std::thread> others;
-  for (size_t i = 1; i < std::max<size_t>(impl_->limits.threads, 1); i++)
-    others.emplace_back([impl = impl_.get()] { impl->io.run(); });
+  for (size_t i = 1; i < impl_->contexts.size(); i++) others.emplace_back([c = impl_->contexts[i].get()] { c->run(); });
   impl_->io.run();
   for (auto& t : others) t.join();
 }
@@ -278,7 +292,7 @@ void HttpServer::stop() {
     impl->acceptor.close(ignored);
     impl->retry.cancel();
   });
-  impl_->io.stop();
+  for (auto& c : impl_->contexts) c->stop();
 }
 
 }  // namespace cc::server

@@ -13,8 +13,10 @@
 //   a body over the cap 413; then the connection closes.
 // - Keep-alive and pipelining: requests on one connection are answered one
 //   after another, in the order they came.
-// Threading: the handler runs on the serving threads, many at once; it may block
-// (a database call), which holds that thread only. run() serves until stop().
+// Threading: each connection is served by one of `threads` threads, which
+// serve many connections each; the handler runs there, many at once on
+// different threads. It may block (a database call): the other connections of
+// its thread wait meanwhile, none of the rest do. run() serves until stop().
 
 #include <chrono>
 #include <cstddef>

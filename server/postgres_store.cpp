@@ -3,9 +3,12 @@
 #include <libpq-fe.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/cloud/cloud_rules.h"
@@ -145,6 +148,15 @@ std::vector<Param> leafColumns(const CloudValue& v) {
 
 }  // namespace
 
+// An add waiting for the pipeline that runs it.
+struct PostgresStore::BatchedAdd {
+  std::vector<std::optional<std::string>> params;
+  Result row;                // its statement's answer; empty: it did not run, or the batch failed
+  std::exception_ptr error;  // the database failed
+  bool finished = false;
+  std::condition_variable wake;  // finished, or a batch may be led
+};
+
 class PostgresStore::Connection {
  public:
   Connection(const std::string& url, std::chrono::milliseconds deadline) : url_(url), deadline_(deadline) { open(); }
@@ -159,6 +171,12 @@ class PostgresStore::Connection {
   }
 
   void plain(const char* sql) { check(Result(PQexec(conn_, sql)), sql); }
+
+  // Runs `statement` once for each of `batch` in one pipeline: one round trip,
+  // one implicit transaction, committed (and durable) before this returns.
+  // Each item gets its result; if any statement fails, none is applied and
+  // every item is left without a result.
+  void pipeline(const char* statement, std::vector<BatchedAdd*>& batch);
 
   Result run(const char* statement, const std::vector<Param>& params) {
     std::vector<const char*> values;
@@ -213,6 +231,42 @@ class PostgresStore::Connection {
   PGconn* conn_ = nullptr;
 };
 
+void PostgresStore::Connection::pipeline(const char* statement, std::vector<BatchedAdd*>& batch) {
+  auto fail = [&](const char* doing) {
+    std::string what = std::string("PostgreSQL (") + doing + "): " + PQerrorMessage(conn_);
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
+      while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+      PQexitPipelineMode(conn_);
+    }
+    throw DatabaseError(
+        PQstatus(conn_) == CONNECTION_OK ? DatabaseError::Code::Failed : DatabaseError::Code::Unavailable, what);
+  };
+  if (!PQenterPipelineMode(conn_)) fail("pipeline");
+  for (auto* add : batch) {
+    std::vector<const char*> values;
+    for (auto& p : add->params) values.push_back(p ? p->c_str() : nullptr);
+    if (!PQsendQueryPrepared(conn_, statement, int(values.size()), values.data(), nullptr, nullptr, 0)) fail(statement);
+  }
+  if (!PQpipelineSync(conn_)) fail("sync");
+  bool failed = false;
+  for (auto* add : batch) {
+    Result r(PQgetResult(conn_));
+    if (!r) fail(statement);
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+      add->row = std::move(r);
+    else
+      failed = true;                                            // an error, or a statement skipped after it
+    while (PGresult* more = PQgetResult(conn_)) PQclear(more);  // the end of this statement's results
+  }
+  Result sync(PQgetResult(conn_));
+  if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) failed = true;
+  while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+  if (!PQexitPipelineMode(conn_)) fail("pipeline end");
+  if (failed)  // the implicit transaction rolled back: nothing of the batch stays
+    for (auto* add : batch) add->row.reset();
+  if (PQstatus(conn_) != CONNECTION_OK) fail(statement);
+}
+
 namespace {
 
 CloudValue cellValue(PGresult* r, int row, int kindCol) {
@@ -235,7 +289,7 @@ CloudValue cellValue(PGresult* r, int row, int kindCol) {
 }  // namespace
 
 PostgresStore::PostgresStore(const std::string& url, size_t connections, std::chrono::milliseconds deadline)
-    : url_(url), deadline_(deadline), pool_(deadline) {
+    : url_(url), deadline_(deadline), maxLeaders_(std::max<size_t>(connections, 1)), pool_(deadline) {
   if (sodium_init() < 0) throw DatabaseError(DatabaseError::Code::Unavailable, "the crypto library cannot start");
   for (size_t i = 0; i < std::max<size_t>(connections, 1); i++) pool_.add(std::make_unique<Connection>(url, deadline));
 }
@@ -340,19 +394,22 @@ Outcome<CloudValue> PostgresStore::add(const CloudPath& path, const CloudValue& 
     params[3] = std::to_string(amount.get<uint64_t>());
   else if (amount.is_number_float() && std::fabs(amount.get<double>()) < 4294967296.0)
     params[4] = leafColumns(amount)[2];
+  if (params[3] || params[4]) {
+    BatchedAdd me;
+    me.params = params;
+    batched(me);
+    if (PGresult* row = me.row.get()) {
+      if (!PQgetisnull(row, 0, 0)) return answerOfKept(PQgetvalue(row, 0, 0), digest);
+      if (!PQgetisnull(row, 0, 1)) {
+        if (std::atoi(PQgetvalue(row, 0, 1)) == kWhole)
+          return CloudValue(std::strtoll(PQgetvalue(row, 0, 2), nullptr, 10));
+        return CloudValue(std::strtod(PQgetvalue(row, 0, 3), nullptr));
+      }
+    }
+  }
   return with([&](Connection& c) -> Outcome<CloudValue> {
     try {
-      if (params[3] || params[4]) {
-        Result r = c.run("addOnce", params);
-        PGresult* row = r.get();
-        if (!PQgetisnull(row, 0, 0)) return answerOfKept(PQgetvalue(row, 0, 0), digest);
-        if (!PQgetisnull(row, 0, 1)) {
-          if (std::atoi(PQgetvalue(row, 0, 1)) == kWhole)
-            return CloudValue(std::strtoll(PQgetvalue(row, 0, 2), nullptr, 10));
-          return CloudValue(std::strtod(PQgetvalue(row, 0, 3), nullptr));
-        }
-      }
-      // Nothing changed: the general path, which also says why.
+      // Nothing changed (or its batch failed): the general path, which also says why.
       return c.transaction([&]() -> Outcome<CloudValue> {
         c.run("lock", {record});
         if (auto b = before(c)) return *b;
@@ -375,6 +432,43 @@ Outcome<CloudValue> PostgresStore::add(const CloudPath& path, const CloudValue& 
       throw;
     }
   });
+}
+
+void PostgresStore::batched(BatchedAdd& me) {
+  std::unique_lock lock(batchMutex_);
+  batchQueue_.push_back(&me);
+  while (!me.finished) {
+    if (leaders_ >= maxLeaders_ || batchQueue_.empty()) {
+      me.wake.wait(lock);
+      continue;
+    }
+    // Lead a batch of what is waiting now (maybe without this add, if another leader took it).
+    ++leaders_;
+    const size_t n = std::min(batchQueue_.size(), kMaxBatch);
+    std::vector<BatchedAdd*> batch(batchQueue_.begin(), batchQueue_.begin() + long(n));
+    batchQueue_.erase(batchQueue_.begin(), batchQueue_.begin() + long(n));
+    lock.unlock();
+    // Rows in one order in every batch, so two batches never wait on each other in a cycle.
+    std::sort(batch.begin(), batch.end(), [](const BatchedAdd* a, const BatchedAdd* b) {
+      return std::tie(a->params[0], a->params[1]) < std::tie(b->params[0], b->params[1]);
+    });
+    try {
+      with([&](Connection& c) {
+        c.pipeline("addOnce", batch);
+        return 0;
+      });
+    } catch (...) {
+      for (auto* add : batch) add->error = std::current_exception();
+    }
+    lock.lock();
+    for (auto* add : batch) {
+      add->finished = true;
+      add->wake.notify_one();
+    }
+    --leaders_;
+    if (!batchQueue_.empty()) batchQueue_.front()->wake.notify_one();  // the next batch's leader
+  }
+  if (me.error) std::rethrow_exception(me.error);
 }
 
 Snapshot PostgresStore::read(const CloudPath& path) {

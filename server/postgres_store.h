@@ -2,12 +2,16 @@
 // The online service's store on PostgreSQL (through libpq), for several
 // servers on one database: the tree in rows as the embedded cloud keeps it,
 // with an index on (rest of path, number, record) that serves the top records
-// from its end. Writes to one record are serialised by a transaction-scoped
-// advisory lock on the record; a key applied once is a primary key, so of two
-// racing retries only one commits.
+// from its end. An add is one statement on the row's own columns; the adds
+// that arrive together go in one pipeline, one transaction committed before
+// any of them is answered. Sets serialise on a transaction-scoped advisory
+// lock on the record; a key applied once is a primary key, so of two racing
+// retries only one commits.
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +38,22 @@ class PostgresStore final : public Store {
   Snapshot recordsWithText(const CloudPath& child, const std::string& text, size_t limit) override;
 
   class Connection;
+  struct BatchedAdd;
 
  private:
+  static constexpr size_t kMaxBatch = 64;
   template <class Fn>
   auto with(Fn fn);
+  // Runs `me` in a batch with the adds waiting beside it: at most maxLeaders_
+  // batches at once, each on its own connection. Throws DatabaseError.
+  void batched(BatchedAdd& me);
   Snapshot records(const char* statement, const std::vector<std::optional<std::string>>& params);
   std::string url_;
   std::chrono::milliseconds deadline_;
+  size_t maxLeaders_;
+  std::mutex batchMutex_;
+  std::vector<BatchedAdd*> batchQueue_;
+  size_t leaders_ = 0;
   Pool<Connection> pool_;
 };
 

@@ -53,7 +53,13 @@ void RankingCache::load() {
     best.push_back({*it, record, pointsOf(record).value_or(0)});
   }
   std::lock_guard lock(mutex_);
-  best_ = std::move(best);
+  const bool same = best.size() == best_.size() &&
+                    std::equal(best.begin(), best.end(), best_.begin(),
+                               [](const Entry& a, const Entry& b) { return a.key == b.key && a.record == b.record; });
+  if (!same) {
+    best_ = std::move(best);
+    ++version_;
+  }
   loaded_ = true;
 }
 
@@ -105,6 +111,7 @@ void RankingCache::wrote(const CloudPath& path, const CloudValue& value) {
       best_.erase(at);
     }
     std::sort(best_.begin(), best_.end(), before);
+    ++version_;
     return;
   }
   // A record not kept: only a new score can bring it in, and then its whole record is needed.
@@ -125,6 +132,7 @@ void RankingCache::wrote(const CloudPath& path, const CloudValue& value) {
   candidate.points = *again;
   best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate, before), std::move(candidate));
   if (best_.size() > kKept) best_.pop_back();
+  ++version_;
 }
 
 }  // namespace cc::server

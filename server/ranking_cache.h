@@ -6,6 +6,7 @@
 // a record of this one falling below one it has not seen).
 // Thread-safe: any thread asks and writes; a thread of its own refreshes.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -36,6 +37,9 @@ class RankingCache {
   // The store has taken a write of `value` at `path` (for an add, `value` is
   // the sum it answered): the kept records follow.
   void wrote(const CloudPath& path, const CloudValue& value);
+  // Changes with every change of what is kept, so an answer made from top()
+  // can be kept until it moves.
+  uint64_t version() const { return version_.load(); }
 
  private:
   struct Entry {
@@ -54,6 +58,7 @@ class RankingCache {
   std::mutex mutex_;
   std::vector<Entry> best_;  // highest first, at most kKept
   bool loaded_ = false;
+  std::atomic<uint64_t> version_{0};
   bool stopping_ = false;
   std::condition_variable wake_;
   std::thread refresher_;

@@ -126,6 +126,9 @@ struct Service::Impl {
   TokenSigner sessions, refreshes, social;
   std::mutex logMutex;
   RankingCache ranking;
+  std::mutex topMutex;
+  uint64_t topVersion = 0;
+  std::string topBody;  // the answer to the hundred best at topVersion
   Leaderboard board;
   PageCache pages{settings.clock, settings.pageCacheSeconds};
 
@@ -288,9 +291,26 @@ struct Service::Impl {
     if (!n.is_number_unsigned() || n.get<uint64_t>() > kMaxTop)
       return error(CloudResult::failure(CloudStatus::BadValue, "\"n\" must be 0 to " + std::to_string(kMaxTop)));
     const size_t count = n.get<size_t>();
-    Snapshot s = by.value.text() == "punteggio" && count <= RankingCache::kKept ? ranking.top(count)
-                                                                                : store.top(by.value, count);
-    return ok(snapshotJson(s, s.order()));
+    if (by.value.text() != "punteggio" || count > RankingCache::kKept) {
+      Snapshot s = store.top(by.value, count);
+      return ok(snapshotJson(s, s.order()));
+    }
+    if (count != RankingCache::kKept) {
+      Snapshot s = ranking.top(count);
+      return ok(snapshotJson(s, s.order()));
+    }
+    // The game's own query: its answer is kept until the kept hundred change.
+    const uint64_t version = ranking.version();
+    {
+      std::lock_guard lock(topMutex);
+      if (topVersion == version && !topBody.empty()) return {200, topBody};
+    }
+    Snapshot s = ranking.top(count);
+    Reply reply = ok(snapshotJson(s, s.order()));
+    std::lock_guard lock(topMutex);
+    topVersion = version;
+    topBody = reply.body;
+    return reply;
   }
 
   // ---- the public pages ----------------------------------------------------------

@@ -1,5 +1,6 @@
-// The online service under load, beside the same statements straight through
-// libpq, on a throwaway PostgreSQL with 1,000,000 seeded players. Clients do
+// The online service under load, beside the same work done the plain way
+// straight through libpq (one statement per add), on a throwaway PostgreSQL
+// with 1,000,000 seeded players. Clients do
 // 90% score adds (each with an idempotency key) and 10% top-100 reads; each
 // phase is bounded in time and count and talks to 127.0.0.1 only. Afterwards
 // every player's sum is checked exactly. The last phase kills the server with
@@ -147,8 +148,7 @@ using More = std::function<bool()>;
 class LoadRun {
  public:
   explicit LoadRun(Config config) : config_(config) {
-    store_ =
-        std::make_unique<cc::server::PostgresStore>(pg_.url, size_t(config_.clients), std::chrono::milliseconds(10000));
+    store_ = std::make_unique<cc::server::PostgresStore>(pg_.url, 1, std::chrono::milliseconds(10000));
     std::string key = store_->secret("session-hmac", 32);
     cc::SigningKey k{};
     std::copy_n(key.begin(), k.size(), k.begin());
@@ -192,7 +192,7 @@ class LoadRun {
 
   Config config_;
   Postgres pg_;
-  std::unique_ptr<cc::server::PostgresStore> store_;  // the raw libpq side uses it directly
+  std::unique_ptr<cc::server::PostgresStore> store_;  // makes the schema and the keys the sessions are signed with
   std::unique_ptr<cc::TokenSigner> signer_;
   std::unordered_map<int, int64_t> added_;  // what the clients were told was added, per player
   std::mutex addedMutex_;
@@ -306,12 +306,45 @@ std::pair<AddOp, TopOp> LoadRun::httpClient() {
   return {add, top};
 }
 
+// The strongest plain way to do the same work, as a peer would write it
+// straight on libpq, one connection per client as the service has: an add is
+// one statement that records its key and adds to the sum within 32 bits
+// together (a key seen before adds nothing); the top 100 is one statement
+// through the number index with each record's leaves.
+constexpr const char* kRawAdd =
+    "WITH fresh AS (INSERT INTO applied(key, result, at) VALUES ($1, '', 0) ON CONFLICT (key) DO NOTHING RETURNING 1)"
+    " UPDATE tree SET whole = whole + $3::bigint, num = whole + $3::bigint"
+    " WHERE record = $2 AND rest = 'punteggio' AND kind = 1 AND EXISTS (SELECT 1 FROM fresh)"
+    "   AND whole + $3::bigint BETWEEN -2147483648 AND 2147483647 RETURNING whole";
+constexpr const char* kRawTop =
+    "WITH top AS (SELECT record, num FROM tree WHERE rest = 'punteggio' AND num IS NOT NULL"
+    "             ORDER BY num DESC, record DESC LIMIT 100)"
+    " SELECT t.record, t.rest, t.kind, t.whole, t.num, t.txt FROM top JOIN tree t ON t.record = top.record"
+    " ORDER BY top.num, top.record";
+
 std::pair<AddOp, TopOp> LoadRun::rawClient() {
-  auto by = cc::CloudPath().child("punteggio");
-  AddOp add = [this](int p, int amount, const std::string& key) {
-    return store_->add(cc::CloudPath().child(playerId(p)).child("punteggio"), amount, playerId(p) + ":" + key).ok();
+  std::shared_ptr<PGconn> c(PQconnectdb(pg_.url.c_str()), PQfinish);
+  if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error(std::string("load: ") + PQerrorMessage(c.get()));
+  for (auto [name, sql] : {std::pair{"add", kRawAdd}, std::pair{"top", kRawTop}}) {
+    PGresult* r = PQprepare(c.get(), name, sql, 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+      throw std::runtime_error(std::string("load: ") + PQerrorMessage(c.get()));
+    PQclear(r);
+  }
+  AddOp add = [c](int p, int amount, const std::string& key) {
+    std::string record = playerId(p), fullKey = record + ":" + key, a = std::to_string(amount);
+    const char* params[] = {fullKey.c_str(), record.c_str(), a.c_str()};
+    PGresult* r = PQexecPrepared(c.get(), "add", 3, params, nullptr, nullptr, 0);
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    return ok;
   };
-  TopOp top = [this, by] { return store_->top(by, 100).childCount() == 100; };
+  TopOp top = [c] {
+    PGresult* r = PQexecPrepared(c.get(), "top", 0, nullptr, nullptr, nullptr, 0);
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) >= 100;
+    PQclear(r);
+    return ok;
+  };
   return {add, top};
 }
 
@@ -415,9 +448,9 @@ bool LoadRun::report() {
   auto& svc = figures_["Service"];
   if (raw["ops_per_s"] > 0)
     std::printf(
-        "service / raw libpq throughput: %.0f / %.0f ops/s = %.2fx (target 0.7x); top-100 p99 %.2f ms (target < 5 "
-        "ms)\n",
-        svc["ops_per_s"], raw["ops_per_s"], svc["ops_per_s"] / raw["ops_per_s"], svc["top_p99_ms"]);
+        "service / raw libpq throughput: %.0f / %.0f ops/s = %.2fx (target 1.0x); top-100 p99 %.2f / %.2f ms (target "
+        "2 ms)\n",
+        svc["ops_per_s"], raw["ops_per_s"], svc["ops_per_s"] / raw["ops_per_s"], svc["top_p99_ms"], raw["top_p99_ms"]);
   auto& page = figures_["WebPage"];
   auto& json = figures_["WebJson"];
   std::printf("/classifica / /classifica.json: %.0f / %.0f requests/s = %.2fx; p99 %.2f / %.2f ms\n",

@@ -42,6 +42,30 @@ TEST(PlayerSettings, StoredValuesAreBroughtInRange) {
   }
 }
 
+// The mouse's speed scales both pointer axes; inverting Y turns an upward
+// motion into looking down. A hand-edited speed falls back to 100 %.
+TEST(PlayerSettings, MouseSpeedAndInvertYDriveThePointerAxes) {
+  struct Case {
+    int stored, invert;
+    int speed;
+    float up;  // "Mouse Y" after the pointer moves 10 pixels up
+  } cases[] = {{100, 0, 100, 1.0f}, {200, 0, 200, 2.0f}, {50, 1, 50, -0.5f}, {130, 1, 100, -1.0f}};
+  for (const Case& c : cases) {
+    testing::TestGame g;
+    Preferences& p = g->service<Preferences>();
+    p.setInt("SensibilitaMouse", c.stored);
+    p.setInt("InvertiY", c.invert);
+    PlayerSettings s = PlayerSettings::read(p);
+    EXPECT_EQ(s.mouseSpeed, c.speed) << c.stored;
+    s.apply(g.engine());
+    Input& input = g->service<Input>();
+    input.script().movePointer({100, 100}).wait().movePointer({100, 90});
+    g.frames(2);
+    EXPECT_NEAR(input.axis("Mouse Y"), c.up, 1e-4f) << c.stored << " " << c.invert;
+    EXPECT_NEAR(input.axisSettings("Mouse X")->sensitivity, 0.1f * float(c.speed) / 100, 1e-6f);
+  }
+}
+
 TEST(SettingsScreen, KeysChangeEverythingAndTheNextStartKeepsIt) {
   testing::TempDir data;
   {
