@@ -12,9 +12,9 @@ void EquipmentListItemView::onStart() {
 
 void EquipmentListItemView::Refresh() {
   if (Text* t = nameText.get()) t->text = model.name;
-  if (Text* t = priceText.get()) t->text = engine().service<Culture>().wholeNumber(model.price);
-  if (Text* t = categoryText.get()) t->text = model.category;
-  if (Text* t = inStockText.get()) t->text = std::to_string(model.quantityInStock);
+  if (Text* t = placeText.get()) t->text = engine().service<Culture>().wholeNumber(model.price);
+  if (Text* t = cubesText.get()) t->text = model.category;
+  if (Text* t = pointsText.get()) t->text = std::to_string(model.quantityInStock);
   if (Image* i = icon.get()) i->picture = model.icon;
 }
 
@@ -28,9 +28,9 @@ void EquipmentListItemView::describe(Describe<EquipmentListItemView>& d) {
       .name("EquipmentListItemView")
       .field("icon", &EquipmentListItemView::icon)
       .field("nameText", &EquipmentListItemView::nameText)
-      .field("categoryText", &EquipmentListItemView::categoryText)
-      .field("priceText", &EquipmentListItemView::priceText)
-      .field("inStockText", &EquipmentListItemView::inStockText)
+      .field("cubesText", &EquipmentListItemView::cubesText)
+      .field("placeText", &EquipmentListItemView::placeText)
+      .field("pointsText", &EquipmentListItemView::pointsText)
       .field("selectedColor", &EquipmentListItemView::selectedColor)
       .field("background", &EquipmentListItemView::background)
       .field("defaultColor", &EquipmentListItemView::defaultColor);

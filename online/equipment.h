@@ -32,7 +32,9 @@ struct Equipment {
 class EquipmentListItemView : public UIListItemView<Equipment> {
  public:
   Ref<Image> icon;
-  Ref<Text> nameText, categoryText, priceText, inStockText;
+  // The row's texts: the player's name, the quizzes ended ("CUBES: N", the model's
+  // `category`), the place (its `price`) and the score (its `quantityInStock`).
+  Ref<Text> nameText, cubesText, placeText, pointsText;
   Color selectedColor = Color::white();
   Ref<Image> background;
   Color defaultColor = Color::white();

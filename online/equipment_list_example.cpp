@@ -93,10 +93,15 @@ Routine EquipmentListExample::Ranking() {
   std::optional<CloudUser> user = cloud.currentUser();
   // The player's own row is the one of their account: another player may have the same name.
   int found = -1;
+  // The names in one line, the first few of them: a hundred lines a visit would bury the rest of the log.
+  constexpr size_t kNamesLogged = 3;
+  std::string names;
   for (size_t i = 0; i < rows.size(); ++i) {
-    log->info("LISTA NOMI " + rows[i][0]);
+    if (i < kNamesLogged) names += (i ? ", " : "") + rows[i][0];
     if (found < 0 && user && i < keys.size() && keys[i] == user->userId) found = int(i);
   }
+  if (rows.size() > kNamesLogged) names += ", ... (" + std::to_string(rows.size()) + " nomi)";
+  log->info("LISTA NOMI " + names);
   log->info("Result " + std::to_string(found));
 
   for (size_t i = 0; i < rows.size(); ++i) {

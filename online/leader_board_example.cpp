@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/text/utf8.h"
 #include "online/equipment_list_example.h"
 #include "platform/cloud/cloud.h"
 
@@ -11,26 +12,17 @@ namespace cc {
 namespace {
 
 // A UTF-8 text as keys of the comparison: the base letter (lower case) of each
-// character, then accents, then case, as a culture orders "a" < "à" < "A" < "b".
+// character, then accents, then case, as a culture orders "a" < "A" < "à" < "b".
 struct NameKey {
   std::u32string letters, accents, cases;
 };
-
-char32_t decode(const std::string& s, size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
-  char32_t c = n == 0 ? b : n == 1 ? (b & 0x1f) : n == 2 ? (b & 0x0f) : (b & 0x07);
-  ++i;
-  for (int k = 0; k < n && i < s.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3f);
-  return c;
-}
 
 NameKey keyOf(const std::string& s) {
   // Latin-1 letters with marks, by base letter: À..ÿ.
   static const char kBase[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
   NameKey k;
   for (size_t i = 0; i < s.size();) {
-    char32_t c = decode(s, i);
+    char32_t c = utf8::next(s, i);  // a malformed byte is one U+FFFD
     char32_t base = c, accent = 0;
     if (c >= 0xC0 && c <= 0xFF) {
       base = char32_t(static_cast<unsigned char>(kBase[c - 0xC0]));
@@ -132,19 +124,20 @@ void LeaderBoardExample::ListOnItemSelected(ModelRef model) {
 }
 
 void LeaderBoardExample::OrderList(std::string by) {
-  using Less = bool (*)(const Entry&, const Entry&);
-  Less less = nullptr;
-  if (by == "name") less = [](const Entry& a, const Entry& b) { return compareNames(a.name, b.name) > 0; };
-  if (by == "kills") less = [](const Entry& a, const Entry& b) { return a.kills > b.kills; };
-  if (by == "rounds") less = [](const Entry& a, const Entry& b) { return a.rounds > b.rounds; };
-  if (by == "score") less = [](const Entry& a, const Entry& b) { return a.score > b.score; };
-  if (less) {
+  // Highest first (names from Z to A): whether `a` goes before `b`.
+  using GoesFirst = bool (*)(const Entry&, const Entry&);
+  GoesFirst goesFirst = nullptr;
+  if (by == "name") goesFirst = [](const Entry& a, const Entry& b) { return compareNames(a.name, b.name) > 0; };
+  if (by == "kills") goesFirst = [](const Entry& a, const Entry& b) { return a.kills > b.kills; };
+  if (by == "rounds") goesFirst = [](const Entry& a, const Entry& b) { return a.rounds > b.rounds; };
+  if (by == "score") goesFirst = [](const Entry& a, const Entry& b) { return a.score > b.score; };
+  if (goesFirst) {
     std::vector<ModelRef> items = Collection->items();
-    std::stable_sort(items.begin(), items.end(), [less](const ModelRef& a, const ModelRef& b) {
+    std::stable_sort(items.begin(), items.end(), [goesFirst](const ModelRef& a, const ModelRef& b) {
       auto* x = dynamic_cast<const Entry*>(a.get());
       auto* y = dynamic_cast<const Entry*>(b.get());
       if (!x || !y) return false;  // other models keep their place
-      return less(*x, *y);
+      return goesFirst(*x, *y);
     });
     Collection = std::make_shared<ModelCollection>(std::move(items));
   }

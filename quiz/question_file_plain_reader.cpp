@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/text/utf8.h"
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
 #include "quiz/xml_characters.h"
@@ -257,21 +258,7 @@ class PlainReader {
       if (value > 0x10FFFF) return false;
     }
     if (r == digits || *r != ';' || !xmlCanHold(value)) return false;
-    if (value < 0x80) {
-      *w++ = char(value);
-    } else if (value < 0x800) {
-      *w++ = char(0xC0 | (value >> 6));
-      *w++ = char(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-      *w++ = char(0xE0 | (value >> 12));
-      *w++ = char(0x80 | ((value >> 6) & 0x3F));
-      *w++ = char(0x80 | (value & 0x3F));
-    } else {
-      *w++ = char(0xF0 | (value >> 18));
-      *w++ = char(0x80 | ((value >> 12) & 0x3F));
-      *w++ = char(0x80 | ((value >> 6) & 0x3F));
-      *w++ = char(0x80 | (value & 0x3F));
-    }
+    w = utf8::write(w, value);  // never longer than the reference it replaces
     s_ = const_cast<char*>(r) + 1;
     return true;
   }

@@ -1,5 +1,7 @@
 #include "quiz/xml_characters.h"
 
+#include "engine/text/utf8.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,32 +33,9 @@ std::string byteText(unsigned char b) {
 
 // The length of a well-formed UTF-8 sequence at s[i] and its code point; 0 when it is not one.
 size_t decode(std::string_view s, size_t i, uint32_t& out) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const unsigned char lead = b(0);
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    out = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    out = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    out = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char c = b(k);
-    if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
-    out = (out << 6) | (c & 0x3F);
-  }
+  char32_t cp = 0;
+  const size_t length = utf8::sequenceAt(s, i, cp);
+  if (length) out = cp;
   return length;
 }
 

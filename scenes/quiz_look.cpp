@@ -97,11 +97,11 @@ void QuizLook::besideThePicture() {
     const float panel =
         c.questionObject && c.questionObject->get<UIRect>() ? c.questionObject->get<UIRect>()->sizeDelta.x : 1600.0f;
     const float right = panel / 2 + textAt_.x + textSize_.x / 2, left = 340;
-    text->anchoredPosition = {(left + right) / 2 - panel / 2, textAt_.y};
-    text->sizeDelta = {right - left, textSize_.y};
+    text->anchoredPosition.x = (left + right) / 2 - panel / 2;
+    text->sizeDelta.x = right - left;  // its height is the text's own
   } else {
-    text->anchoredPosition = textAt_;
-    text->sizeDelta = textSize_;
+    text->anchoredPosition.x = textAt_.x;
+    text->sizeDelta.x = textSize_.x;
   }
   shifted_ = picture;
 }

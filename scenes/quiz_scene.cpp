@@ -357,6 +357,24 @@ Node& resultsCard(Engine& e, Node& start) {
   return card;
 }
 
+// A new text in a scrolled card starts at its top.
+class ScrollsBackUp : public Component {
+ public:
+  Ref<ScrollView> scroll;
+  void onLateFrame() override {
+    ScrollView* s = scroll.get();
+    const Text* t = s && s->content ? s->content->get<Text>() : nullptr;
+    if (!t || t->text == shown_) return;
+    shown_ = t->text;
+    s->stopMovement();
+    s->setVerticalNormalizedPosition(1);
+  }
+  static void describe(Describe<ScrollsBackUp>& d) { d.name("ScrollsBackUp").field("scroll", &ScrollsBackUp::scroll); }
+
+ private:
+  std::string shown_;
+};
+
 glm::quat turned(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 glm::vec2 turned(glm::vec2 v, float degrees) { return glm::vec2(turned(degrees) * glm::vec3(v, 0)); }
 
@@ -495,13 +513,21 @@ void portraitLayout(Engine& e, Node& quiz) {
   portraitCanvas(quiz);
   // "Domanda 3 di 12" on a line of its own over the question: the top bar's middle is the bonus
   // and the players' strip, which in a game of several players spans the width.
-  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -440}, {640, 60}, {1, 0.5f}});
   // The question fills what the top bar and the answers leave: more of it on a taller phone.
-  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + 764 + 40, 480);
-  portrait(quiz, "QuestionPanel/Text", {{0.5f, 0.5f}, {0, 40}, {900, 380}});
+  const float k = textScale(e);
+  const float cellH = std::max(170.0f, textHeight(style::kTextAnswer, k) + 60);
+  const float answersH = 4 * cellH + 3 * 28;
+  const float questionTop = std::max(480.0f, quiz.child("QuestionPanel")
+                                                 ? -quiz.child("QuestionPanel")->get<UIRect>()->anchoredPosition.y + 80
+                                                 : 480.0f);
+  const float strip = std::max(80.0f, textHeight(style::kTextButton, k) + 16) + 24;
+  if (Node* panelNode = quiz.child("QuestionPanel")) portraitColumn(*panelNode, 1000, 130 + answersH + 40, questionTop);
+  portrait(quiz, "QuestionPanel/Text",
+           {{0.5f, 1}, {0, 0}, {900, 1920 - questionTop - (130 + answersH + 40) - strip}, {0.5f, 1}});
+  portrait(quiz, "Progress", {{1, 1}, {-style::kMargin, -(questionTop - 40)}, {640, 60}, {1, 0.5f}});
   if (Node* answers = quiz.child("Answers")) {
-    portrait(*answers, {{0.5f, 0}, {0, 130}, {1000, 764}, {0.5f, 0}});
-    if (auto* fit = answers->get<OrvDynamicGrid>()) fit->verticalCellSize = {1000, 170};
+    portrait(*answers, {{0.5f, 0}, {0, 130}, {1000, answersH}, {0.5f, 0}});
+    if (auto* fit = answers->get<OrvDynamicGrid>()) fit->verticalCellSize = {1000, cellH};
   }
 
   if (Node* start = rootNamed(e, "StartCanvas")) {
@@ -566,6 +592,28 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   look.controller = &c;
   look.tick = sounds.tick;
   const float top = style::kMargin;
+  // The top bar, the question and the answers, laid out for the player's text size.
+  const float k = textScale(e);
+  const float bonusH = std::max(96.0f, textHeight(style::kTextButton, k) + 16);
+  const float bonusCaptionW = textWidth("Bonus", style::kTextCaption, false, k) + 24;
+  const float bonusValueW = textWidth("000", style::kTextButton, true, k) + 8;
+  const float bonusW = std::max(340.0f, 36 + bonusCaptionW + 16 + bonusValueW + 36);
+  const float stripY = top + bonusH + 8;
+  const float nameH = textHeight(style::kTextCaption, k), scoreH = textHeight(style::kTextTitle * 0.66f, k);
+  const float heartsH = textHeight(style::kTextCaption, k);
+  // Larger texts put the hearts beside the score, so the question keeps its room.
+  const bool heartsBeside = k > 1;
+  const float slotH = nameH + (heartsBeside ? std::max(scoreH, heartsH) : scoreH + heartsH);
+  const float heartsW = 3 * 56 * std::max(1.0f, k);
+  const float nameW = std::max(196.0f, textWidth("Giocatore 6", style::kTextCaption, false, k) + 8);
+  const float questionTop = stripY + slotH + 12;
+  const float cellH = std::max(150.0f, textHeight(style::kTextAnswer, k) + 50);
+  const float answersBottom = k > 1 ? 40.0f : 100.0f;  // larger texts take the progress tabs' room
+  const float answersH = 2 * cellH + 28;
+  const float questionH = 1080 - answersBottom - answersH - 24 - questionTop;
+  const float nextW = textWidth("Avanti ▸", style::kTextButton, true, k) + 48;
+  const float nextH = std::max(80.0f, textHeight(style::kTextButton, k) + 16);
+  const float footH = nextH + 24;  // under the question: "Avanti", the time-up line
   // Behind everything on the quiz: a tap on empty space closes a follow-up.
   Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
   panel(catcher, Color::clear());
@@ -574,39 +622,54 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   taps.catcher = Ref<Node>(&catcher);
 
   // Bonus display, top centre; the players strip slides under it.
-  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -top - 48}, {340, 96}});
+  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -top - bonusH / 2}, {bonusW, bonusH}});
   Image& pill = card(bonus, kGold, 48, false);
   pill.gradient = true;
   pill.gradientBottom = style::kAmberDeep;
-  label(e, &bonus, "Caption", {{0, 0.5f}, {100, 0}, {170, 80}}, "Bonus", style::kTextCaption, kInk);
-  label(e, &bonus, "Text", {{1, 0.5f}, {-80, 0}, {150, 80}}, "", style::kTextButton, kInk).bold = true;
+  label(e, &bonus, "Caption", {{0, 0.5f}, {36, 0}, {bonusCaptionW, bonusH - 8}, {0, 0.5f}}, "Bonus",
+        style::kTextCaption, kInk, TextAlign::MiddleLeft);
+  label(e, &bonus, "Text", {{1, 0.5f}, {-36, 0}, {bonusValueW, bonusH - 8}, {1, 0.5f}}, "", style::kTextButton, kInk,
+        TextAlign::MiddleRight)
+      .bold = true;
   bonus.add<Animation>().addClip(bonusPulse());
   c.bonusObject = &bonus;
 
-  Node& strip = uiNode(e, "PlayersObject", &canvas,
-                       {{0.5f, 1}, {-100, -top - 110}, {200.0f * float(o.playerSlots), 200}, {0, 1}});
+  Node& strip =
+      uiNode(e, "PlayersObject", &canvas, {{0.5f, 1}, {-100, -stripY}, {200.0f * float(o.playerSlots), slotH}, {0, 1}});
   for (int i = 0; i < o.playerSlots; ++i) {
     std::string name = "Giocatore " + std::to_string(i + 1);
     Node& slot = uiNode(e, ("Player" + std::to_string(i + 1)).c_str(), &strip,
-                        {{0, 1}, {200.0f * float(i) + 100, -100}, {200, 200}});
+                        {{0, 1}, {200.0f * float(i) + 100, -slotH / 2}, {200, slotH}});
     Player p;
     p.name = name;
     p.color = kPlayerColors[i % 6];
-    p.nameText = &label(e, &slot, "Name", {{0.5f, 1}, {0, -26}, {300, 52}}, name, style::kTextCaption, p.color).node();
-    Text& score = label(e, &slot, "Score", {{0.5f, 0.5f}, {0, 4}, {196, 70}}, "0", style::kTextTitle * 0.66f, kPaper);
+    // From the top: the name, the score, the hearts.
+    p.nameText =
+        &label(e, &slot, "Name", {{0.5f, 1}, {0, 0}, {nameW, nameH}, {0.5f, 1}}, name, style::kTextCaption, p.color)
+             .node();
+    Text& score =
+        label(e, &slot, "Score",
+              {{0.5f, 1}, {heartsBeside ? -(196 + 24 + heartsW) / 2 + 98 : 0.0f, -nameH}, {196, scoreH}, {0.5f, 1}},
+              "0", style::kTextTitle * 0.66f, kPaper);
     score.bold = true;
     score.node().add<Animation>().addClip(scorePop());
     p.scoreText = &score.node();
-    Node& bar =
-        uiNode(e, "LivesBar", &slot, {{0.5f, 0}, {0, 30}, {96, 12}});  // sized by the controller; hearts show it
-    if (o.livesLabels) label(e, &slot, "Lives", {{0.5f, 0}, {0, -20}, {196, 50}}, "", style::kTextCaption, kPaper);
-    if (o.livesLabels) label(e, &bar, "Text", {{0.5f, 0.5f}, {0, -56}, {196, 50}}, "", style::kTextCaption, kPaper);
+    Node& bar = uiNode(e, "LivesBar", &slot,
+                       {{0.5f, 0}, {0, heartsH / 2}, {96, 12}});  // sized by the controller; hearts show it
+    if (o.livesLabels)
+      label(e, &slot, "Lives", {{0.5f, 0}, {0, heartsH / 2}, {196, heartsH}}, "", style::kTextCaption, kPaper);
+    if (o.livesLabels) label(e, &bar, "Text", {{0.5f, 0.5f}, {0, 0}, {196, heartsH}}, "", style::kTextCaption, kPaper);
     p.livesBar = &bar;
-    Node& hearts = uiNode(e, "Hearts", &slot, {{0.5f, 0}, {0, 30}, {180, 56}});
+    Node& hearts =
+        heartsBeside
+            ? uiNode(e, "Hearts", &slot,
+                     {{0.5f, 1}, {(196 + 24 + heartsW) / 2 - heartsW / 2, -nameH}, {heartsW, heartsH}, {0.5f, 1}})
+            : uiNode(e, "Hearts", &slot, {{0.5f, 0}, {0, heartsH / 2}, {180, heartsH}});
     const int shown = std::max(1, int(std::ceil(c.lives)));
-    for (int k = 0; k < shown; ++k) {
-      Node& heart = uiNode(e, ("Heart" + std::to_string(k + 1)).c_str(), &hearts,
-                           {{0.5f, 0.5f}, {(float(k) - float(shown - 1) / 2) * 56, 0}, {56, 56}});
+    for (int h = 0; h < shown; ++h) {
+      Node& heart =
+          uiNode(e, ("Heart" + std::to_string(h + 1)).c_str(), &hearts,
+                 {{0.5f, 0.5f}, {(float(h) - float(shown - 1) / 2) * 56 * std::max(1.0f, k), 0}, {56, heartsH}});
       textOn(heart, "♥", style::kTextCaption, style::kCoral);
       auto& anim = heart.add<Animation>();
       anim.addClip(heartBreak(motion));
@@ -623,15 +686,22 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
                               style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
 
   // Question panel: a button of its own from the start, whose states do not tint it.
-  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -490}, {1600, 280}});
+  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -questionTop}, {1600, questionH}, {0.5f, 1}});
   card(question, kSlot, style::kRadiusLarge);
   auto& panelButton = question.add<Button>();
   panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor =
       Color::white();
   if (o.withQuestionText) {
-    Text& asked = label(e, &question, "Text", {{0.5f, 0.5f}, {0, 40}, {1240, 180}}, "", style::kTextQuestion, kInk);
-    asked.bold = true;
-    look.questionText = &asked.node();
+    // A text longer than the card scrolls in it (drag or wheel), clear of "Avanti" at its foot.
+    Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, questionH - footH}, {0.5f, 1}}, "",
+                       style::kTextQuestion, kInk);
+    text.bold = true;
+    look.questionText = &text.node();
+    text.node().get<TextFit>()->padding = {0, footH};
+    auto& scroll = question.add<ScrollView>();
+    scroll.content = &text.node();
+    scroll.horizontal = false;
+    question.add<ScrollsBackUp>().scroll = &scroll;
   }
   Node& picture = uiNode(e, "Image", &question, {{0, 0.5f}, {170, 0}, {300, 260}});
   panel(picture, Color::white()).preserveAspect = true;
@@ -639,13 +709,15 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Button& playSound = button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-90, 45}, {110, 110}}, "▶", kGold);
   playSound.node().get<Image>()->cornerRadius = 60;
   playSound.bindings.push_back(call(controllerNode, "PlayQuestionSound"));
-  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-190, 52}, {300, 80}}, "Avanti ▸", kGold);
+  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-40 - nextW / 2, 12 + nextH / 2}, {nextW, nextH}},
+                        "Avanti ▸", kGold);
+  next.node().child("Text")->get<TextFit>()->oneLine = true;
   next.bindings.push_back(call(controllerNode, "SkipQuestion"));
   next.node().setActive(false);
   look.continueButton = &next.node();
   // Under the question after a time-up, clear of the picture and of "Avanti".
-  look.timeUpLabel =
-      &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 42}, {900, 56}}, "", style::kTextCaption, style::kWrong);
+  look.timeUpLabel = &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 12 + nextH / 2}, {900, nextH}}, "",
+                            style::kTextCaption, style::kWrong);
   look.timeUpLabel->bold = true;
   look.timeUpLabel->node().setActive(false);
   c.questionObject = &question;
@@ -656,20 +728,20 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     c.animationHide = answerHide();
     c.animationCorrect = answerRight("AnswerCorrect", motion);
     c.animationWrong = answerWrong(motion);
-    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, 100}, {1760, 328}, {0.5f, 0}});
+    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, answersBottom}, {1760, answersH}, {0.5f, 0}});
     auto& grid = answers.add<GridLayout>();
-    grid.cellSize = {860, 150};
+    grid.cellSize = {860, cellH};
     grid.spacing = {40, 28};
     grid.constraint = GridLayout::Constraint::FixedColumnCount;
     grid.constraintCount = 2;
     grid.resizeToFit = true;
     auto& fit = answers.add<OrvDynamicGrid>();
-    fit.horizontalCellSize = {860, 150};
+    fit.horizontalCellSize = {860, cellH};
     fit.horizontalGridSize = 2;
-    fit.verticalCellSize = {1760, 150};
+    fit.verticalCellSize = {1760, cellH};
     fit.verticalGridSize = 1;
     for (int i = 0; i < o.answerSlots; ++i) {
-      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {860, 150}});
+      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {860, cellH}});
       panel(slot, Color::clear());  // takes the taps; the card inside moves
       slot.add<CanvasGroup>();
       Node& cardNode = uiNode(e, "Card", &slot, kStretch);
@@ -692,7 +764,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
       mark.keySize = style::kTextCaption;
       mark.markSize = style::kTextButton / kMarkGrowth;
       // The answer's text is the slot's own "Text", where the controller writes it.
-      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {600, 140}}, "", style::kTextAnswer, kInk);
+      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {640, cellH - 10}}, "", style::kTextAnswer, kInk);
       Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
       panel(img, Color::white(), false);
       Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});
@@ -722,6 +794,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
 
   // Progress bar, bottom: a template tab copied once per question (green right, vermillion wrong).
   Node& progress = uiNode(e, "ProgressObject", &canvas, {{0.5f, 0}, {0, 52}, {1500, 64}});
+  progress.setActive(k <= 1);  // larger texts: "Domanda 3 di 12" alone tells the progress
   auto& tabs = progress.add<GridLayout>();
   tabs.cellSize = {64, 64};
   tabs.spacing = {10, 0};
@@ -734,7 +807,6 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", style::kTextCaption, kPaper).setEnabled(false);
 
   // Screens over the quiz: the two end cards, alike, on a dark veil.
-  const float k = textScale(e);
   Node& gameOver = overlay(e, kGameOverCanvas, 10);
   endCard(e, gameOver, style::kCoral);
   label(e, &gameOver, "Title", {}, "Fine partita", style::kTextQuestion, style::kCoral).bold = true;
@@ -772,10 +844,10 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   auto& list = rows.add<LinearLayout>();
   list.spacing = 4;
   list.centre = true;
-  const float nameW = textWidth("Giocatore 6", style::kTextBody, false, k) + 16;
+  const float rowNameW = textWidth("Giocatore 6", style::kTextBody, false, k) + 16;
   const float scoreW = textWidth("123456", style::kTextBody, true, k) + 16;
   for (int i = 0; i < o.playerSlots; ++i) {
-    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {nameW + scoreW, rowH}},
+    Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {rowNameW + scoreW, rowH}},
                       "", style::kTextBody, kPaper, TextAlign::MiddleLeft);
     row.node().get<TextFit>()->setEnabled(false);  // sized for the longest name and score
     Text& score = label(e, &row.node(), "Score", {{1, 0.5f}, {0, 0}, {scoreW, rowH}, {1, 0.5f}}, "", style::kTextBody,

@@ -105,9 +105,9 @@ EquipmentListItemView& rankingRowTemplate(Engine& e, Node& parent) {
   auto& view = row.add<EquipmentListItemView>();
   view.icon = &icon;
   view.nameText = &name;
-  view.categoryText = &cubes;
-  view.priceText = &place;
-  view.inStockText = &points;
+  view.cubesText = &cubes;
+  view.placeText = &place;
+  view.pointsText = &points;
   view.selectedColor = kRowSelected;
   row.setActive(false);
   return view;
@@ -169,7 +169,7 @@ void buildRankingScene(Engine& e) {
   const float wide = 1080 - 2 * style::kMargin;
   portrait(canvas, "Titolo", {{0.5f, 1}, {0, -230}, {wide, 120}});
   portrait(notCurrent.node(), {{0.5f, 1}, {0, -315}, {wide, 40}});
-  if (Node* list = canvas.child("Elenco")) portraitColumn(*list, wide + 40, 380, 350);  // longer on a taller phone
+  if (Node* column = canvas.child("Elenco")) portraitColumn(*column, wide + 40, 380, 350);  // longer on a taller phone
   portrait(own, {{0.5f, 0}, {0, 40}, {wide, 150}, {0.5f, 0}});
   portrait(summary, {{0.5f, 0}, {0, 210}, {wide, 150}, {0.5f, 0}});
 

@@ -1,5 +1,7 @@
 #include "world/menu.h"
 
+#include <algorithm>
+
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/preferences.h"
@@ -30,11 +32,19 @@ void MenuTessarol::describe(Describe<MenuTessarol>& d) {
 }
 
 void MenuTessarol::addClickHandler(void (MenuTessarol::*handler)()) {
+  Button* b = yourButton.get();
+  if (!b) return;
+  // Once per button: a listener added on every press would run as many times as it was pressed.
+  if (handlersOn_.get() != b) {
+    handlersOn_ = b;
+    handlersAdded_.clear();
+  }
+  if (std::find(handlersAdded_.begin(), handlersAdded_.end(), handler) != handlersAdded_.end()) return;
+  handlersAdded_.push_back(handler);
   // A handle: the button may outlive this component for the rest of the frame.
-  if (Button* b = yourButton.get())
-    b->addListener([self = Ref<MenuTessarol>(this), handler] {
-      if (MenuTessarol* m = self.get()) (m->*handler)();
-    });
+  b->addListener([self = Ref<MenuTessarol>(this), handler] {
+    if (MenuTessarol* m = self.get()) (m->*handler)();
+  });
 }
 
 void MenuTessarol::PulsanteMusica() {

@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -43,7 +44,10 @@ class MenuTessarol : public Component {
   static void describe(Describe<MenuTessarol>& d);
 
  private:
+  // Adds `handler` to yourButton's clicks, once per button.
   void addClickHandler(void (MenuTessarol::*handler)());
+  Ref<Button> handlersOn_;
+  std::vector<void (MenuTessarol::*)()> handlersAdded_;
 };
 
 class SuonoBackground : public Component {

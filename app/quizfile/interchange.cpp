@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/quizfile/interchange_internal.h"
+#include "engine/text/utf8.h"
 
 namespace cc {
 namespace detail {
@@ -73,23 +74,11 @@ bool hasMedia(const Question& q) {
 
 size_t firstBadCharacter(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
-      if (c == 0x7F) return i;
-      ++i;
-      continue;
-    }
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (length == 0 || c > 0xF4 || i + length > s.size()) return i;
-    uint32_t cp = c & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return i;
+    char32_t cp = 0;
+    const size_t length = utf8::sequenceAt(s, i, cp);
+    if (length == 0) return i;
+    if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') return i;
+    if (cp == 0x7F || cp == 0xFFFE || cp == 0xFFFF) return i;
     i += length;
   }
   return std::string_view::npos;
@@ -162,24 +151,11 @@ std::string lowered(std::string_view s) {
 
 // Appends code point `cp` as UTF-8; code points XML and the game cannot hold become a space.
 void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF || cp == 0x7F ||
-      (cp < 0x20 && cp != '\t' && cp != '\n')) {
+  if (cp == 0 || !utf8::isScalar(cp) || cp == 0xFFFE || cp == 0xFFFF || cp == 0x7F ||
+      (cp < 0x20 && cp != '\t' && cp != '\n'))
     out += ' ';
-  } else if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  else
+    utf8::append(out, cp);
 }
 
 struct NamedEntity {

@@ -1,10 +1,10 @@
 // The ranking query: the 100 highest `punteggio` over 10,000 and 1,000,000
-// records through the index, beside a plain table of the same records with an
-// index on the score (the same four fields back), beside std::partial_sort of
-// the same scores in memory. The index walk should not grow with the number
-// of records.
-//   TopHundredAgainstPlainTable: both queries in each iteration; counters give
-//     both sides and their ratio.
+// records through the index, beside a plain table of the same records with a
+// covering index on (score, key, name, cubes) (the same four fields back, in
+// the same order, ties by key), beside std::partial_sort of the same scores in
+// memory. The index walk should not grow with the number of records.
+//   TopHundredAgainstPlainTable: both queries in each iteration, which goes
+//     first turning each time; counters give both sides and their ratio.
 //   TopHundredMillionAgainstTenThousand: the tree's query over 1,000,000 and
 //     over 10,000 records in each iteration, and their ratio.
 
@@ -45,7 +45,7 @@ Fixture& fixture(size_t records) {
   std::uniform_int_distribution<int> score(0, 5'000'000);
   f->db->exec(
       "CREATE TABLE plain(id TEXT PRIMARY KEY, nome TEXT, punteggio INTEGER, cubi INTEGER) WITHOUT ROWID;"
-      "CREATE INDEX plain_by_score ON plain(punteggio)");
+      "CREATE INDEX plain_by_score ON plain(punteggio, id, nome, cubi)");
   sql::Transaction t(*f->db, sql::Transaction::Kind::Write);
   for (size_t i = 0; i < records; i++) {
     std::string id = "u" + std::to_string(i);
@@ -83,14 +83,13 @@ struct PlainRow {
   int64_t punteggio = 0, cubi = 0;
 };
 
-// The plain side: the same four fields of the same hundred records, into plain structs.
+// The plain side: the same four fields of the same hundred records, into
+// plain structs. One statement is one consistent read, as the tree's is.
 std::vector<PlainRow> plainTopHundred(sql::Database& db) {
   std::vector<PlainRow> rows;
   rows.reserve(100);
-  sql::Transaction t(db, sql::Transaction::Kind::Read);
-  auto s = db.prepare("SELECT id, nome, punteggio, cubi FROM plain ORDER BY punteggio DESC LIMIT 100");
+  auto s = db.prepare("SELECT id, nome, punteggio, cubi FROM plain ORDER BY punteggio DESC, id DESC LIMIT 100");
   while (s.step()) rows.push_back({s.text(0), s.text(1), s.integer(2), s.integer(3)});
-  t.commit();
   return rows;
 }
 
@@ -111,17 +110,27 @@ void TopHundredAgainstPlainTable(benchmark::State& state) {
   auto& f = fixture(static_cast<size_t>(state.range(0)));
   CloudPath by = CloudPath().child("punteggio");
   double tree = 0, plain = 0;
-  for (auto _ : state) {
+  bool treeFirst = true;
+  auto timeTree = [&] {
     auto t0 = Clock::now();
     Snapshot top = f.tree->topByChild(by, 100);
-    auto t1 = Clock::now();
-    auto rows = plainTopHundred(*f.db);
-    auto t2 = Clock::now();
-    if (top.childCount() != 100 || rows.size() != 100) state.SkipWithError("a query did not find 100 records");
+    tree += microseconds(Clock::now() - t0);
+    if (top.childCount() != 100) state.SkipWithError("the tree did not find 100 records");
     benchmark::DoNotOptimize(top);
+  };  // each result is freed outside the timing
+  auto timePlain = [&] {
+    auto t0 = Clock::now();
+    auto rows = plainTopHundred(*f.db);
+    plain += microseconds(Clock::now() - t0);
+    if (rows.size() != 100) state.SkipWithError("the plain table did not find 100 records");
     benchmark::DoNotOptimize(rows);
-    tree += microseconds(t1 - t0);
-    plain += microseconds(t2 - t1);
+  };
+  for (auto _ : state) {
+    if (treeFirst)
+      timeTree(), timePlain();
+    else
+      timePlain(), timeTree();
+    treeFirst = !treeFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["tree_us"] = tree / n;

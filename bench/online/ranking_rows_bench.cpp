@@ -97,9 +97,9 @@ double byHandOnce(Screen& s) {
     Node& row = e.copy(s.rowTemplate->node(), s.content);
     auto* v = row.get<EquipmentListItemView>();  // only for its references: the same texts get filled
     v->nameText->text = rows[i][0];
-    v->priceText->text = culture.wholeNumber(double(i + 1));
-    v->categoryText->text = "CUBES: " + rows[i][2];
-    v->inStockText->text = std::to_string(std::stoi(rows[i][1]));
+    v->placeText->text = culture.wholeNumber(double(i + 1));
+    v->cubesText->text = "CUBES: " + rows[i][2];
+    v->pointsText->text = std::to_string(std::stoi(rows[i][1]));
     v->icon->picture = s.avatar;
     row.setActive(true);
     made.push_back(&row);

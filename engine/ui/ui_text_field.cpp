@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/text/utf8.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_describe.h"
 
@@ -18,30 +19,11 @@ std::vector<size_t> characterStarts(const std::string& s) {
   return starts;
 }
 
-// The length of the valid UTF-8 sequence at s[i], or 0 when it is broken.
+// The length of the valid UTF-8 sequence at s[i], or 0 when it is broken or a C1 control character.
 size_t sequenceAt(std::string_view s, size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  size_t n;
-  uint32_t c;
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF)
-    n = 2, c = b & 0x1F;
-  else if (b >= 0xE0 && b <= 0xEF)
-    n = 3, c = b & 0x0F;
-  else if (b >= 0xF0 && b <= 0xF4)
-    n = 4, c = b & 0x07;
-  else
-    return 0;
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    auto cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (cb & 0x3F);
-  }
-  bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
-  bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-  if (overlong || surrogate || c > 0x10FFFF) return 0;
-  if (c >= 0x80 && c < 0xA0) return 0;  // C1 control characters
+  char32_t c = 0;
+  const size_t n = utf8::sequenceAt(s, i, c);
+  if (n == 0 || (c >= 0x80 && c < 0xA0)) return 0;
   return n;
 }
 

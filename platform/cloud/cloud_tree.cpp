@@ -362,19 +362,72 @@ void CloudTree::topEntries(int64_t limit, CloudValue& out, std::vector<std::stri
   std::reverse(order.begin(), order.end());  // ascending, as the index orders them: by number, then record key
 }
 
+// The ranking by punteggio as kTopQuery gives it, without the copies' kinds:
+// a copy's own type tells a number or a text (as the leaf's kind does for
+// every leaf the tree writes). A copy that is NULL (no leaf, or true or
+// false), and a record with other leaves (whose cubi is given as NULL), send
+// the ranking the general way.
+const char* const CloudTree::kTopRowsQuery =
+    "SELECT num, record, nome, iif(others = 0, cubi, NULL) FROM tree"
+    " WHERE rest = 'punteggio' AND num IS NOT NULL ORDER BY num DESC, record DESC LIMIT ?1";
+
+namespace {
+
+// A copied field of a punteggio row at `col`; false when it is NULL.
+bool rankedField(const sql::Statement& s, int col, RankedField& f) {
+  switch (s.type(col)) {
+    case sql::Type::Integer:
+      f.kind = RankedField::Kind::Whole;
+      f.whole = s.integer(col);
+      return true;
+    case sql::Type::Real:
+      f.kind = RankedField::Kind::Float;
+      f.real = s.real(col);
+      return true;
+    case sql::Type::Text:
+      f.kind = RankedField::Kind::Text;
+      f.text = s.text(col);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool CloudTree::topRows(int64_t limit, std::vector<RankedRecord>& out) {
+  out.clear();
+  out.reserve(static_cast<size_t>(std::min<int64_t>(limit, 1000)));
+  auto s = db_.prepare(kTopRowsQuery);
+  s.bind(1, limit);
+  // The primary key (record, rest) gives each record one punteggio row: no key comes twice.
+  while (s.step()) {
+    RankedRecord& r = out.emplace_back();
+    if (!rankedField(s, 2, r.nome) || !rankedField(s, 3, r.cubi)) return false;
+    r.key = s.text(1);
+    if (s.isInteger(0)) {
+      r.punteggio.kind = RankedField::Kind::Whole;
+      r.punteggio.whole = s.integer(0);
+    } else {
+      r.punteggio.kind = RankedField::Kind::Float;
+      r.punteggio.real = s.real(0);
+    }
+  }
+  return true;
+}
+
 Snapshot CloudTree::topByChild(const CloudPath& child, size_t n) {
   const int64_t limit = static_cast<int64_t>(std::min<size_t>(n, INT64_MAX));
   if (child.text() != kRankedChild) return topByOtherChild(child, limit);
+  // Most rankings hold records of the three leaves alone: one statement, one consistent read.
+  if (std::vector<RankedRecord> rows; topRows(limit, rows)) return Snapshot(std::move(rows), Snapshot::Descending);
+  // Some records have more leaves: the entries, and those records' leaves, in one read.
   CloudValue out;
   std::vector<std::string> order, withOthers;
-  topEntries(limit, out, order, withOthers);  // one statement: one consistent read
-  if (!withOthers.empty()) {
-    // Some records have more leaves: the entries again, and those records' leaves, in one read.
-    sql::Transaction t(db_, sql::Transaction::Kind::Read);
-    topEntries(limit, out, order, withOthers);
-    for (auto& record : withOthers) out[record] = recordValue(record);
-    t.commit();
-  }
+  sql::Transaction t(db_, sql::Transaction::Kind::Read);
+  topEntries(limit, out, order, withOthers);
+  for (auto& record : withOthers) out[record] = recordValue(record);
+  t.commit();
   return Snapshot(std::string(), std::move(out), std::move(order));
 }
 

@@ -67,6 +67,9 @@ class CloudTree {
   // child (?1 the child's path below a record, ?2 n).
   static const char* const kTopQuery;
   static const char* const kTopByOtherQuery;
+  // kTopQuery for records of nome, punteggio and cubi alone: their keys, the
+  // scores and the two copies (see topRows).
+  static const char* const kTopRowsQuery;
   // The 1-based place of `record` in that order taken from its end (highest
   // first); 0 when it has no number at `child`.
   int64_t placeByChild(const CloudPath& child, const std::string& record);
@@ -84,6 +87,9 @@ class CloudTree {
   // the keys of those that have more leaves than the index holds in `withOthers`.
   void topEntries(int64_t limit, CloudValue& out, std::vector<std::string>& order,
                   std::vector<std::string>& withOthers);
+  // The best `limit` records by punteggio from its index, highest first, when
+  // none of them has more leaves than the index holds; false when one has.
+  bool topRows(int64_t limit, std::vector<RankedRecord>& out);
   Snapshot topByOtherChild(const CloudPath& child, int64_t limit);
   std::optional<std::string> appliedBefore(std::string_view onceKey);
   void markApplied(std::string_view onceKey, const std::string& digest, const CloudValue& result);

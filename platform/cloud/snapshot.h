@@ -3,6 +3,9 @@
 // object of children), and the children in order: in query order for a query,
 // by key otherwise. A snapshot is a plain value; copy it freely across threads.
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,15 +13,37 @@
 
 namespace cc {
 
+// A leaf of a ranked record as the ranking's index holds it.
+struct RankedField {
+  enum class Kind : uint8_t { Absent, Null, Whole, Float, Text, False, True };
+  Kind kind = Kind::Absent;
+  int64_t whole = 0;
+  double real = 0;
+  std::string text;
+  CloudValue value() const;
+};
+
+// A record of a ranking with no leaves but these three.
+struct RankedRecord {
+  std::string key;
+  RankedField cubi, nome, punteggio;
+  CloudValue value() const;  // the record as an object of its present fields
+};
+
 class Snapshot {
  public:
   Snapshot() = default;
   Snapshot(std::string key, CloudValue value, std::vector<std::string> order = {});
+  // A ranking at the root from its records, highest first; its children come
+  // in ascending order. The value as a whole, and the order of the keys, are
+  // made the first time one is asked for.
+  enum DescendingTag { Descending };
+  Snapshot(std::vector<RankedRecord> descending, DescendingTag);
 
   const std::string& key() const { return key_; }
-  bool exists() const { return !value_.is_null(); }
-  const CloudValue& value() const { return value_; }
-  std::string text() const { return cloudText(value_); }  // the value's text form
+  bool exists() const { return ranked_ || !value_.is_null(); }
+  const CloudValue& value() const { return ranked_ ? ranked_->whole().value : value_; }
+  std::string text() const { return cloudText(value()); }  // the value's text form
 
   bool hasChild(const std::string& key) const;
   Snapshot child(const std::string& key) const;  // an empty snapshot when absent
@@ -33,12 +58,27 @@ class Snapshot {
     s.current_ = false;
     return s;
   }
-  const std::vector<std::string>& order() const { return order_; }
+  const std::vector<std::string>& order() const { return ranked_ ? ranked_->whole().order : order_; }
 
  private:
+  // Shared by the copies of a ranking's snapshot; never changed once made.
+  struct Ranked {
+    std::vector<RankedRecord> records;  // highest first
+    struct Whole {
+      CloudValue value;
+      std::vector<std::string> order;
+    };
+    const Whole& whole() const;
+
+   private:
+    mutable std::once_flag made_;
+    mutable Whole whole_;
+  };
+
   std::string key_;
   CloudValue value_;
   std::vector<std::string> order_;  // query order of the children; empty: by key
+  std::shared_ptr<const Ranked> ranked_;
   bool current_ = true;
 };
 

@@ -26,6 +26,9 @@ struct SqlError : std::runtime_error {
 
 class Database;
 
+// The storage class of a column's value.
+enum class Type { Integer, Real, Text, Blob, Null };
+
 // A borrowed prepared statement; reset and unbound when it goes out of scope.
 class Statement {
  public:
@@ -47,6 +50,7 @@ class Statement {
 
   bool isNull(int column) const;
   bool isInteger(int column) const;
+  Type type(int column) const;
   int64_t integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;

@@ -105,6 +105,26 @@ TEST(QuickRanking, OrderingReusesThePooledRowsAndSortsHighestFirst) {
   EXPECT_EQ(q.column("kills"), kills);
 }
 
+// Names compare by base letter, then accent, then case; a malformed byte is no
+// letter (not the "ÿ" its value would be in Latin-1) and never reads past the name.
+TEST(QuickRanking, NamesCompareByLetterThenAccentThenCase) {
+  struct Case {
+    std::string a, b;
+    int sign;
+  };
+  for (const Case& c : std::vector<Case>{{"a", "A", -1},
+                                         {"A", "\xC3\xA0", -1},  // an accent weighs more than case
+                                         {"A", "b", -1},
+                                         {"Zoe", "zoe", 1},
+                                         {"y", "\xFF", -1},  // a malformed byte sorts after every letter
+                                         {"\xC3\xBF", "\xFF", -1},
+                                         {"ab\xC3", "ab\xC3", 0}}) {  // cut short at the end
+    SCOPED_TRACE(c.a + " / " + c.b);
+    const int got = compareNames(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign);
+  }
+}
+
 TEST(QuickRanking, RemovingAnEntryDestroysItsRowAndClearingLeavesTheRows) {
   QuickRanking q({5, 9, 7});
   auto first = q.board->Collection->items().front();

@@ -27,7 +27,7 @@ EquipmentListController& rankingList(TestGame& game) {
 std::vector<Row> shownRows(TestGame& game) {
   std::vector<Row> rows;
   for (auto& v : rankingList(game).itemViews)
-    rows.push_back({v->priceText->text, v->nameText->text, v->categoryText->text, v->inStockText->text});
+    rows.push_back({v->placeText->text, v->nameText->text, v->cubesText->text, v->pointsText->text});
   return rows;
 }
 
@@ -140,12 +140,16 @@ TEST(RankingScreen, MoreThanAHundredRecordsListOnlyTheHundredHighest) {
   RecordSeeder seed(game.dataDir());
   for (int i = 0; i < 150; ++i) seed.add("p" + std::to_string(i), "p" + std::to_string(i), (i * 37) % 150, 1);
   seed.commit();
+  const size_t linesBefore = game.log().lines.size();
   openRanking(game);
   std::vector<Row> rows = shownRows(game);
   ASSERT_EQ(rows.size(), 100u);
   EXPECT_EQ(rows.front().points, "149");
   EXPECT_EQ(rows.back().points, "50");
   EXPECT_EQ(rows.back().place, "100");
+  // A visit says what it found in a few lines, not one per row.
+  EXPECT_LE(game.log().lines.size() - linesBefore, 10u);
+  EXPECT_EQ(game.log().count("LISTA NOMI"), 1u);
 }
 
 // A slow answer is waited for, the wait on screen, up to the request's own

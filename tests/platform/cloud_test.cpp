@@ -120,10 +120,12 @@ TEST(Cloud, QueryKeepsTheHighestInAscendingOrderServedByTheIndex) {
     for (auto& step : steps) plan += step + "\n";
     return plan;
   };
-  const auto ranked = planOf(CloudTree::kTopQuery);
-  EXPECT_TRUE(has(ranked, "SEARCH tree USING COVERING INDEX tree_ranked")) << text(ranked);
-  EXPECT_EQ(ranked.size(), 1u) << text(ranked);  // no temporary tree to sort in, no other table
-  EXPECT_FALSE(has(ranked, "TEMP B-TREE")) << text(ranked);
+  for (const char* query : {CloudTree::kTopQuery, CloudTree::kTopRowsQuery}) {
+    const auto ranked = planOf(query);
+    EXPECT_TRUE(has(ranked, "SEARCH tree USING COVERING INDEX tree_ranked")) << text(ranked);
+    EXPECT_EQ(ranked.size(), 1u) << text(ranked);  // no temporary tree to sort in, no other table
+    EXPECT_FALSE(has(ranked, "TEMP B-TREE")) << text(ranked);
+  }
   const auto other = planOf(CloudTree::kTopByOtherQuery);
   sqlite3_close(db);
   EXPECT_TRUE(has(other, "SEARCH tree USING COVERING INDEX tree_by_number")) << text(other);

@@ -79,9 +79,13 @@ TEST(Menu, ThePanelButtonShowsThenHidesItsPanelAndTheOthersLeave) {
   m.send("Pulsante2");
   EXPECT_FALSE(panel.activeSelf());
 
-  // The extra click handlers log on the next click of the button.
+  // The extra click handler logs on the next click of the button, once: the
+  // two presses added it once.
   tessarolOf(g).yourButton->click();
-  EXPECT_TRUE(g.logged("You have clicked the button!"));
+  EXPECT_EQ(g.log().count("You have clicked the button!"), 1u);
+  for (int i = 0; i < 5; ++i) m.send("Pulsante2");
+  tessarolOf(g).yourButton->click();
+  EXPECT_EQ(g.log().count("You have clicked the button!"), 2u);
 
   m.send("ApriGooglePlay");
   auto& opener = dynamic_cast<RecordingOpener&>(g->service<Application>().opener());

@@ -1,4 +1,5 @@
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/text/utf8.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -192,16 +193,8 @@ struct GlRenderer::Impl {
     return raw;
   }
 
-  // The code point that starts at text[i], and where the next one starts.
-  static uint32_t nextCodePoint(const std::string& text, size_t& i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len && i + size_t(k) < text.size(); ++k)
-      cp = (cp << 6) | (uint32_t(text[i + size_t(k)]) & 0x3F);
-    i = std::min(text.size(), i + size_t(len));
-    return cp;
-  }
+  // The code point that starts at text[i], and where the next one starts (malformed bytes: U+FFFD).
+  static uint32_t nextCodePoint(const std::string& text, size_t& i) { return uint32_t(utf8::next(text, i)); }
   static bool lacks(TTF_Font* f, uint32_t cp) { return cp > ' ' && !TTF_GlyphIsProvided32(f, cp); }
 
   // The face a text is drawn with: bold or regular, and the fallback family
@@ -257,6 +250,22 @@ struct GlRenderer::Impl {
       x += r.pixels->w;
     }
     return out;
+  }
+
+  // The width of the text's widest word in font f, in pixels.
+  static int widestWord(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+      size_t to = text.find_first_of(" \n", from);
+      if (to == std::string::npos) to = text.size();
+      if (to > from) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text.substr(from, to - from).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+      }
+      from = to + 1;
+    }
+    return widest;
   }
 
   void flush() {
@@ -542,6 +551,8 @@ struct GlRenderer::Impl {
     const int face = faceFor(c.text, c.type.bold, px);
     TTF_Font* f = font(face, px);
     if (!f) return nullptr;
+    // Lines break between words only: a word wider than its box runs over it rather than split inside itself.
+    wrap = std::max(wrap, widestWord(f, c.text));
     SurfacePtr s = face >= 2 ? mixedLine(c.text, c.type.bold, px, wrap) : nullptr;
     if (!s) {
       // The lines of a wrapped text line up by the text's own alignment (the
