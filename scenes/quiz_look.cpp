@@ -125,7 +125,7 @@ void QuizLook::showTimeUp(bool closedNow) {
       right = a.answer;
       break;
     }
-  t->text = right.empty() ? "Tempo scaduto" : "Tempo scaduto · la risposta giusta: " + right;
+  t->text = right.empty() ? "Tempo scaduto" : "Tempo scaduto! Era: " + right;
   t->node().setActive(true);
 }
 
