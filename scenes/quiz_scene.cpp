@@ -24,6 +24,7 @@
 #include "quiz/ui_text.h"
 #include "scenes/effect_sounds.h"
 #include "scenes/portrait.h"
+#include "scenes/question_picture.h"
 #include "scenes/quiz_look.h"
 #include "scenes/style.h"
 
@@ -338,7 +339,8 @@ class ReturnToStartScreen : public Component {
 Node& resultsCard(Engine& e, Node& start) {
   Node& card = overlay(e, kResultsCanvas, 10);
   dialog(e, card, "Panel", {1160, 760});
-  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 270}, {1000, 120}}, "Categoria completata!", style::kTextTitle, kInk)
+  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 275}, {1060, 110}}, "Categoria completata!", style::kTextTitle * 0.75f,
+        kInk)
       .bold = true;
   label(e, &card, "Categoria", {{0.5f, 0.5f}, {0, 160}, {1000, 80}}, "", style::kTextQuestion, style::kInkSoft);
   label(e, &card, "TextAnswers", {{0.5f, 0.5f}, {0, 60}, {1000, 70}}, "", style::kTextBody, kInk);
@@ -695,6 +697,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, questionH - footH}, {0.5f, 1}}, "",
                        style::kTextQuestion, kInk);
     text.bold = true;
+    look.questionText = &text.node();
     text.node().get<TextFit>()->padding = {0, footH};
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
@@ -718,6 +721,11 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
                             style::kTextCaption, style::kWrong);
   look.timeUpLabel->bold = true;
   look.timeUpLabel->node().setActive(false);
+  // The picture in a column at the card's left, the texts beside it.
+  auto& pictureRoom = question.add<QuestionPictureRoom>();
+  for (const char* name : {"Image", "Video"}) pictureRoom.pictures.emplace_back(question.child(name));
+  for (const char* name : {"Text", "TimeUp"})
+    if (Node* n = question.child(name)) pictureRoom.texts.emplace_back(n);
   c.questionObject = &question;
 
   // Answer cards, two by two (one above the other in a portrait window).
