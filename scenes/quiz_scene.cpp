@@ -702,8 +702,10 @@ void addQuestionPanel(QuizParts& q) {
   Node& canvas = q.canvas;
   const QuizLayout& L = q.layout;
   // "Domanda 3 di 12", top right beside the pause button.
-  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-L.top - 150, -L.top - 60}, {700, 80}, {1, 0.5f}}, "",
-                              style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
+  // Between the bonus and the pause button: two lines at larger sizes rather than over the bonus.
+  const float progressW = std::min(700.0f, 960 - L.top - 150 - std::max(L.bonusW, L.nameW) / 2 - style::kGap);
+  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-L.top - 150, -L.top - 60}, {progressW, 80}, {1, 0.5f}},
+                              "", style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
 
   // Question panel: a button of its own from the start, whose states do not tint it.
   Node& question =
@@ -718,7 +720,12 @@ void addQuestionPanel(QuizParts& q) {
                        style::kTextQuestion, kInk);
     text.bold = true;
     look.questionText = &text.node();
-    text.node().get<TextFit>()->padding = {0, L.footH};
+    auto& fit = *text.node().get<TextFit>();
+    fit.padding = {0, L.footH};
+    fit.shrinkTo = style::kTextCaption;  // a long question gets smaller before it has to scroll
+    fit.widen = false;                   // its width is the picture column's business (QuestionPictureRoom)
+    look.footRoom = L.footH;
+    look.continueRoom = 40 + L.nextW + style::kGap;
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
     scroll.horizontal = false;
