@@ -7,6 +7,7 @@
 #include "engine/text/utf8.h"
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
+#include "quiz/read_question.h"
 #include "quiz/xml_characters.h"
 
 namespace cc {
@@ -418,7 +419,7 @@ class PlainReader {
   }
 
   bool record(const Tag& tag, int depth) {
-    list_.push_back(std::make_shared<Question>());
+    list_.push_back(newReadQuestion());
     ++records_;
     Question& q = *list_.back();
     if (tag.empty) return true;

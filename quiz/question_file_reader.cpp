@@ -6,6 +6,7 @@
 
 #include "quiz/question_file.h"
 #include "quiz/question_file_internal.h"
+#include "quiz/read_question.h"
 #include "quiz/text_position.h"
 #include "quiz/xml_characters.h"
 
@@ -418,7 +419,7 @@ QuestionFileResult detail::readQuestionFile(std::string_view xmlText, const Ques
 
   RecordReader reader(xmlText, store, settings, options, result);
   for (XmlNode record : records) {
-    auto q = std::make_shared<Question>();
+    auto q = newReadQuestion();
     if (!reader.read(record, *q)) break;
     list->push_back(std::move(q));
   }

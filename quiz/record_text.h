@@ -40,8 +40,8 @@ struct TextBlock {
     return new (memory) TextBlock{{holders}, size};
   }
   void hold(size_t n = 1) { holders.fetch_add(n, std::memory_order_relaxed); }
-  void release() {
-    if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  void release(size_t n = 1) {
+    if (holders.fetch_sub(n, std::memory_order_acq_rel) == n) {
       this->~TextBlock();
       std::free(this);
     }
@@ -51,6 +51,7 @@ struct TextBlock {
 }  // namespace detail
 
 class TextStore;
+class TextRelease;
 
 class RecordText {
  public:
@@ -141,6 +142,7 @@ class RecordText {
 
  private:
   friend class TextStore;
+  friend class TextRelease;
   RecordText(const char* data, size_t size, detail::TextBlock* block) : data_(data), size_(size), block_(block) {}
 
   static std::string join(std::string_view a, std::string_view b) {
@@ -202,6 +204,38 @@ class TextStore {
   static constexpr size_t kReserve = std::numeric_limits<size_t>::max() / 4;
   detail::TextBlock* block_;
   size_t handedOut_ = 0;
+};
+
+// Lets go of many texts at once: the texts of one file share one block of
+// characters, whose count of holders then changes once for all of them rather
+// than once a text (each change is an atomic step).
+class TextRelease {
+ public:
+  TextRelease() = default;
+  TextRelease(const TextRelease&) = delete;
+  TextRelease& operator=(const TextRelease&) = delete;
+  ~TextRelease() { flush(); }
+
+  // `t` becomes the empty text; its hold on its characters is given back here.
+  void add(RecordText& t) {
+    if (!t.block_) return;
+    if (t.block_ != block_) {
+      flush();
+      block_ = t.block_;
+    }
+    ++count_;
+    t.block_ = nullptr;
+    t.data_ = "";
+    t.size_ = 0;
+  }
+
+ private:
+  void flush() {
+    if (count_) block_->release(count_);
+    count_ = 0;
+  }
+  detail::TextBlock* block_ = nullptr;
+  size_t count_ = 0;
 };
 
 inline void swap(RecordText& a, RecordText& b) noexcept { a.swap(b); }

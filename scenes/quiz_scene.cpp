@@ -24,6 +24,7 @@
 #include "quiz/ui_text.h"
 #include "scenes/effect_sounds.h"
 #include "scenes/portrait.h"
+#include "scenes/question_picture.h"
 #include "scenes/quiz_look.h"
 #include "scenes/style.h"
 
@@ -722,6 +723,11 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
                             style::kTextCaption, style::kWrong);
   look.timeUpLabel->bold = true;
   look.timeUpLabel->node().setActive(false);
+  // The picture in a column at the card's left, the texts beside it.
+  auto& pictureRoom = question.add<QuestionPictureRoom>();
+  for (const char* name : {"Image", "Video"}) pictureRoom.pictures.emplace_back(question.child(name));
+  for (const char* name : {"Text", "TimeUp"})
+    if (Node* n = question.child(name)) pictureRoom.texts.emplace_back(n);
   c.questionObject = &question;
 
   // Answer cards, two by two (one above the other in a portrait window).

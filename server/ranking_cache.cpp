@@ -7,17 +7,6 @@ namespace cc::server {
 namespace {
 const CloudPath kPoints = CloudPath().child("punteggio");
 
-// `record` with `value` put at the keys below it (null or an empty object removes).
-void putAt(CloudValue& record, const std::vector<std::string>& keys, size_t from, const CloudValue& value) {
-  if (from == keys.size()) {
-    record = value;
-    return;
-  }
-  if (!record.is_object()) record = CloudValue::object();
-  putAt(record[keys[from]], keys, from + 1, value);
-  auto& child = record[keys[from]];
-  if (child.is_null() || (child.is_object() && child.empty())) record.erase(keys[from]);
-}
 }  // namespace
 
 RankingCache::RankingCache(Store& store, std::chrono::milliseconds refreshEvery, Log log)
@@ -102,36 +91,28 @@ void RankingCache::wrote(const CloudPath& path, const CloudValue& value) {
   const std::string& key = path.record();
   std::unique_lock lock(mutex_);
   if (!loaded_) return;
-  auto at = std::find_if(best_.begin(), best_.end(), [&](const Entry& e) { return e.key == key; });
-  if (at != best_.end()) {
-    putAt(at->record, path.keys(), 1, value);
-    if (auto points = pointsOf(at->record)) {
-      at->points = *points;
-    } else {
-      best_.erase(at);
-    }
-    std::sort(best_.begin(), best_.end(), before);
-    ++version_;
-    return;
+  const bool kept = std::any_of(best_.begin(), best_.end(), [&](const Entry& e) { return e.key == key; });
+  if (!kept) {
+    // A record not kept: only a new score can bring it in.
+    const bool touchesPoints = path.keys().size() == 1 || (path.keys().size() == 2 && path.keys()[1] == "punteggio");
+    if (!touchesPoints) return;
+    std::optional<double> points = path.keys().size() == 1
+                                       ? pointsOf(value)
+                                       : (value.is_number() ? std::optional(value.get<double>()) : std::nullopt);
+    if (!points) return;
+    if (best_.size() >= kKept && !before(Entry{key, CloudValue(), *points}, best_.back())) return;
   }
-  // A record not kept: only a new score can bring it in, and then its whole record is needed.
-  const bool touchesPoints = path.keys().size() == 1 || (path.keys().size() == 2 && path.keys()[1] == "punteggio");
-  if (!touchesPoints) return;
-  std::optional<double> points = path.keys().size() == 1
-                                     ? pointsOf(value)
-                                     : (value.is_number() ? std::optional(value.get<double>()) : std::nullopt);
-  if (!points) return;
-  Entry candidate{key, CloudValue(), *points};
-  if (best_.size() >= kKept && !before(candidate, best_.back())) return;
+  // The record as the store holds it now: an answer given again for a retried
+  // write is an earlier value, which must not take the place of a later one.
   lock.unlock();
   Snapshot record = store_.read(CloudPath().child(key));
   lock.lock();
-  candidate.record = record.value();
-  auto again = pointsOf(candidate.record);
-  if (!again || std::any_of(best_.begin(), best_.end(), [&](const Entry& e) { return e.key == key; })) return;
-  candidate.points = *again;
-  best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate, before), std::move(candidate));
-  if (best_.size() > kKept) best_.pop_back();
+  std::erase_if(best_, [&](const Entry& e) { return e.key == key; });
+  if (auto points = pointsOf(record.value())) {
+    Entry entry{key, record.value(), *points};
+    best_.insert(std::upper_bound(best_.begin(), best_.end(), entry, before), std::move(entry));
+    if (best_.size() > kKept) best_.pop_back();
+  }
   ++version_;
 }
 

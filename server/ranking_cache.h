@@ -35,7 +35,8 @@ class RankingCache {
   // store the first time, or while it could not be read.
   Snapshot top(size_t n);
   // The store has taken a write of `value` at `path` (for an add, `value` is
-  // the sum it answered): the kept records follow.
+  // the sum it answered): a kept record, or one whose new score brings it in,
+  // is read again from the store.
   void wrote(const CloudPath& path, const CloudValue& value);
   // Changes with every change of what is kept, so an answer made from top()
   // can be kept until it moves.

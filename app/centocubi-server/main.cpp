@@ -24,6 +24,7 @@ namespace {
       code ? stderr : stdout,
       "usage: centocubi-server [--data DIR | --postgres URL] [--listen ADDRESS] [--port N]\n"
       "                        [--threads N] [--db-connections N] [--max-body BYTES] [--deadline-ms N]\n"
+      "                        [--max-connections N] [--max-connections-per-address N] [--ranking-refresh-ms N]\n"
       "                        [--rate PER_SECOND] [--burst N] [--session-seconds N] [--page-cache-seconds N]\n"
       "                        [--dev-social] [--access-log]\n"
       "       centocubi-server --version\n");
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
       s.maxBody = size_t(whole(64, 64 << 20));
     else if (a == "--deadline-ms")
       s.deadline = std::chrono::milliseconds(whole(1, 600'000));
+    else if (a == "--max-connections")
+      s.maxConnections = size_t(whole(1, 1'000'000));
+    else if (a == "--max-connections-per-address")
+      s.maxConnectionsPerAddress = size_t(whole(1, 1'000'000));
+    else if (a == "--ranking-refresh-ms")
+      s.rankingRefresh = std::chrono::milliseconds(whole(0, 60'000));  // 0: every ranking from the database
     else if (a == "--rate")
       s.ratePerSecond = rate();  // 0: no limit
     else if (a == "--burst")

@@ -227,10 +227,42 @@ const std::set<std::string>& commonWords() {
   return words;
 }
 
+// Numbers written as words read as digits, so that «ventidue mesi» meets «22 mesi».
+const std::map<std::string, std::string>& numberWords() {
+  static const std::map<std::string, std::string> numbers = [] {
+    const char* units[] = {"zero",        "uno",      "due",    "tre",         "quattro",  "cinque",    "sei",
+                           "sette",       "otto",     "nove",   "dieci",       "undici",   "dodici",    "tredici",
+                           "quattordici", "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+    const char* tens[] = {"venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
+    std::map<std::string, std::string> m;
+    for (int n = 0; n < 20; ++n) m[units[n]] = std::to_string(n);
+    for (int t = 2; t < 10; ++t)
+      for (int u = 0; u < 10; ++u) {
+        std::string word = tens[t - 2];
+        if (u == 1 || u == 8) word.pop_back();  // «ventuno», «ventotto»
+        m[u == 0 ? tens[t - 2] : word + units[u]] = std::to_string(10 * t + u);
+      }
+    m["cento"] = "100";
+    m["mille"] = "1000";
+    m.erase("uno");  // mostly the article
+    return m;
+  }();
+  return numbers;
+}
+
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(fold(text));
-  for (std::string word; in >> word;) out.push_back(word);
+  for (std::string word; in >> word;) {
+    auto number = numberWords().find(word);
+    out.push_back(number == numberWords().end() ? word : number->second);
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& w) {
+  std::string out;
+  for (const std::string& word : w) out += (out.empty() ? "" : " ") + word;
   return out;
 }
 
@@ -238,10 +270,13 @@ std::set<std::string> keyWords(const std::string& text) {
   std::set<std::string> out;
   for (const std::string& w : words(text)) {
     bool digits = std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits)
-      out.insert(w);
-    else if (w.size() >= 4 && !commonWords().count(w))
-      out.insert(w.substr(0, 5));
+    if (digits) {
+      if (w.size() >= 2) out.insert(w);  // a single digit ties too much together
+    } else if (w.size() >= 4 && !commonWords().count(w)) {
+      // The final vowel goes, so «greca» meets «greci» and «romana» «romani».
+      std::string stem = std::string("aeio").find(w.back()) == std::string::npos ? w : w.substr(0, w.size() - 1);
+      out.insert(stem.substr(0, 5));
+    }
   }
   return out;
 }
@@ -256,13 +291,7 @@ std::string answerKey(const std::string& answer) {
   std::vector<std::string> w = words(answer);
   size_t first = 0;
   while (first + 1 < w.size() && lead.count(w[first])) ++first;
-  std::string key;
-  for (size_t i = first; i < w.size(); ++i) key += (key.empty() ? "" : " ") + w[i];
-  return key;
-}
-
-bool names(const std::string& text, const std::string& key) {
-  return !key.empty() && (" " + fold(text) + " ").find(" " + key + " ") != std::string::npos;
+  return joined(std::vector<std::string>(w.begin() + static_cast<std::ptrdiff_t>(first), w.end()));
 }
 
 size_t sharedBeyond(const std::set<std::string>& a, const std::set<std::string>& b, const std::set<std::string>& not1,
@@ -292,24 +321,35 @@ std::vector<FactPair> factsAskedTwice(std::vector<Fact> facts) {
         {fold(a.question), fold(b.question),
          std::string(kind) + ": " + a.where + " «" + a.question + "» <-> " + b.where + " «" + b.question + "»"});
   };
+  // Each question's answer, its texts as words and its key words, worked out once.
+  struct Prepared {
+    std::string key, question, followup;
+    std::set<std::string> answerWords, withFollowup;
+  };
+  std::vector<Prepared> prepared;
+  for (const Fact& f : facts) {
+    Prepared p{answerKey(f.answer), " " + joined(words(f.question)) + " ", " " + joined(words(f.followup)) + " ",
+               keyWords(f.answer), f.words};
+    for (const std::string& w : keyWords(f.followup))
+      if (seen[w] <= frequent) p.withFollowup.insert(w);
+    prepared.push_back(std::move(p));
+  }
+  auto named = [](const std::string& text, const std::string& key) {
+    return key.size() >= 3 && text.find(" " + key + " ") != std::string::npos;
+  };
   for (size_t i = 0; i < facts.size(); ++i) {
     const Fact& a = facts[i];
-    const std::string aKey = answerKey(a.answer);
-    const std::set<std::string> aAnswerWords = keyWords(a.answer);
-    std::set<std::string> aAll = a.words;
-    for (const std::string& w : keyWords(a.followup))
-      if (seen[w] <= frequent) aAll.insert(w);
+    const Prepared& pa = prepared[i];
     for (size_t j = 0; j < facts.size(); ++j) {
       if (i == j) continue;
       const Fact& b = facts[j];
-      const std::string bKey = answerKey(b.answer);
-      const std::set<std::string> bAnswerWords = keyWords(b.answer);
-      if (i < j && aKey == bKey && sharedBeyond(a.words, b.words, aAnswerWords, {}) >= 2)
+      const Prepared& pb = prepared[j];
+      if (i < j && pa.key == pb.key && sharedBeyond(a.words, b.words, pa.answerWords, {}) >= 2)
         add("same answer", a, b);
-      else if (bKey.size() >= 3 && names(a.followup, bKey) &&
-               sharedBeyond(b.words, aAll, aAnswerWords, bAnswerWords) >= 2)
+      else if (named(pa.followup, pb.key) &&
+               sharedBeyond(b.words, pa.withFollowup, pa.answerWords, pb.answerWords) >= 2)
         add("follow-up gives away", a, b);
-      else if (bKey.size() >= 3 && names(a.question, bKey) && sharedBeyond(a.words, b.words, bAnswerWords, {}) >= 2)
+      else if (named(pa.question, pb.key) && sharedBeyond(a.words, b.words, pb.answerWords, {}) >= 2)
         add("question gives away", a, b);
     }
   }
@@ -331,8 +371,15 @@ TEST(QuestionLevelsFacts, KeyWordsFindAFactAskedTwiceAndAGivenAwayAnswer) {
       {{fact("Quanto dura la gestazione dell'elefante africano?", "22 mesi"),
         fact("Quanto dura all'incirca la gravidanza di un'elefantessa africana, la gestazione più lunga?", "22 mesi")},
        "same answer"},
+      {{fact("Quale mammifero ha la gravidanza più lunga, quasi due anni?", "L'elefante",
+             "La gravidanza dell'elefante africano dura circa ventidue mesi."),
+        fact("Quanto dura all'incirca la gravidanza di un'elefantessa africana?", "22 mesi")},
+       "follow-up gives away"},
       {{fact("Chi era la dea romana della caccia?", "Diana", "I Greci la chiamavano Artemide."),
         fact("Come chiamavano i Greci la dea della caccia?", "Artemide")},
+       "follow-up gives away"},
+      {{fact("Chi era la dea romana della caccia?", "Diana", "I Greci la chiamavano Artemide."),
+        fact("Quale dea greca corrisponde alla romana Diana?", "Artemide")},
        "follow-up gives away"},
       {{fact("In quale città si trova la Cappella degli Scrovegni, affrescata da Giotto?", "Padova"),
         fact("Chi affrescò la Cappella degli Scrovegni?", "Giotto")},

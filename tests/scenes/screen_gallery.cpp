@@ -2,6 +2,7 @@
 
 #include "app/centocubi/game.h"
 #include "app/centocubi/journey_player.h"
+#include "app/centocubi/own_questions_scene.h"
 #include "content/impostazioni.h"
 #include "engine/input/input.h"
 #include "engine/store/preferences.h"
@@ -177,6 +178,33 @@ bool fromExtras(testing::TestGame& g, const char* entry) {
   return extras(g) && tapPath(g.engine(), std::string(kExtraEntries) + "/" + entry);
 }
 
+// A question with a picture, as the flag levels ask them: a player's own file of one flag question,
+// picked in "Le tue domande" and played as a free quiz.
+bool pictureQuestion(testing::TestGame& g) {
+  const std::filesystem::path file = "flag_over_question_start.xml";
+  std::error_code ec;
+  std::filesystem::create_directories(g.engine().dataDir() / "domande", ec);
+  std::filesystem::copy_file(std::filesystem::path(CENTOCUBI_GALLERY_FIXTURES) / "pictures" / file,
+                             g.engine().dataDir() / "domande" / file, ec);
+  if (ec || !fromExtras(g, "ButtonTueDomande")) return false;
+  if (!g.until([&] { return visible(g.engine(), std::string(kOwnQuestionsCanvas) + "/File1/Quiz"); }, 600))
+    return false;
+  for (int i = 1; i <= int(kOwnQuestionsShown); ++i) {
+    const std::string row = std::string(kOwnQuestionsCanvas) + "/File" + std::to_string(i);
+    Node* name = g.engine().find(row + "/Nome");
+    if (name && name->get<Text>() && name->get<Text>()->text == file.string()) {
+      if (!tapPath(g.engine(), row + "/Quiz")) return false;
+      break;
+    }
+  }
+  if (!g.until([&] { return visible(g.engine(), kStartButton); }, 600)) return false;
+  g.seconds(0.5);
+  if (!tapPath(g.engine(), kStartButton)) return false;
+  bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 600);
+  g.seconds(0.6);  // the answers slide in
+  return ok;
+}
+
 bool listDemo(testing::TestGame& g) {
   if (!fromExtras(g, "ButtonList")) return false;
   bool ok = g.until([&] { return g.engine().findComponent<ListDemoList>() != nullptr; }, 600);
@@ -318,6 +346,7 @@ const std::vector<Screen>& screens() {
       {"menu", menu},
       {"ruota", wheel},
       {"domanda", question},
+      {"domanda_immagine", pictureQuestion},
       {"risposta_sbagliata", missed},
       {"seguito", followup},
       {"pausa", paused},

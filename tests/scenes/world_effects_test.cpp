@@ -9,6 +9,7 @@
 #include "effects/mouse_click_animation.h"
 #include "effects/sc_tps_controller.h"
 #include "effects/vista_mappa.h"
+#include "engine/animation/animation.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -26,7 +27,8 @@ namespace {
 struct World {
   testing::TestGame game;
   Engine& e = game.engine();
-  explicit World(LevelPassage::Outcome backFrom = LevelPassage::Outcome::None) {
+  explicit World(LevelPassage::Outcome backFrom = LevelPassage::Outcome::None, bool lessMovement = false) {
+    e.service<MotionSettings>().reduced = lessMovement;
     auto& store = e.service<SaveStore>();
     for (SaveRoot& r : newJourneyRoots(store)) store.commit(r);
     if (backFrom != LevelPassage::Outcome::None) {
@@ -80,6 +82,33 @@ TEST(WorldEffects, TakingABlockBurstsCubesForAWhile) {
   EXPECT_FALSE(gone);
 }
 
+// With less movement wished the blocks rest where they stand and a block taken
+// throws a few cubes, gently; otherwise they float and the burst is full.
+TEST(WorldEffects, WithLessMovementTheBlocksRestAndTheBurstIsCalm) {
+  float highest[2] = {0, 0};
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "less movement" : "full movement");
+    World w(LevelPassage::Outcome::Won, calm);
+    auto* spawner = w.burst()->get<CubeSpawner>();
+    EXPECT_EQ(spawner->cubeArray.size(), calm ? 8u : 24u);
+    Node* shape = w.e.find(std::string(kBlocksRoot) + "/Blocco2/Cubo/Forma");
+    ASSERT_TRUE(shape);
+    float lowest = 1e9f, top = -1e9f;
+    for (int i = 0; i < 40; ++i) {
+      w.game.frames(1, 0.05);
+      lowest = std::min(lowest, shape->transform.position.y);
+      top = std::max(top, shape->transform.position.y);
+    }
+    if (calm)
+      EXPECT_FLOAT_EQ(top, lowest);
+    else
+      EXPECT_GT(top - lowest, 0.1f);
+    for (auto& c : spawner->cubeArray)
+      if (c) highest[calm] = std::max(highest[calm], c->worldPosition().y);
+  }
+  EXPECT_LT(highest[1], highest[0]);
+}
+
 TEST(WorldEffects, ALostLevelBurstsNothing) {
   World w(LevelPassage::Outcome::Lost);
   EXPECT_FALSE(w.burst());
@@ -112,6 +141,31 @@ TEST(WorldEffects, TheMapAndClickKeysSwitchViewAndControls) {
   EXPECT_TRUE(clicks->enabled());
   EXPECT_FALSE(walker->canMove);
   EXPECT_EQ(clicks->smooth, 0);  // waits for the first click where it stands
+}
+
+// On the map a click on the ground sends the character there; each block's
+// label shows with the map, a taken one faded, and goes with it.
+TEST(WorldEffects, AClickOnTheMapWalksThereAndItsLabelsShowWithIt) {
+  World w;
+  Node& agent = w.e.findComponent<SC_TPSController>()->node();
+  w.e.find(std::string(kBlocksRoot) + "/Blocco3")->setActive(false);  // taken
+  auto& input = w.e.service<Input>().script();
+  input.tapKey("m");
+  w.game.frames(3, 0.02);
+  Node* labels = w.e.find(std::string(kWorldCanvas) + "/Mappa");
+  ASSERT_TRUE(labels);
+  EXPECT_LT(labels->child("Numero3")->find("Targa")->get<Image>()->color.a, 0.9f);
+  EXPECT_FLOAT_EQ(labels->child("Numero4")->find("Targa")->get<Image>()->color.a, 1.0f);
+  const glm::vec3 goal = agent.worldPosition() + glm::vec3(4, 0, -3);
+  const glm::vec3 on = Camera::main(w.e)->worldToScreenPoint(goal);
+  input.movePointer({on.x, on.y}).buttonDown(0).wait().buttonUp(0);
+  w.game.seconds(2, 0.02);
+  const glm::vec3 at = agent.worldPosition();
+  EXPECT_NEAR(glm::distance(glm::vec2(at.x, at.z), glm::vec2(goal.x, goal.z)), 0.0f, 0.3f);
+  input.tapKey("m");
+  w.game.frames(3, 0.02);
+  EXPECT_FALSE(labels->activeSelf());
+  EXPECT_FALSE(agent.get<ClickToMoveRTS>()->enabled());
 }
 
 TEST(WorldEffects, TheMapShowsTheCharacterLowAndTheRoadAheadAboveIt) {

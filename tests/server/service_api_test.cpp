@@ -269,6 +269,26 @@ TEST_P(ServiceApi, TheRankingIsTheHighestRecordsInAscendingOrder) {
   EXPECT_EQ(top["value"][top["order"][0].get<std::string>()]["punteggio"], 50);
 }
 
+TEST_P(ServiceApi, TheRankingFollowsEachWriteAtOnceAndARetriedAnswerDoesNotTurnItBack) {
+  start();
+  std::string s = api_->newDevice("Osservatore")["session"];
+  auto top = [&] { return api_->post("/v1/top", Json{{"by", "punteggio"}, {"n", 100}}, s).body; };
+  EXPECT_TRUE(top()["order"].empty());  // read once: from now on the hundred best are kept
+  Json anna = api_->newDevice("Anna");
+  std::string a = anna["user"]["uid"], sa = anna["session"];
+  api_->post("/v1/set", Json{{"path", a}, {"value", {{"nome", "Anna"}, {"punteggio", 0}, {"cubi", 0}}}}, sa);
+  EXPECT_EQ(top()["value"][a]["punteggio"], 0);
+  api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 10}}, sa, "k1");
+  EXPECT_EQ(top()["value"][a]["punteggio"], 10);
+  api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 10}}, sa, "k2");
+  api_->post("/v1/add", Json{{"path", a + "/cubi"}, {"amount", 1}}, sa);
+  // The first add retried: answered as the first time (10), the ranking stays at 20.
+  EXPECT_EQ(api_->post("/v1/add", Json{{"path", a + "/punteggio"}, {"amount", 10}}, sa, "k1").body["value"], 10);
+  EXPECT_EQ(top()["value"][a], (Json{{"nome", "Anna"}, {"punteggio", 20}, {"cubi", 1}}));
+  api_->post("/v1/set", Json{{"path", a}, {"value", nullptr}}, sa);
+  EXPECT_TRUE(top()["order"].empty());
+}
+
 TEST_P(ServiceApi, TheLogHoldsNoToken) {
   start(server::Settings{.accessLog = true});
   Json anna = api_->newDevice("Anna");
