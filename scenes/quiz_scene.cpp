@@ -700,7 +700,9 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, questionH - footH}, {0.5f, 1}}, "",
                        style::kTextQuestion, kInk);
     text.bold = true;
-    text.node().get<TextFit>()->padding = {0, footH};
+    auto& fit = *text.node().get<TextFit>();
+    fit.padding = {0, footH};
+    fit.widen = false;  // its width is the picture column's business (QuestionPictureRoom)
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
     scroll.horizontal = false;

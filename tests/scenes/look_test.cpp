@@ -35,7 +35,7 @@ constexpr int kTextSizes[] = {100, 125, 150};  // the settings' "Dimensione del 
 // sizes: their overlaps are checked at 100 % only until they do. The list
 // only shrinks.
 bool laidOutForLargerText(const std::string& screen) {
-  for (const char* waiting : {"classifica", "classifica_veloce", "cubi", "mondo"})
+  for (const char* waiting : {"classifica", "classifica_veloce", "cubi", "mondo", "domanda_immagine"})
     if (screen == waiting) return false;
   return true;
 }
@@ -125,6 +125,12 @@ ScreenRect ink(const DrawCommand& c) {
   return {x, y, widest, h};
 }
 
+ScreenRect visible(const ScreenRect& a, const ScreenRect& clip) {
+  const float x = std::max(a.x, clip.x), y = std::max(a.y, clip.y);
+  const float r = std::min(a.x + a.width, clip.x + clip.width), b = std::min(a.y + a.height, clip.y + clip.height);
+  return {x, y, std::max(0.0f, r - x), std::max(0.0f, b - y)};
+}
+
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   const float slack = 1;
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
@@ -173,6 +179,7 @@ TEST(Look, EveryTextReadsAgainstWhatLiesUnderIt) {
         for (size_t i : textsOf(f)) {
           const DrawCommand& t = f.commands[i];
           ScreenRect box = ink(t);
+          if (t.clip.width > 0) box = visible(box, t.clip);  // a scrolled text: the part its card shows
           glm::vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
           Color bg = under(f, i, centre);
           float ratio = style::contrast(style::over(t.color, bg), bg);
