@@ -36,7 +36,21 @@ std::vector<RankingRow> rankingRows(const Snapshot& answer) {
   return rows;
 }
 
+std::vector<std::string> rankingKeys(const Snapshot& answer) {
+  std::vector<std::string> keys;
+  for (const Snapshot& record : answer.children()) keys.push_back(record.key());
+  std::reverse(keys.begin(), keys.end());
+  return keys;
+}
+
 void EquipmentListExample::onStart() { startRoutine(Ranking()); }
+
+void EquipmentListExample::say(const char* text) {
+  if (Text* t = statusText.get()) {
+    t->node().setActive(text != nullptr);
+    if (text) t->text = text;
+  }
+}
 
 Routine EquipmentListExample::Ranking() {
   Engine& e = engine();
@@ -46,29 +60,45 @@ Routine EquipmentListExample::Ranking() {
   cloud.root().orderByChild("punteggio").keepLast(kRankingSize).readOnce([self, log](const Outcome<Snapshot>& r) {
     if (!r.ok()) {
       log->info("Fail To Load");
+      if (auto* me = self.get()) me->answered_ = me->failed_ = true;
       return;
     }
     std::vector<RankingRow> rows = rankingRows(r.value);  // made apart, handed over whole
+    std::vector<std::string> keys = rankingKeys(r.value);
     if (auto* me = self.get()) {
       me->leaderBoardfirebase = std::move(rows);
+      me->leaderBoardKeys = std::move(keys);
       me->answerCurrent = r.value.current();
+      me->answered_ = true;
     }
   });
 
-  co_await Seconds{e.random().floatBetween(0.5f, 1.0f)};
+  // The answer, however long it takes up to the request's own deadline; the screen says it waits.
+  say(kRankingWaiting);
+  const double asked = e.time().realNow();
+  co_await Until([this, &e, asked] { return answered_ || e.time().realNow() - asked > answerDeadline; });
+  if (!answered_ || failed_) {
+    say(kRankingFailed);
+    if (!answered_) log->info("Classifica: nessuna risposta dal servizio online");
+    rankingStored.raise();
+    co_return;
+  }
+  say(nullptr);
 
   const std::vector<RankingRow> rows = leaderBoardfirebase;
+  const std::vector<std::string> keys = leaderBoardKeys;
   log->info("QUI " + std::to_string(rows.size()));
   if (Text* mark = notCurrentText.get()) mark->node().setActive(!answerCurrent);
   if (!answerCurrent) log->info("Classifica: l'ultima ricevuta, il servizio online non risponde");
   std::optional<CloudUser> user = cloud.currentUser();
+  // The player's own row is the one of their account: another player may have the same name.
   int found = -1;
   // The names in one line, the first few of them: a hundred lines a visit would bury the rest of the log.
   constexpr size_t kNamesLogged = 3;
   std::string names;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < kNamesLogged) names += (i ? ", " : "") + rows[i][0];
-    if (found < 0 && user && rows[i][0] == user->displayName) found = int(i);
+    if (found < 0 && user && i < keys.size() && keys[i] == user->userId) found = int(i);
   }
   if (rows.size() > kNamesLogged) names += ", ... (" + std::to_string(rows.size()) + " nomi)";
   log->info("LISTA NOMI " + names);
@@ -80,7 +110,7 @@ Routine EquipmentListExample::Ranking() {
       l->AddItem(Equipment(row[0], "CUBES: " + row[2], float(i + 1), AvatarSimpatico, scoreOf(row)));
     else
       scoreOf(row);  // a bad score stops here all the same
-    if (found >= 0 && row[0] == user->displayName) {
+    if (found == int(i)) {
       log->info("QUESTO E' UN INDICE " + std::to_string(i));
       storeText(e, keys::posizioneGiocatore, std::to_string(i + 1));
       storeText(e, keys::punteggioGiocatore, row[1]);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/text/utf8.h"
+#include "online/equipment_list_example.h"
 #include "platform/cloud/cloud.h"
 
 namespace cc {
@@ -64,6 +65,7 @@ void LeaderBoardExample::onStart() {
       .readOnce([self, log](const Outcome<Snapshot>& r) {
         if (!r.ok()) {
           log->info("Fail To Load");
+          if (auto* me = self.get()) me->answered_ = me->failed_ = true;
           return;
         }
         std::vector<std::array<std::string, 2>> rows;
@@ -73,6 +75,7 @@ void LeaderBoardExample::onStart() {
         if (auto* me = self.get()) {  // handed over whole, with its count
           me->LunghezzaClassifica = int32_t(rows.size());
           me->leaderBoardfirebase = std::move(rows);
+          me->answered_ = true;
         }
       });
   startRoutine(AddEntries());
@@ -83,8 +86,23 @@ void LeaderBoardExample::onDestroy() {
 }
 
 Routine LeaderBoardExample::AddEntries() {
-  Random& random = engine().random();
-  co_await Seconds{random.floatBetween(1, 3)};
+  Engine& e = engine();
+  Random& random = e.random();
+  // The answer, however long it takes up to the request's own deadline; the screen says it waits.
+  auto say = [this](const char* text) {
+    if (Text* t = statusText.get()) {
+      t->node().setActive(text != nullptr);
+      if (text) t->text = text;
+    }
+  };
+  say(kRankingWaiting);
+  const double asked = e.time().realNow();
+  co_await Until([this, &e, asked] { return answered_ || e.time().realNow() - asked > answerDeadline; });
+  if (!answered_ || failed_) {
+    say(kRankingFailed);
+    co_return;
+  }
+  say(nullptr);
   const auto rows = leaderBoardfirebase;
   for (const auto& row : rows) {
     int tag = random.intBetween(1, 998);

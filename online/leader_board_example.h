@@ -1,7 +1,8 @@
 #pragma once
 // The small bound leaderboard: the two best records of the cloud database as
 // Entry rows of a ListView, with made-up kills and rounds beside the score,
-// reordered by a column with OrderList. AddNewUserData is a fixed write to
+// reordered by a column with OrderList. It waits for the answer, saying so,
+// up to the request's deadline, and says when none came. AddNewUserData is a fixed write to
 // root / "users" / "email", outside the player's own record: the cloud
 // refuses it and the refusal is logged. Main thread only.
 
@@ -42,13 +43,22 @@ class LeaderBoardExample : public Component {
 
   Ref<ListView> List;
   Ref<Text> SelectedLabel;
+  // "Caricamento della classifica…" while the answer is awaited, then what
+  // went wrong when it failed or did not come by `answerDeadline`.
+  Ref<Text> statusText;
+  float answerDeadline = 6;  // real seconds: the online service's own deadline for a request, and a margin
   std::shared_ptr<ModelCollection> Collection = std::make_shared<ModelCollection>();
   std::vector<std::array<std::string, 2>> leaderBoardfirebase;  // "nome", "punteggio"; highest first
   int32_t LunghezzaClassifica = 0;
 
   LeaderBoardExample() = default;
   LeaderBoardExample(const LeaderBoardExample& o)
-      : Component(o), List(o.List), SelectedLabel(o.SelectedLabel), LunghezzaClassifica(o.LunghezzaClassifica) {}
+      : Component(o),
+        List(o.List),
+        SelectedLabel(o.SelectedLabel),
+        statusText(o.statusText),
+        answerDeadline(o.answerDeadline),
+        LunghezzaClassifica(o.LunghezzaClassifica) {}
 
   void onStart() override;
   void onDestroy() override;
@@ -60,6 +70,7 @@ class LeaderBoardExample : public Component {
 
  private:
   ListenerId selectedListener_ = 0;
+  bool answered_ = false, failed_ = false;
 };
 
 // The culture's text order (letters before their accented forms, case after letter), for "name".

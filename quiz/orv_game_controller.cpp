@@ -73,6 +73,7 @@ void OrvGameController::describe(Describe<OrvGameController>& d) {
       .field("imageCloseupZoom", &OrvGameController::imageCloseupZoom)
       .field("mediaDownloadDeadline", &OrvGameController::mediaDownloadDeadline)
       .field("addsToJourneyTotal", &OrvGameController::addsToJourneyTotal)
+      .field("addsToOnlineRecord", &OrvGameController::addsToOnlineRecord)
       .field("quizFollowup", &OrvGameController::quizFollowup)
       .field("quizFollowupImage", &OrvGameController::quizFollowupImage)
       .field("quizFollowupSound", &OrvGameController::quizFollowupSound)

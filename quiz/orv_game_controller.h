@@ -63,6 +63,10 @@ class OrvGameController : public Component {
   // from the journey (the free quiz). The online record and the scene's high
   // score take them either way.
   bool addsToJourneyTotal = true;
+  // The run counts on the signed-in account's online record (one quiz more, its
+  // points); off for a quiz of the player's own questions, which the ranking
+  // cannot weigh against the game's.
+  bool addsToOnlineRecord = true;
   std::string quizFollowup;
   Picture quizFollowupImage;
   SoundClip quizFollowupSound;

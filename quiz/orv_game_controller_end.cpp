@@ -72,7 +72,7 @@ void OrvGameController::storeRunScore() {
   const float s = currentScore(*this);
   const float added = continued_ ? s - scoreStored_ : s;
   if (!addsToJourneyTotal) {  // the account's record counts every quiz it ended; the journey's total only its own
-    updateOnlineRecord(e, added, !continued_);
+    if (addsToOnlineRecord) updateOnlineRecord(e, added, !continued_);
     scoreStored_ = s;
     continued_ = false;
     keepHighScore(s);
@@ -82,7 +82,7 @@ void OrvGameController::storeRunScore() {
   repairJourneyRoot(store, e.log(), keys::punteggioSalvato.root);
   const int32_t saved = store.openForReading(keys::punteggioSalvato.root).readInt(keys::punteggioSalvato.key);
 
-  updateOnlineRecord(e, added, !continued_);
+  if (addsToOnlineRecord) updateOnlineRecord(e, added, !continued_);
 
   SaveRoot total = store.openForWriting(keys::punteggioSalvato.root);
   total.writeFloat(keys::punteggioSalvato.key, saturated(e.log(), "the running total", added + float(saved)));

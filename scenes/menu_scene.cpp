@@ -10,6 +10,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/ui.h"
+#include "quiz/quiz_services.h"
 #include "scenes/cubi_scene.h"
 #include "scenes/fade_in.h"
 #include "scenes/portrait.h"
@@ -85,7 +86,11 @@ void openQuestion(Node* layer) {
   if (!layer) return;
   layer->setActive(true);
   if (EventSystem* es = EventSystem::current(layer->engine()))
-    if (Node* no = layer->find("Finestra/Pulsanti/ButtonNo")) es->setSelected(no);
+    for (const char* safe : {"Finestra/Pulsanti/ButtonNo", "Finestra/ButtonNo"})
+      if (Node* no = layer->find(safe)) {
+        es->setSelected(no);
+        break;
+      }
 }
 
 // A question before a step that cannot be taken back: "No" closes it (the
@@ -114,6 +119,30 @@ Node& confirmation(Engine& e, Node& opener, const char* canvasName, const char* 
   Ref<Node> layerRef(&layer);
   opener.get<Button>()->addListener([layerRef] { openQuestion(layerRef.get()); });
   return yes;
+}
+
+// What "Valuta il gioco" means away from a phone: there is no store page to
+// open here, and the card says so (its "Chiudi" and Escape close it).
+void rateOnDesktop(Engine& e, Node& opener) {
+  Node& layer = overlay(e, kRateCanvas, 20);
+  layer.get<Image>()->color = style::kSkyBottom;
+  Node& window = dialog(e, layer, "Finestra", {1100, 560});
+  label(e, &window, "Titolo", {{0.5f, 1}, {0, -100}, {1000, 110}}, "Valuta il gioco", style::kTextQuestion, kInk).bold =
+      true;
+  label(e, &window, "Testo", {{0.5f, 1}, {0, -250}, {1000, 170}},
+        "Sul telefono questo tasto apre la pagina del gioco nel negozio,\ndove puoi lasciare le stelle e un "
+        "commento.\nSu questo computer non c'è un negozio da aprire: grazie lo stesso!",
+        style::kTextCaption, style::kInkSoft);
+  Node& close = button(e, &window, "ButtonNo", {{0.5f, 0}, {0, 90}, {420, 110}}, "Chiudi", kGold).node();
+  close.add<ScomparireDialogo>().FinestraDialogo = layer;
+  close.get<Button>()->bindings.push_back(call(close, "TogliFinestraDialogo"));
+  close.add<KeyShortcut>().keys = {"escape", "pad b"};
+  portraitCanvas(layer);
+  portrait(window, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
+  portrait(window, "Testo", {{0.5f, 1}, {0, -230}, {940, 260}});
+  layer.setActive(false);
+  Ref<Node> layerRef(&layer);
+  opener.get<Button>()->addListener([layerRef] { openQuestion(layerRef.get()); });
 }
 
 // "Sei sicuro?" before a new journey: yes goes to the reset scene.
@@ -413,7 +442,11 @@ void buildMenuScene(Engine& e, const MenuSceneOptions& o) {
   music.get<Button>()->bindings.push_back(call(menuObject, "PulsanteMusica"));
   credits.get<Button>()->bindings.push_back(call(menuObject, "Pulsante2"));
   closeCredits.bindings.push_back(call(menuObject, "Pulsante2"));  // the same switch, which is showing: hides
-  store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
+  // On a phone the store page opens; elsewhere a card says what the button is for.
+  if (quiz::isHandheld(e))
+    store.get<Button>()->bindings.push_back(call(menuObject, "ApriGooglePlay"));
+  else
+    rateOnDesktop(e, store);
   // "Esci" asks first; so does Escape on the menu when no panel is open over it.
   confirmation(e, quit, kExitCanvas, kExitQuestion, "Il viaggio resta dove l'hai lasciato.", "Esci")
       .get<Button>()

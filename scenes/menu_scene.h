@@ -38,6 +38,8 @@ inline constexpr const char* kExitCanvas = "UscitaCanvas";
 inline constexpr const char* kExitQuestion = "Vuoi uscire dal gioco?";
 inline constexpr const char* kExitYes = "UscitaCanvas/Finestra/Pulsanti/ButtonYes";
 inline constexpr const char* kExitNo = "UscitaCanvas/Finestra/Pulsanti/ButtonNo";
+// "Valuta il gioco" away from a phone: a card that says what it would do there.
+inline constexpr const char* kRateCanvas = "ValutaCanvas";
 
 struct MenuSceneOptions {
   std::string quizScene = scenes::kFreeQuizName;

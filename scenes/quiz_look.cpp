@@ -39,6 +39,7 @@ void QuizLook::onFrame() {
     if (t->text != text) t->text = text;
   }
   followContinue();
+  besideThePicture();
   // The controller paints the progress tabs pure green or red: the style's pair reads better.
   if (c->progressObject)
     for (size_t i = 0; i < c->progressObject->childCount(); ++i)
@@ -80,6 +81,31 @@ void QuizLook::followContinue() {
   wasWaiting_ = waiting;
 }
 
+// A picture on the question panel takes its left part: in a wide window the
+// question's text moves to the right of it instead of running under it.
+void QuizLook::besideThePicture() {
+  OrvGameController& c = *controller;
+  UIRect* text = questionText ? questionText->get<UIRect>() : nullptr;
+  if (!text) return;
+  const glm::ivec2 screen = engine().service<UIScreen>().size;
+  const bool picture = c.imageObject && c.imageObject->activeInHierarchy() && screen.x > screen.y;
+  if (picture == shifted_) return;
+  if (picture) {
+    textAt_ = text->anchoredPosition;
+    textSize_ = text->sizeDelta;
+    // The picture's right edge, 340 canvas units in from the panel's left; the text keeps its right edge.
+    const float panel =
+        c.questionObject && c.questionObject->get<UIRect>() ? c.questionObject->get<UIRect>()->sizeDelta.x : 1600.0f;
+    const float right = panel / 2 + textAt_.x + textSize_.x / 2, left = 340;
+    text->anchoredPosition.x = (left + right) / 2 - panel / 2;
+    text->sizeDelta.x = right - left;  // its height is the text's own
+  } else {
+    text->anchoredPosition.x = textAt_.x;
+    text->sizeDelta.x = textSize_.x;
+  }
+  shifted_ = picture;
+}
+
 // A question closed by the countdown says so, with the right answer, as a miss shows it.
 void QuizLook::showTimeUp(bool closedNow) {
   OrvGameController& c = *controller;
@@ -99,7 +125,7 @@ void QuizLook::showTimeUp(bool closedNow) {
       right = a.answer;
       break;
     }
-  t->text = right.empty() ? "Tempo scaduto" : "Tempo scaduto · la risposta giusta: " + right;
+  t->text = right.empty() ? "Tempo scaduto" : "Tempo scaduto! Era: " + right;
   t->node().setActive(true);
 }
 
@@ -202,6 +228,7 @@ void QuizLook::describe(Describe<QuizLook>& d) {
       .field("gameOverAnswers", &QuizLook::gameOverAnswers)
       .field("victoryAnswers", &QuizLook::victoryAnswers)
       .field("timeUpLabel", &QuizLook::timeUpLabel)
+      .field("questionText", &QuizLook::questionText)
       .field("confetti", &QuizLook::confetti)
       .field("victoryScreen", &QuizLook::victoryScreen);
 }

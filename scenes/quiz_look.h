@@ -32,6 +32,7 @@ class QuizLook : public Component {
   Ref<Text> gameOverAnswers;      // "Risposte giuste: 3 su 5"
   Ref<Text> victoryAnswers;
   Ref<Text> timeUpLabel;    // "Tempo scaduto" with the right answer, after a time-up
+  Ref<Node> questionText;   // moves over to leave the question's picture its room
   Ref<Node> confetti;       // pieces that fall on the victory screen
   Ref<Node> victoryScreen;  // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;
@@ -47,8 +48,11 @@ class QuizLook : public Component {
   void followEndScreens();
   void showTimeUp(bool closedNow);
   void followContinue();
+  void besideThePicture();
   bool wasAsking_ = false;
   bool wasWaiting_ = false;
+  bool shifted_ = false;
+  glm::vec2 textAt_{0.0f}, textSize_{0.0f};  // the question text's own place, while shifted
   std::vector<std::string> scoreTexts_;
   std::vector<int> heartsShown_;
   int lastTick_ = -1;

@@ -339,7 +339,8 @@ class ReturnToStartScreen : public Component {
 Node& resultsCard(Engine& e, Node& start) {
   Node& card = overlay(e, kResultsCanvas, 10);
   dialog(e, card, "Panel", {1160, 760});
-  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 270}, {1000, 120}}, "Categoria completata!", style::kTextTitle, kInk)
+  label(e, &card, "Title", {{0.5f, 0.5f}, {0, 275}, {1060, 110}}, "Categoria completata!", style::kTextTitle * 0.75f,
+        kInk)
       .bold = true;
   label(e, &card, "Categoria", {{0.5f, 0.5f}, {0, 160}, {1000, 80}}, "", style::kTextQuestion, style::kInkSoft);
   label(e, &card, "TextAnswers", {{0.5f, 0.5f}, {0, 60}, {1000, 70}}, "", style::kTextBody, kInk);
@@ -700,6 +701,7 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
     Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, questionH - footH}, {0.5f, 1}}, "",
                        style::kTextQuestion, kInk);
     text.bold = true;
+    look.questionText = &text.node();
     auto& fit = *text.node().get<TextFit>();
     fit.padding = {0, footH};
     fit.widen = false;  // its width is the picture column's business (QuestionPictureRoom)

@@ -176,6 +176,11 @@ void buildRankingScene(Engine& e) {
   Node& screen = e.createNode("Classifica");
   auto& ranking = screen.add<EquipmentListExample>();
   ranking.notCurrentText = &notCurrent;
+  // Over the list while the answer is awaited, and when none came.
+  Text& status = label(e, &canvas, "Stato", {{0.5f, 0.5f}, {0, 60}, {1400, 80}}, kRankingWaiting, style::kTextBody,
+                       style::kOnDarkSoft);
+  status.node().setActive(false);
+  ranking.statusText = &status;
   ranking.AvatarSimpatico = face;
   ranking.list = &list;
   ranking.selectionManager = &selection;
@@ -205,6 +210,10 @@ void buildQuickRankingScene(Engine& e) {
   const float columnW[] = {560, 220, 220, 260};
   Node& screen = e.createNode("ClassificaVeloce");
   auto& board = screen.add<LeaderBoardExample>();
+  Text& status = label(e, &canvas, "Stato", {{0.5f, 0.5f}, {0, 100}, {1400, 80}}, kRankingWaiting, style::kTextBody,
+                       style::kOnDarkSoft);
+  status.node().setActive(false);
+  board.statusText = &status;
   for (int i = 0; i < 4; ++i) {
     Node& head = button(e, &canvas, columns[i][1], {{0.5f, 0.5f}, {columnX[i], 300}, {columnW[i], 100}}, columns[i][1],
                         style::kSurface)

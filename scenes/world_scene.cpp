@@ -94,14 +94,24 @@ void drawParts(Node& n, const std::vector<WorldModels::Part>& parts, bool shadow
 
 // The meadow: hills away from the path and the path drawn on it; the ground
 // the character walks and the pointer clicks on.
+// The meadow's picture and mesh are the same every time: made once per engine,
+// not again each time the world is built (a journey builds it a hundred times).
+struct MeadowMade {
+  Picture picture;
+  Mesh mesh;
+};
+
 void ground(Engine& e) {
   Node& meadow = e.createNode("Prato");
-  Material grass = makeMaterial(Color::white(), land::groundPicture());
+  MeadowMade& made = e.service<MeadowMade>();
+  if (!made.picture) made.picture = land::groundPicture();
+  if (!made.mesh) made.mesh = land::groundMesh();
+  Material grass = makeMaterial(Color::white(), made.picture);
   grass->specular = 0.04f;
   auto& r = meadow.add<MeshRenderer>();
   r.isStatic = true;
   r.castShadows = false;
-  r.mesh = land::groundMesh();
+  r.mesh = made.mesh;
   r.material = grass;
   meadow.add<Collider>(Collider::triangles(r.mesh));
 }

@@ -145,6 +145,8 @@ void setupGame(Engine& engine, const GameOptions& options) {
     // Picked in "Le tue domande", else given when the game started, else the game's own.
     const OwnQuizChoice* picked = e.findService<OwnQuizChoice>();
     o.categories = byDifficulty(picked ? picked->questions : own ? own : readQuestionList(e, file));
+    // A player's own questions stay off the online ranking: it weighs only the game's.
+    if (picked || own) o.configure = [](OrvGameController& c) { c.addsToOnlineRecord = false; };
     o.randomizeCategories = false;  // easiest first
     o.music = e.service<Resources>().soundClip("Sounds/musica");
     o.pauseMenu = true;

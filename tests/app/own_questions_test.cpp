@@ -160,6 +160,7 @@ TEST(LeTueDomande, TheMenuOpensThePickerWhichPlaysAFileOrSaysWhyItCannot) {
   ASSERT_EQ(game.g->scenes().activeName(), scenes::kFreeQuizName);
   auto* quiz = game.g->findComponent<OrvGameController>();
   ASSERT_TRUE(quiz);
+  EXPECT_FALSE(quiz->addsToOnlineRecord) << "a player's own questions stay off the online ranking";
   std::set<std::string> asked;
   for (const QuestionRef& q : *quiz->questions) asked.insert(q->question);
   EXPECT_TRUE(asked.count("Qual è la capitale d'Italia?") || asked.count("Quanti giorni ha una settimana?") ||

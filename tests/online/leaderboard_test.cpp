@@ -4,6 +4,7 @@
 // the cloud refuses.
 #include <functional>
 
+#include "online/equipment_list_example.h"
 #include "online/leader_board_example.h"
 #include "online_fixture.h"
 #include "scenes/ranking_scene.h"
@@ -83,6 +84,27 @@ TEST(QuickRanking, AFailedQueryLogsFailToLoadAndShowsNoRows) {
   EXPECT_TRUE(game.logged("Fail To Load"));
   EXPECT_EQ(game->find("ClassificaVeloce")->get<LeaderBoardExample>()->LunghezzaClassifica, 0);
   EXPECT_TRUE(game->find(std::string(kQuickRankingCanvas) + "/Righe")->get<ListView>()->rows().empty());
+}
+
+// The quick ranking waits for a slow answer, saying so, and fills its rows when it comes.
+TEST(QuickRanking, ASlowAnswerIsWaitedForWithTheWaitShown) {
+  TestGame game;
+  RecordSeeder seed(game.dataDir());
+  seed.add("p0", "Anna", 9, 1);
+  seed.commit();
+  auto& slow = dynamic_cast<SlowQueries&>(game->provide<CloudService>(
+      std::make_unique<SlowQueries>(game.engine(), CloudService::createDefault(game.engine()))));
+  game.loadScene("Classifica veloce", buildQuickRankingScene);
+  game.frames(1);
+  settle(game);
+  game.seconds(3.1);  // longer than the screen used to wait
+  Node* status = game->find(std::string(kQuickRankingCanvas) + "/Stato");
+  ASSERT_TRUE(status && status->activeInHierarchy());
+  EXPECT_EQ(status->get<Text>()->text, kRankingWaiting);
+  slow.release();
+  game.frames(2);
+  EXPECT_EQ(game->find(std::string(kQuickRankingCanvas) + "/Righe")->get<ListView>()->rows().size(), 1u);
+  EXPECT_FALSE(status->activeInHierarchy());
 }
 
 TEST(QuickRanking, OrderingReusesThePooledRowsAndSortsHighestFirst) {

@@ -97,6 +97,21 @@ TEST(RankingScreen, ListsTheBestHighestFirstAndStoresTheOwnPlace) {
   }
 }
 
+// Another player of the same name, above in the ranking, is not the player:
+// the own row is the one of the account's key.
+TEST(RankingScreen, TheOwnRowIsTheAccountsNotANamesakes) {
+  TestGame game;
+  RecordSeeder seed(game.dataDir());
+  seed.add("altra", "Giada", 200, 9);
+  seed.add("p1", "Bruno", 50, 1);
+  seed.commit();
+  signInWithScore(game, "Giada", 80);
+  openRanking(game);
+  ASSERT_EQ(shownRows(game).size(), 3u);
+  EXPECT_EQ(stored(game, keys::posizioneGiocatore), "2");
+  EXPECT_EQ(stored(game, keys::punteggioGiocatore), "80");
+}
+
 TEST(RankingScreen, AMillionRecordsListTheTopHundredAndThePlayerBelowThemIsOutRanking) {
   TestGame game;
   {
@@ -137,7 +152,10 @@ TEST(RankingScreen, MoreThanAHundredRecordsListOnlyTheHundredHighest) {
   EXPECT_EQ(game.log().count("LISTA NOMI"), 1u);
 }
 
-TEST(RankingScreen, AnAnswerAfterTheWaitShowsNoRowsAndAReloadTriesAgain) {
+// A slow answer is waited for, the wait on screen, up to the request's own
+// deadline; past it the screen says the ranking failed, and an answer that
+// comes later changes nothing; a reload asks again.
+TEST(RankingScreen, ASlowAnswerIsWaitedForAndNoneByTheDeadlineSaysSo) {
   TestGame game;
   RecordSeeder seed(game.dataDir());
   seed.add("p0", "Anna", 40, 1);
@@ -145,21 +163,30 @@ TEST(RankingScreen, AnAnswerAfterTheWaitShowsNoRowsAndAReloadTriesAgain) {
   seed.commit();
   auto& slow = dynamic_cast<SlowQueries&>(game->provide<CloudService>(
       std::make_unique<SlowQueries>(game.engine(), CloudService::createDefault(game.engine()))));
+  auto status = [&game] {
+    Node* n = game->find(std::string(kRankingCanvas) + "/Stato");
+    return n && n->activeInHierarchy() ? n->get<Text>()->text : std::string();
+  };
   openRanking(game);
   ASSERT_EQ(slow.held(), 1u);
-  slow.release();  // after the wait
+  EXPECT_EQ(status(), kRankingWaiting);
+  game.seconds(2);  // three seconds in: slow, still in time
+  slow.release();
   game.frames(2);
-  EXPECT_TRUE(shownRows(game).empty());
-  EXPECT_TRUE(game.logged("QUI 0"));
-  EXPECT_FALSE(stored(game, keys::posizioneGiocatore));
+  EXPECT_EQ(shownRows(game).size(), 2u);
+  EXPECT_EQ(stored(game, keys::posizioneGiocatore), "Out Ranking");
+  EXPECT_EQ(status(), "");
 
   game.loadScene("Classifica di nuovo", buildRankingScene);
   game.frames(1);
   settle(game);
-  slow.release();  // in time now
-  game.seconds(1.1);
-  EXPECT_EQ(shownRows(game).size(), 2u);
-  EXPECT_EQ(stored(game, keys::posizioneGiocatore), "Out Ranking");
+  game.seconds(7);  // past the deadline
+  EXPECT_EQ(status(), kRankingFailed);
+  EXPECT_TRUE(shownRows(game).empty());
+  slow.release();  // too late
+  game.frames(2);
+  EXPECT_TRUE(shownRows(game).empty());
+  EXPECT_EQ(status(), kRankingFailed);
 }
 
 TEST(RankingScreen, AFailedQueryLogsFailToLoadListsNothingAndStoresNothing) {

@@ -101,6 +101,40 @@ TEST(QuizEnd, AnOnlineFailureLeavesItsFieldAndStillWritesTheLocalTotal) {
   }
 }
 
+// Where a run's points go: a journey's level to the total and the online record, the free
+// quiz to the online record alone, a quiz of the player's own questions to neither.
+TEST(QuizEnd, EachKindOfQuizSendsItsPointsWhereTheyBelong) {
+  struct Case {
+    const char* name;
+    bool journey, online;
+    float totalAfter;
+    int cubiAfter;
+    double punteggioAfter;
+  } cases[] = {
+      {"a level of the journey", true, true, 140, 8, 140},
+      {"the free quiz", false, true, 100, 8, 140},
+      {"the free quiz of a player's own file", false, false, 100, 7, 100},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    QuizGame g({{"A", 40}, {"B", 10}}, [&](OrvGameController& c) {
+      c.sortQuestions = false;
+      c.lives = 1;
+      c.maximumMistakes = 1;
+      c.addsToJourneyTotal = k.journey;
+      c.addsToOnlineRecord = k.online;
+    });
+    writeTotal(g.engine(), 100);
+    std::string uid = signedInWithRecord(g.game, {{"nome", "Giocatore"}, {"punteggio", 100}, {"cubi", 7}});
+    playToGameOver(g);
+    EXPECT_EQ(storedTotal(g.engine()), k.totalAfter);
+    EXPECT_EQ(g.c().highScore, 40) << "the scene's record counts every run";
+    Snapshot record = onlineRecord(g.game, uid);
+    EXPECT_EQ(record.child("cubi").value(), k.cubiAfter);
+    EXPECT_EQ(record.child("punteggio").value(), k.punteggioAfter);
+  }
+}
+
 TEST(QuizEnd, AFailedTotalReadStopsTheRoutineWithTheStoreError) {
   struct Case {
     const char* name;

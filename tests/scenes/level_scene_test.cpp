@@ -144,7 +144,7 @@ TEST(LevelScene, ATimeUpSaysSoWithTheRightAnswer) {
   EXPECT_EQ(l.text(banner), "");
   ASSERT_TRUE(l.game.until([&] { return !l.c->askingQuestion; }, 60 * 12));
   l.game.frames(1);
-  EXPECT_EQ(l.text(banner), "Tempo scaduto · la risposta giusta: L'Italia");
+  EXPECT_EQ(l.text(banner), "Tempo scaduto! Era: L'Italia");
   EXPECT_EQ(l.c->players.at(0).lives, 2);
   // Its follow-up waits, and Enter goes on as after an answer: "Avanti" holds the selection.
   Node* next = l.e.find(std::string(kQuizCanvas) + "/QuestionPanel/ButtonContinue");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
@@ -174,4 +175,20 @@ TEST(MenuScene, LeavingTheGameIsAskedFirstAndEscapeClosesThePanelOnTopBeforeItAs
   m.tap("MenuCanvas/ButtonQuit");
   m.tap(kExitYes);
   EXPECT_TRUE(m.game.until([&] { return m.e.quitRequested(); }, 60));
+}
+
+// On the desktop "Valuta il gioco" has no store page to open: it says so on a
+// card that Escape or "Chiudi" closes, and opens no address.
+TEST(MenuScene, RatingTheGameOnTheDesktopSaysWhatTheButtonIsFor) {
+  Menu m;
+  m.tap("MenuCanvas/ButtonExtra");
+  m.tap("ExtraCanvas/Finestra/Voci/ButtonStore");
+  Node* card = m.e.find(kRateCanvas);
+  ASSERT_TRUE(card && card->activeInHierarchy());
+  EXPECT_NE(m.e.find("ValutaCanvas/Finestra/Testo")->get<Text>()->text.find("negozio"), std::string::npos);
+  auto* opener = dynamic_cast<RecordingOpener*>(&m.e.service<Application>().opener());
+  ASSERT_TRUE(opener);
+  EXPECT_TRUE(opener->opened.empty()) << "no store page opened here";
+  m.tap("ValutaCanvas/Finestra/ButtonNo");
+  EXPECT_FALSE(card->activeInHierarchy());
 }

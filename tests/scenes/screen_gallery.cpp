@@ -326,6 +326,69 @@ bool endOfJourney(testing::TestGame& g) {
   return ok;
 }
 
+// A block's level opened straight from the menu (the world's way in is "livello").
+bool levelOf(testing::TestGame& g, int block) {
+  if (!menu(g)) return false;
+  g->scenes().load(scenes::levelIndex(block));
+  bool ok = g.until([&] { return controller(g.engine()) && controller(g.engine())->askingQuestion; }, 900);
+  g.seconds(0.6);
+  return ok;
+}
+
+// A flag of a world level on its question.
+bool flagQuestion(testing::TestGame& g) {
+  if (!levelOf(g, 2)) return false;
+  for (int asked = 0; asked < 30; ++asked) {
+    OrvGameController* c = controller(g.engine());
+    const Question* q = c ? c->questionAt(c->currentQuestion) : nullptr;
+    if (q && q->image && c->askingQuestion) return true;
+    if (!answer(g, true)) return false;
+    g.seconds(0.6);
+    moveOn(g);
+    if (!g.until([&] { return controller(g.engine())->askingQuestion && controller(g.engine())->timerRunning; }, 900))
+      return false;
+    g.seconds(0.6);
+  }
+  return false;
+}
+
+// A question left to its countdown: "Tempo scaduto" and the right answer.
+bool timeUp(testing::TestGame& g) {
+  if (!levelOf(g, 1)) return false;
+  if (!g.until([&] { return !controller(g.engine())->askingQuestion; }, 60 * 60)) return false;
+  g.seconds(0.5);  // the heart lost has gone
+  return visible(g.engine(), std::string(kQuizCanvas) + "/QuestionPanel/TimeUp");
+}
+
+// The free quiz's card after a category won.
+bool freeQuizResults(testing::TestGame& g) {
+  if (!question(g)) return false;
+  for (int k = 0; k < 2000 && !visible(g.engine(), kResultsCanvas); ++k) {
+    if (controller(g.engine())->askingQuestion) answer(g, true);
+    moveOn(g);
+    g.frames(6);
+  }
+  g.seconds(0.5);
+  return visible(g.engine(), kResultsCanvas);
+}
+
+// Walking by clicks, the key hint says so.
+bool clickToMove(testing::TestGame& g) {
+  if (!world(g)) return false;
+  g->service<Input>().queue().push(InputEvent::keyDown("c"));
+  g.frames(1);
+  g->service<Input>().queue().push(InputEvent::keyUp("c"));
+  g.seconds(0.3);
+  return true;
+}
+
+// "Esci" on the menu asks first.
+bool exitQuestion(testing::TestGame& g) {
+  if (!menu(g) || !tapPath(g.engine(), std::string(kMenuCanvas) + "/ButtonQuit")) return false;
+  g.seconds(0.5);
+  return visible(g.engine(), kExitCanvas);
+}
+
 }  // namespace
 
 void startGame(testing::TestGame& g, int width, int height, int textSize) {
@@ -366,6 +429,11 @@ const std::vector<Screen>& screens() {
       {"livello", level},
       {"fine_viaggio", endOfJourney},
       {"cubi", playground},
+      {"livello_bandiera", flagQuestion},
+      {"tempo_scaduto", timeUp},
+      {"risultati_quiz_libero", freeQuizResults},
+      {"cammina_con_il_clic", clickToMove},
+      {"uscita", exitQuestion},
   };
   return all;
 }
