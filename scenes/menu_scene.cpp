@@ -37,8 +37,6 @@ constexpr float kPlaySize = style::kTextTitle * 0.75f;
 constexpr float kSecondSize = style::kTextButton;
 constexpr float kRestSize = style::kTextCaption;
 constexpr float kTitleSize = style::kTextDisplay * 0.75f;
-constexpr const char* kRestCaptions[] = {"Nuovo viaggio", "Impostazioni", "Musica: no",       "Crediti",
-                                         "Extra",         "Esci",         "Esci dall'account"};
 
 float widest(std::initializer_list<const char*> captions, float size, float k) {
   float w = 0;

@@ -26,6 +26,7 @@
 #include "scenes/portrait.h"
 #include "scenes/question_picture.h"
 #include "scenes/quiz_look.h"
+#include "scenes/quiz_scene_parts.h"
 #include "scenes/style.h"
 
 namespace cc {
@@ -572,107 +573,114 @@ std::string answerSlotPath(int index) {
   return std::string(kQuizCanvas) + "/Answers/Answer" + std::to_string(index + 1);
 }
 
-OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
-  const bool motion = !style::reducedMotion(e);
-  const EffectSounds& sounds = effectSounds(e);
-  Node& events = e.createNode("EventSystem");
-  events.add<EventSystem>();
+namespace quiz_parts {
 
-  Node& controllerNode = e.createNode("GameController");
-  controllerNode.tag = "GameController";
-  auto& c = controllerNode.add<OrvGameController>();
-  c.soundCorrect = sounds.right;
-  c.soundWrong = sounds.wrong;
-  c.soundGameOver = sounds.gameOver;
-  c.soundVictory = sounds.victory;
-  c.soundTimeUp = sounds.wrong;
-
-  effectsObject(e);
-  if (o.music) musicObject(e, o.music);
-
-  Node& canvas = screenCanvas(e, kQuizCanvas);
-  auto& look = controllerNode.add<QuizLook>();
-  look.controller = &c;
-  look.tick = sounds.tick;
-  const float top = style::kMargin;
-  // The top bar, the question and the answers, laid out for the player's text size.
-  const float k = textScale(e);
-  const float bonusH = std::max(96.0f, textHeight(style::kTextButton, k) + 16);
-  const float bonusCaptionW = textWidth("Bonus", style::kTextCaption, false, k) + 24;
-  const float bonusValueW = textWidth("000", style::kTextButton, true, k) + 8;
-  const float bonusW = std::max(340.0f, 36 + bonusCaptionW + 16 + bonusValueW + 36);
-  const float stripY = top + bonusH + 8;
-  const float nameH = textHeight(style::kTextCaption, k), scoreH = textHeight(style::kTextTitle * 0.66f, k);
-  const float heartsH = textHeight(style::kTextCaption, k);
+QuizLayout quizLayout(Engine& e) {
+  QuizLayout l;
+  l.top = style::kMargin;
+  l.k = textScale(e);
+  l.bonusH = std::max(96.0f, textHeight(style::kTextButton, l.k) + 16);
+  l.bonusCaptionW = textWidth("Bonus", style::kTextCaption, false, l.k) + 24;
+  l.bonusValueW = textWidth("000", style::kTextButton, true, l.k) + 8;
+  l.bonusW = std::max(340.0f, 36 + l.bonusCaptionW + 16 + l.bonusValueW + 36);
+  l.stripY = l.top + l.bonusH + 8;
+  l.nameH = textHeight(style::kTextCaption, l.k);
+  l.scoreH = textHeight(style::kTextTitle * 0.66f, l.k);
+  l.heartsH = textHeight(style::kTextCaption, l.k);
   // Larger texts put the hearts beside the score, so the question keeps its room.
-  const bool heartsBeside = k > 1;
-  const float slotH = nameH + (heartsBeside ? std::max(scoreH, heartsH) : scoreH + heartsH);
-  const float heartsW = 3 * 56 * std::max(1.0f, k);
-  const float nameW = std::max(196.0f, textWidth("Giocatore 6", style::kTextCaption, false, k) + 8);
-  const float questionTop = stripY + slotH + 12;
-  const float cellH = std::max(150.0f, textHeight(style::kTextAnswer, k) + 50);
-  const float answersBottom = k > 1 ? 40.0f : 100.0f;  // larger texts take the progress tabs' room
-  const float answersH = 2 * cellH + 28;
-  const float questionH = 1080 - answersBottom - answersH - 24 - questionTop;
-  const float nextW = textWidth("Avanti ▸", style::kTextButton, true, k) + 48;
-  const float nextH = std::max(80.0f, textHeight(style::kTextButton, k) + 16);
-  const float footH = nextH + 24;  // under the question: "Avanti", the time-up line
-  // Behind everything on the quiz: a tap on empty space closes a follow-up.
+  l.heartsBeside = l.k > 1;
+  l.slotH = l.nameH + (l.heartsBeside ? std::max(l.scoreH, l.heartsH) : l.scoreH + l.heartsH);
+  l.heartsW = 3 * 56 * std::max(1.0f, l.k);
+  l.nameW = std::max(196.0f, textWidth("Giocatore 6", style::kTextCaption, false, l.k) + 8);
+  l.questionTop = l.stripY + l.slotH + 12;
+  l.cellH = std::max(150.0f, textHeight(style::kTextAnswer, l.k) + 50);
+  l.answersBottom = l.k > 1 ? 40.0f : 100.0f;  // larger texts take the progress tabs' room
+  l.answersH = 2 * l.cellH + 28;
+  l.questionH = 1080 - l.answersBottom - l.answersH - 24 - l.questionTop;
+  l.nextW = textWidth("Avanti ▸", style::kTextButton, true, l.k) + 48;
+  l.nextH = std::max(80.0f, textHeight(style::kTextButton, l.k) + 16);
+  l.footH = l.nextH + 24;  // under the question: "Avanti", the time-up line
+  return l;
+}
+
+// Behind everything on the quiz: a tap on empty space closes a follow-up.
+void addTapCatcher(QuizParts& q) {
+  Engine& e = q.e;
+  Node& controllerNode = q.controllerNode;
+  Node& canvas = q.canvas;
   Node& catcher = uiNode(e, "TapToContinue", &canvas, kStretch);
   panel(catcher, Color::clear());
   auto& taps = controllerNode.add<ToccaPerContinuare>();  // on an object that stays active
   taps.controller = Ref<Node>(&controllerNode);
   taps.catcher = Ref<Node>(&catcher);
+}
 
-  // Bonus display, top centre; the players strip slides under it.
-  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -top - bonusH / 2}, {bonusW, bonusH}});
+// The bonus, top centre; the players strip slides under it.
+void addBonusDisplay(QuizParts& q) {
+  Engine& e = q.e;
+  OrvGameController& c = q.controller;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
+  Node& bonus = uiNode(e, "BonusObject", &canvas, {{0.5f, 1}, {0, -L.top - L.bonusH / 2}, {L.bonusW, L.bonusH}});
   Image& pill = card(bonus, kGold, 48, false);
   pill.gradient = true;
   pill.gradientBottom = style::kAmberDeep;
-  label(e, &bonus, "Caption", {{0, 0.5f}, {36, 0}, {bonusCaptionW, bonusH - 8}, {0, 0.5f}}, "Bonus",
+  label(e, &bonus, "Caption", {{0, 0.5f}, {36, 0}, {L.bonusCaptionW, L.bonusH - 8}, {0, 0.5f}}, "Bonus",
         style::kTextCaption, kInk, TextAlign::MiddleLeft);
-  label(e, &bonus, "Text", {{1, 0.5f}, {-36, 0}, {bonusValueW, bonusH - 8}, {1, 0.5f}}, "", style::kTextButton, kInk,
-        TextAlign::MiddleRight)
+  label(e, &bonus, "Text", {{1, 0.5f}, {-36, 0}, {L.bonusValueW, L.bonusH - 8}, {1, 0.5f}}, "", style::kTextButton,
+        kInk, TextAlign::MiddleRight)
       .bold = true;
   bonus.add<Animation>().addClip(bonusPulse());
   c.bonusObject = &bonus;
+}
 
-  Node& strip =
-      uiNode(e, "PlayersObject", &canvas, {{0.5f, 1}, {-100, -stripY}, {200.0f * float(o.playerSlots), slotH}, {0, 1}});
+// A slot per player under the bonus: the name, the score, the hearts.
+void addPlayersStrip(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
+  QuizLook& look = q.look;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
+  const bool motion = q.motion;
+  Node& strip = uiNode(e, "PlayersObject", &canvas,
+                       {{0.5f, 1}, {-100, -L.stripY}, {200.0f * float(o.playerSlots), L.slotH}, {0, 1}});
   for (int i = 0; i < o.playerSlots; ++i) {
     std::string name = "Giocatore " + std::to_string(i + 1);
     Node& slot = uiNode(e, ("Player" + std::to_string(i + 1)).c_str(), &strip,
-                        {{0, 1}, {200.0f * float(i) + 100, -slotH / 2}, {200, slotH}});
+                        {{0, 1}, {200.0f * float(i) + 100, -L.slotH / 2}, {200, L.slotH}});
     Player p;
     p.name = name;
     p.color = kPlayerColors[i % 6];
     // From the top: the name, the score, the hearts.
     p.nameText =
-        &label(e, &slot, "Name", {{0.5f, 1}, {0, 0}, {nameW, nameH}, {0.5f, 1}}, name, style::kTextCaption, p.color)
+        &label(e, &slot, "Name", {{0.5f, 1}, {0, 0}, {L.nameW, L.nameH}, {0.5f, 1}}, name, style::kTextCaption, p.color)
              .node();
-    Text& score =
-        label(e, &slot, "Score",
-              {{0.5f, 1}, {heartsBeside ? -(196 + 24 + heartsW) / 2 + 98 : 0.0f, -nameH}, {196, scoreH}, {0.5f, 1}},
-              "0", style::kTextTitle * 0.66f, kPaper);
+    Text& score = label(
+        e, &slot, "Score",
+        {{0.5f, 1}, {L.heartsBeside ? -(196 + 24 + L.heartsW) / 2 + 98 : 0.0f, -L.nameH}, {196, L.scoreH}, {0.5f, 1}},
+        "0", style::kTextTitle * 0.66f, kPaper);
     score.bold = true;
     score.node().add<Animation>().addClip(scorePop());
     p.scoreText = &score.node();
     Node& bar = uiNode(e, "LivesBar", &slot,
-                       {{0.5f, 0}, {0, heartsH / 2}, {96, 12}});  // sized by the controller; hearts show it
+                       {{0.5f, 0}, {0, L.heartsH / 2}, {96, 12}});  // sized by the controller; hearts show it
     if (o.livesLabels)
-      label(e, &slot, "Lives", {{0.5f, 0}, {0, heartsH / 2}, {196, heartsH}}, "", style::kTextCaption, kPaper);
-    if (o.livesLabels) label(e, &bar, "Text", {{0.5f, 0.5f}, {0, 0}, {196, heartsH}}, "", style::kTextCaption, kPaper);
+      label(e, &slot, "Lives", {{0.5f, 0}, {0, L.heartsH / 2}, {196, L.heartsH}}, "", style::kTextCaption, kPaper);
+    if (o.livesLabels)
+      label(e, &bar, "Text", {{0.5f, 0.5f}, {0, 0}, {196, L.heartsH}}, "", style::kTextCaption, kPaper);
     p.livesBar = &bar;
-    Node& hearts =
-        heartsBeside
-            ? uiNode(e, "Hearts", &slot,
-                     {{0.5f, 1}, {(196 + 24 + heartsW) / 2 - heartsW / 2, -nameH}, {heartsW, heartsH}, {0.5f, 1}})
-            : uiNode(e, "Hearts", &slot, {{0.5f, 0}, {0, heartsH / 2}, {180, heartsH}});
+    Node& hearts = L.heartsBeside ? uiNode(e, "Hearts", &slot,
+                                           {{0.5f, 1},
+                                            {(196 + 24 + L.heartsW) / 2 - L.heartsW / 2, -L.nameH},
+                                            {L.heartsW, L.heartsH},
+                                            {0.5f, 1}})
+                                  : uiNode(e, "Hearts", &slot, {{0.5f, 0}, {0, L.heartsH / 2}, {180, L.heartsH}});
     const int shown = std::max(1, int(std::ceil(c.lives)));
     for (int h = 0; h < shown; ++h) {
       Node& heart =
           uiNode(e, ("Heart" + std::to_string(h + 1)).c_str(), &hearts,
-                 {{0.5f, 0.5f}, {(float(h) - float(shown - 1) / 2) * 56 * std::max(1.0f, k), 0}, {56, heartsH}});
+                 {{0.5f, 0.5f}, {(float(h) - float(shown - 1) / 2) * 56 * std::max(1.0f, L.k), 0}, {56, L.heartsH}});
       textOn(heart, "♥", style::kTextCaption, style::kCoral);
       auto& anim = heart.add<Animation>();
       anim.addClip(heartBreak(motion));
@@ -683,27 +691,39 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   }
   if (o.livesLabels)  // lives as numbers: the hearts give way
     for (auto& h : look.hearts) h->setActive(false);
+}
 
+// "Domanda 3 di 12" top right beside the pause button, and the question's card: a
+// button of its own from the start, whose states do not tint it, with its picture, sound and "Avanti".
+void addQuestionPanel(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
+  QuizLook& look = q.look;
+  Node& controllerNode = q.controllerNode;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
   // "Domanda 3 di 12", top right beside the pause button.
   // Between the bonus and the pause button: two lines at larger sizes rather than over the players' strip.
-  const float progressW = std::min(700.0f, 960 - top - 150 - std::max(bonusW, nameW) / 2 - style::kGap);
-  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-top - 150, -top - 60}, {progressW, 80}, {1, 0.5f}}, "",
-                              style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
+  const float progressW = std::min(700.0f, 960 - L.top - 150 - std::max(L.bonusW, L.nameW) / 2 - style::kGap);
+  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-L.top - 150, -L.top - 60}, {progressW, 80}, {1, 0.5f}},
+                              "", style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
 
   // Question panel: a button of its own from the start, whose states do not tint it.
-  Node& question = uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -questionTop}, {1600, questionH}, {0.5f, 1}});
+  Node& question =
+      uiNode(e, "QuestionPanel", &canvas, {{0.5f, 1}, {0, -L.questionTop}, {1600, L.questionH}, {0.5f, 1}});
   card(question, kSlot, style::kRadiusLarge);
   auto& panelButton = question.add<Button>();
   panelButton.highlightedColor = panelButton.pressedColor = panelButton.selectedColor = panelButton.disabledColor =
       Color::white();
   if (o.withQuestionText) {
     // A text longer than the card scrolls in it (drag or wheel), clear of "Avanti" at its foot.
-    Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, questionH - footH}, {0.5f, 1}}, "",
+    Text& text = label(e, &question, "Text", {{0.5f, 1}, {0, 0}, {1240, L.questionH - L.footH}, {0.5f, 1}}, "",
                        style::kTextQuestion, kInk);
     text.bold = true;
     look.questionText = &text.node();
     auto& fit = *text.node().get<TextFit>();
-    fit.padding = {0, footH};
+    fit.padding = {0, L.footH};
     fit.widen = false;  // its width is the picture column's business (QuestionPictureRoom)
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
@@ -716,14 +736,14 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   Button& playSound = button(e, &question, "ButtonPlaySound", {{1, 0.5f}, {-90, 45}, {110, 110}}, "▶", kGold);
   playSound.node().get<Image>()->cornerRadius = 60;
   playSound.bindings.push_back(call(controllerNode, "PlayQuestionSound"));
-  Button& next = button(e, &question, "ButtonContinue", {{1, 0}, {-40 - nextW / 2, 12 + nextH / 2}, {nextW, nextH}},
-                        "Avanti ▸", kGold);
+  Button& next = button(e, &question, "ButtonContinue",
+                        {{1, 0}, {-40 - L.nextW / 2, 12 + L.nextH / 2}, {L.nextW, L.nextH}}, "Avanti ▸", kGold);
   next.node().child("Text")->get<TextFit>()->oneLine = true;
   next.bindings.push_back(call(controllerNode, "SkipQuestion"));
   next.node().setActive(false);
   look.continueButton = &next.node();
   // Under the question after a time-up, clear of the picture and of "Avanti".
-  look.timeUpLabel = &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 12 + nextH / 2}, {900, nextH}}, "",
+  look.timeUpLabel = &label(e, &question, "TimeUp", {{0.5f, 0}, {40, 12 + L.nextH / 2}, {900, L.nextH}}, "",
                             style::kTextCaption, style::kWrong);
   look.timeUpLabel->bold = true;
   look.timeUpLabel->node().setActive(false);
@@ -733,80 +753,96 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   for (const char* name : {"Text", "TimeUp"})
     if (Node* n = question.child(name)) pictureRoom.texts.emplace_back(n);
   c.questionObject = &question;
+}
 
-  // Answer cards, two by two (one above the other in a portrait window).
-  if (o.withAnswers) {
-    c.animationShow = answerShow(motion);
-    c.animationHide = answerHide();
-    c.animationCorrect = answerRight("AnswerCorrect", motion);
-    c.animationWrong = answerWrong(motion);
-    Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, answersBottom}, {1760, answersH}, {0.5f, 0}});
-    auto& grid = answers.add<GridLayout>();
-    grid.cellSize = {860, cellH};
-    grid.spacing = {40, 28};
-    grid.constraint = GridLayout::Constraint::FixedColumnCount;
-    grid.constraintCount = 2;
-    grid.resizeToFit = true;
-    auto& fit = answers.add<OrvDynamicGrid>();
-    fit.horizontalCellSize = {860, cellH};
-    fit.horizontalGridSize = 2;
-    fit.verticalCellSize = {1760, cellH};
-    fit.verticalGridSize = 1;
-    for (int i = 0; i < o.answerSlots; ++i) {
-      Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {860, cellH}});
-      panel(slot, Color::clear());  // takes the taps; the card inside moves
-      slot.add<CanvasGroup>();
-      Node& cardNode = uiNode(e, "Card", &slot, kStretch);
-      Image& face = card(cardNode, kSlot, style::kRadius, false);
-      auto& b = slot.add<Button>();
-      b.targetGraphic = &face;
-      b.highlightedColor = b.selectedColor = b.disabledColor = Color::white();
-      b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
-      auto& anim = slot.add<Animation>();
-      anim.addClip(answerRight("AnswerReveal", false));
-      // The answer's key, on a chip at the card's left that turns into its ✓ or ✗: on the card, so
-      // it moves with it.
-      const std::string digit = std::to_string(i + 1);
-      slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
-      Node& key = uiNode(e, "Key", &cardNode, {{0, 0.5f}, {70, 0}, {64, 64}});
-      round(key, style::kCardEdge);
-      textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
-      auto& mark = key.add<AnswerMark>();
-      mark.key = digit;
-      mark.keySize = style::kTextCaption;
-      mark.markSize = style::kTextButton / kMarkGrowth;
-      // The answer's text is the slot's own "Text", where the controller writes it.
-      label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {640, cellH - 10}}, "", style::kTextAnswer, kInk);
-      Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
-      panel(img, Color::white(), false);
-      Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});
-      round(play, kGold, true);
-      label(e, &play, "Icon", kStretch, "▶", style::kTextCaption, kInk);
-      play.add<Button>().bindings.push_back(MethodBinding{Ref<Node>(&controllerNode), "PlayAnswerSound", i});
-      play.setActive(false);
-    }
+// The answer cards, two by two (one above the other in a portrait window).
+void addAnswerCards(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
+  Node& controllerNode = q.controllerNode;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
+  const bool motion = q.motion;
+  c.animationShow = answerShow(motion);
+  c.animationHide = answerHide();
+  c.animationCorrect = answerRight("AnswerCorrect", motion);
+  c.animationWrong = answerWrong(motion);
+  Node& answers = uiNode(e, "Answers", &canvas, {{0.5f, 0}, {0, L.answersBottom}, {1760, L.answersH}, {0.5f, 0}});
+  auto& grid = answers.add<GridLayout>();
+  grid.cellSize = {860, L.cellH};
+  grid.spacing = {40, 28};
+  grid.constraint = GridLayout::Constraint::FixedColumnCount;
+  grid.constraintCount = 2;
+  grid.resizeToFit = true;
+  auto& fit = answers.add<OrvDynamicGrid>();
+  fit.horizontalCellSize = {860, L.cellH};
+  fit.horizontalGridSize = 2;
+  fit.verticalCellSize = {1760, L.cellH};
+  fit.verticalGridSize = 1;
+  for (int i = 0; i < o.answerSlots; ++i) {
+    Node& slot = uiNode(e, ("Answer" + std::to_string(i + 1)).c_str(), &answers, {{0, 1}, {0, 0}, {860, L.cellH}});
+    panel(slot, Color::clear());  // takes the taps; the card inside moves
+    slot.add<CanvasGroup>();
+    Node& cardNode = uiNode(e, "Card", &slot, kStretch);
+    Image& face = card(cardNode, kSlot, style::kRadius, false);
+    auto& b = slot.add<Button>();
+    b.targetGraphic = &face;
+    b.highlightedColor = b.selectedColor = b.disabledColor = Color::white();
+    b.pressedColor = {0.94f, 0.94f, 0.94f, 1};
+    auto& anim = slot.add<Animation>();
+    anim.addClip(answerRight("AnswerReveal", false));
+    // The answer's key, on a chip at the card's left that turns into its ✓ or ✗: on the card, so
+    // it moves with it.
+    const std::string digit = std::to_string(i + 1);
+    slot.add<KeyShortcut>().keys = {digit, "keypad " + digit};
+    Node& key = uiNode(e, "Key", &cardNode, {{0, 0.5f}, {70, 0}, {64, 64}});
+    round(key, style::kCardEdge);
+    textOn(key, digit, style::kTextCaption, style::kInkSoft).bold = true;
+    auto& mark = key.add<AnswerMark>();
+    mark.key = digit;
+    mark.keySize = style::kTextCaption;
+    mark.markSize = style::kTextButton / kMarkGrowth;
+    // The answer's text is the slot's own "Text", where the controller writes it.
+    label(e, &slot, "Text", {{0.5f, 0.5f}, {0, 0}, {640, L.cellH - 10}}, "", style::kTextAnswer, kInk);
+    Node& img = uiNode(e, "Image", &slot, {{0, 0.5f}, {80, 0}, {130, 130}});
+    panel(img, Color::white(), false);
+    Node& play = uiNode(e, "ButtonPlaySound", &slot, {{1, 0.5f}, {-60, 0}, {90, 90}});
+    round(play, kGold, true);
+    label(e, &play, "Icon", kStretch, "▶", style::kTextCaption, kInk);
+    play.add<Button>().bindings.push_back(MethodBinding{Ref<Node>(&controllerNode), "PlayAnswerSound", i});
+    play.setActive(false);
   }
+}
 
-  // Timer, top left: a ring that empties and the seconds left.
-  if (o.timer) {
-    Node& icon = uiNode(e, "TimerIcon", &canvas, {{0, 1}, {top + 100, -top - 100}, {200, 200}});
-    round(icon, style::kSurface).shadowBlur = style::kShadowBlur;
-    icon.get<Image>()->shadowColor = style::kShadow;
-    Node& track = uiNode(e, "Track", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
-    round(track, style::kSurfaceHigh).ringWidth = 16;
-    Node& bar = uiNode(e, "Bar", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
-    auto& fill = round(bar, kGold);
-    fill.ringWidth = 16;
-    fill.filled = true;
-    fill.fillMethod = Image::FillMethod::Radial360;
-    fill.fillOrigin = 2;
-    look.timerRing = &bar;
-    label(e, &icon, "Text", kStretch, "", style::kTextTitle * 0.75f, kPaper).bold = true;
-  }
+// The timer, top left: a ring that empties and the seconds left.
+void addTimer(QuizParts& q) {
+  Engine& e = q.e;
+  QuizLook& look = q.look;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
+  Node& icon = uiNode(e, "TimerIcon", &canvas, {{0, 1}, {L.top + 100, -L.top - 100}, {200, 200}});
+  round(icon, style::kSurface).shadowBlur = style::kShadowBlur;
+  icon.get<Image>()->shadowColor = style::kShadow;
+  Node& track = uiNode(e, "Track", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+  round(track, style::kSurfaceHigh).ringWidth = 16;
+  Node& bar = uiNode(e, "Bar", &icon, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+  auto& fill = round(bar, kGold);
+  fill.ringWidth = 16;
+  fill.filled = true;
+  fill.fillMethod = Image::FillMethod::Radial360;
+  fill.fillOrigin = 2;
+  look.timerRing = &bar;
+  label(e, &icon, "Text", kStretch, "", style::kTextTitle * 0.75f, kPaper).bold = true;
+}
 
-  // Progress bar, bottom: a template tab copied once per question (green right, vermillion wrong).
+// The progress bar, bottom: a template tab copied once per question (green right, vermillion wrong).
+void addProgressTabs(QuizParts& q) {
+  Engine& e = q.e;
+  Node& canvas = q.canvas;
+  const QuizLayout& L = q.layout;
   Node& progress = uiNode(e, "ProgressObject", &canvas, {{0.5f, 0}, {0, 52}, {1500, 64}});
-  progress.setActive(k <= 1);  // larger texts: "Domanda 3 di 12" alone tells the progress
+  progress.setActive(L.k <= 1);  // larger texts: "Domanda 3 di 12" alone tells the progress
   auto& tabs = progress.add<GridLayout>();
   tabs.cellSize = {64, 64};
   tabs.spacing = {10, 0};
@@ -817,8 +853,15 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   label(e, &tab, "Text", kStretch, "", style::kTextCaption, kPaper).bold = true;
   // The controller's "3/12" counter; "Domanda 3 di 12" at the top says it for the player.
   label(e, &progress, "Text", {{0, 0.5f}, {0, 0}, {120, 64}}, "", style::kTextCaption, kPaper).setEnabled(false);
+}
 
-  // Screens over the quiz: the two end cards, alike, on a dark veil.
+// The game-over card over the quiz, on a dark veil, alike the victory card.
+Node& addGameOverScreen(QuizParts& q) {
+  Engine& e = q.e;
+  OrvGameController& c = q.controller;
+  QuizLook& look = q.look;
+  Node& controllerNode = q.controllerNode;
+  const QuizLayout& L = q.layout;
   Node& gameOver = overlay(e, kGameOverCanvas, 10);
   endCard(e, gameOver, style::kCoral);
   label(e, &gameOver, "Title", {}, "Fine partita", style::kTextQuestion, style::kCoral).bold = true;
@@ -833,14 +876,24 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
                   {"ScoreTexts/TextHighScore", style::kTextBody, false, "Record: 123456"},
                   {"TextAnswers", style::kTextBody, false, "Risposte giuste: 100 su 100"},
                   {"ContinueMessage", style::kTextCaption, false, "Guarda il video fino alla fine per continuare"}},
-                 0, k);
+                 0, L.k);
   c.gameOverCanvas = &gameOver;
+  return gameOver;
+}
 
+// The victory card, with a row per player.
+Node& addVictoryScreen(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
+  QuizLook& look = q.look;
+  Node& controllerNode = q.controllerNode;
+  const QuizLayout& L = q.layout;
   Node& victory = overlay(e, kVictoryCanvas, 10);
   look.confetti = &confetti(e, victory);
   look.victoryScreen = &victory;
   const int rowCount = std::min(o.playerSlots, 4);
-  const float rowH = std::max(72.0f, textHeight(style::kTextBody, k) + 8);
+  const float rowH = std::max(72.0f, textHeight(style::kTextBody, L.k) + 8);
   const float rowsHeight = rowH * float(rowCount) + 4 * float(std::max(0, rowCount - 1));
   endCard(e, victory, kGold);
   Text& result = label(e, &victory, "TextResult", {}, "", style::kTextQuestion, kGold);
@@ -856,8 +909,8 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
   auto& list = rows.add<LinearLayout>();
   list.spacing = 4;
   list.centre = true;
-  const float rowNameW = textWidth("Giocatore 6", style::kTextBody, false, k) + 16;
-  const float scoreW = textWidth("123456", style::kTextBody, true, k) + 16;
+  const float rowNameW = textWidth("Giocatore 6", style::kTextBody, false, L.k) + 16;
+  const float scoreW = textWidth("123456", style::kTextBody, true, L.k) + 16;
   for (int i = 0; i < o.playerSlots; ++i) {
     Text& row = label(e, &rows, ("Row" + std::to_string(i + 1)).c_str(), {{0.5f, 1}, {0, 0}, {rowNameW + scoreW, rowH}},
                       "", style::kTextBody, kPaper, TextAlign::MiddleLeft);
@@ -878,79 +931,95 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
                   {"ScoreTexts/TextScore", style::kTextButton, true, "Punteggio: 123456"},
                   {"ScoreTexts/TextHighScore", style::kTextBody, false, "Record: 123456"},
                   {"TextAnswers", style::kTextBody, false, "Risposte giuste: 100 su 100"}},
-                 rowsHeight, k);
+                 rowsHeight, L.k);
   c.victoryCanvas = &victory;
+  return victory;
+}
 
+// The question's picture made large, and its close button.
+void addLargerImage(QuizParts& q) {
+  Engine& e = q.e;
+  OrvGameController& c = q.controller;
+  const QuizLayout& L = q.layout;
   Node& larger = overlay(e, "LargerImageCanvas", 20);
   panel(uiNode(e, "Image", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}}), Color::white()).preserveAspect = true;
   uiNode(e, "Video", &larger, {{0.5f, 0.5f}, {0, 0}, {1400, 900}});
   Ref<Node> largerRef(&larger);
-  Button& close = button(e, &larger, "ButtonClose", {{1, 1}, {-top - 60, -top - 60}, {120, 120}}, "✕", style::kSurface);
+  Button& close =
+      button(e, &larger, "ButtonClose", {{1, 1}, {-L.top - 60, -L.top - 60}, {120, 120}}, "✕", style::kSurface);
   close.node().get<Image>()->cornerRadius = 60;
   close.addListener([largerRef] {
     if (largerRef) largerRef->setActive(false);
   });
   c.largerImageCanvas = &larger;
+}
 
-  if (o.startScreen) {
-    Node& start = screenCanvas(e, "StartCanvas", 5);
-    label(e, &start, "Title", {{0.5f, 0.72f}, {0, 0}, {1400, 180}}, "Quiz", style::kTextDisplay, kGold).bold = true;
-    Node& count = uiNode(e, "NumberOfPlayers", &start, {{0.5f, 0.48f}, {0, 0}, {800, 28}});
-    round(count, style::kSurfaceHigh, true);
-    auto& slider = count.add<Slider>();
-    slider.minValue = 1;
-    slider.maxValue = float(std::max(1, o.playerSlots));
-    slider.wholeNumbers = true;
-    slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
-    Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
-    Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {64, 64}});
-    round(handle, kGold).outlineWidth = 4;
-    handle.get<Image>()->outlineColor = style::kCard;
-    label(e, &handle, "Text", {{0.5f, 1}, {0, 50}, {400, 64}}, "", style::kTextBody, kPaper).bold = true;
-    if (o.playerSlots < 2) count.setActive(false);  // one player: nothing to choose
-    Ref<OrvGameController> self(&c);
-    Ref<Node> startRef(&start);
-    Button& play = button(e, &start, "ButtonStart", {{0.5f, 0.16f}, {0, 0}, {480, 130}}, "Gioca", kGold);
-    c.startCanvas = &start;
-    if (!o.categories.empty()) {
-      // The wheel takes the place of the title; the slider moves under it.
-      if (Node* title = start.child("Title")) title->setActive(false);
-      if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -240};
-      Ref<OrvCategorySelector> selector(&categoryWheel(e, start, o, c));
-      play.addListener([selector, startRef] {
-        if (startRef) startRef->setActive(false);
-        if (selector) selector->StartGame();
-      });
-      auto& back = controllerNode.add<ReturnToStartScreen>();
-      back.controller = &c;
-      back.results = &resultsCard(e, start);
-      back.selector = selector;
-      // The free quiz is apart from the journey: its points do not go to the journey's total.
-      c.addsToJourneyTotal = false;
-    } else {
-      play.addListener([self, startRef] {
-        if (startRef) startRef->setActive(false);
-        if (self) self->node().send("StartGame");
-      });
-    }
+// The start screen: the number of players, "Gioca", and the category wheel when there are categories.
+void addStartScreen(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
+  Node& controllerNode = q.controllerNode;
+  Node& start = screenCanvas(e, "StartCanvas", 5);
+  label(e, &start, "Title", {{0.5f, 0.72f}, {0, 0}, {1400, 180}}, "Quiz", style::kTextDisplay, kGold).bold = true;
+  Node& count = uiNode(e, "NumberOfPlayers", &start, {{0.5f, 0.48f}, {0, 0}, {800, 28}});
+  round(count, style::kSurfaceHigh, true);
+  auto& slider = count.add<Slider>();
+  slider.minValue = 1;
+  slider.maxValue = float(std::max(1, o.playerSlots));
+  slider.wholeNumbers = true;
+  slider.interactable = o.playerSlots > 1;  // one player: nothing to choose, and the keyboard starts on "Gioca"
+  Node& area = uiNode(e, "HandleSlideArea", &count, kStretch);
+  Node& handle = uiNode(e, "Handle", &area, {{0.5f, 0.5f}, {0, 0}, {64, 64}});
+  round(handle, kGold).outlineWidth = 4;
+  handle.get<Image>()->outlineColor = style::kCard;
+  label(e, &handle, "Text", {{0.5f, 1}, {0, 50}, {400, 64}}, "", style::kTextBody, kPaper).bold = true;
+  if (o.playerSlots < 2) count.setActive(false);  // one player: nothing to choose
+  Ref<OrvGameController> self(&c);
+  Ref<Node> startRef(&start);
+  Button& play = button(e, &start, "ButtonStart", {{0.5f, 0.16f}, {0, 0}, {480, 130}}, "Gioca", kGold);
+  c.startCanvas = &start;
+  if (!o.categories.empty()) {
+    // The wheel takes the place of the title; the slider moves under it.
+    if (Node* title = start.child("Title")) title->setActive(false);
+    if (auto* r = count.get<UIRect>()) r->anchoredPosition = {0, -240};
+    Ref<OrvCategorySelector> selector(&categoryWheel(e, start, o, c));
+    play.addListener([selector, startRef] {
+      if (startRef) startRef->setActive(false);
+      if (selector) selector->StartGame();
+    });
+    auto& back = controllerNode.add<ReturnToStartScreen>();
+    back.controller = &c;
+    back.results = &resultsCard(e, start);
+    back.selector = selector;
+    // The free quiz is apart from the journey: its points do not go to the journey's total.
+    c.addsToJourneyTotal = false;
+  } else {
+    play.addListener([self, startRef] {
+      if (startRef) startRef->setActive(false);
+      if (self) self->node().send("StartGame");
+    });
   }
+}
 
-  if (o.fetcher) {
-    Node& panelNode = overlay(e, "XmlLoadErrorCanvas", 30);
-    dialog(e, panelNode, "Panel", {1500, 480});
-    label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", style::kTextBody, kInk);
-    panelNode.setActive(false);
-    auto& fetcher = e.createNode("QuestionFile").add<OrvDynamicXML>();
-    fetcher.xmlLoadErrorCanvas = &panelNode;
-    o.fetcher(fetcher);
-  }
-  if (o.pauseMenu) pauseMenu(e, canvas, controllerNode);
-  if (!o.interstitialUnit.empty()) interstitialGate(e, o.interstitialUnit, {&gameOver, &victory});
-  portraitLayout(e, canvas);
+// The question file fetched from an address, with its error panel.
+void addQuestionFetcher(QuizParts& q) {
+  Engine& e = q.e;
+  const QuizSceneOptions& o = q.o;
+  Node& panelNode = overlay(e, "XmlLoadErrorCanvas", 30);
+  dialog(e, panelNode, "Panel", {1500, 480});
+  label(e, &panelNode, "Text", {{0.5f, 0.5f}, {0, 0}, {1400, 400}}, "", style::kTextBody, kInk);
+  panelNode.setActive(false);
+  auto& fetcher = e.createNode("QuestionFile").add<OrvDynamicXML>();
+  fetcher.xmlLoadErrorCanvas = &panelNode;
+  o.fetcher(fetcher);
+}
 
-  if (o.questions) c.questions = o.questions;
-  if (o.configure) o.configure(c);
-  // The slider shows the configured count first, and only then reports changes:
+// The slider shows the configured count first, and only then reports changes:
+// the controller reads its group size at its set-up, not before.
+void connectPlayerCount(QuizParts& q) {
+  const QuizSceneOptions& o = q.o;
+  OrvGameController& c = q.controller;
   // the controller reads its group size at its set-up, not before.
   if (Node* count = c.startCanvas ? c.startCanvas->find("NumberOfPlayers") : nullptr)
     if (auto* slider = count->get<Slider>()) {
@@ -962,6 +1031,51 @@ OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
           })
           .release();  // lives as long as the slider
     }
+}
+
+}  // namespace quiz_parts
+
+OrvGameController& buildQuizScene(Engine& e, const QuizSceneOptions& o) {
+  using namespace quiz_parts;
+  const EffectSounds& sounds = effectSounds(e);
+  e.createNode("EventSystem").add<EventSystem>();
+
+  Node& controllerNode = e.createNode("GameController");
+  controllerNode.tag = "GameController";
+  auto& c = controllerNode.add<OrvGameController>();
+  c.soundCorrect = sounds.right;
+  c.soundWrong = sounds.wrong;
+  c.soundGameOver = sounds.gameOver;
+  c.soundVictory = sounds.victory;
+  c.soundTimeUp = sounds.wrong;
+
+  effectsObject(e);
+  if (o.music) musicObject(e, o.music);
+
+  Node& canvas = screenCanvas(e, kQuizCanvas);
+  auto& look = controllerNode.add<QuizLook>();
+  look.controller = &c;
+  look.tick = sounds.tick;
+  QuizParts q{e, o, c, look, controllerNode, canvas, quizLayout(e), !style::reducedMotion(e)};
+  addTapCatcher(q);
+  addBonusDisplay(q);
+  addPlayersStrip(q);
+  addQuestionPanel(q);
+  if (o.withAnswers) addAnswerCards(q);
+  if (o.timer) addTimer(q);
+  addProgressTabs(q);
+  Node& gameOver = addGameOverScreen(q);
+  Node& victory = addVictoryScreen(q);
+  addLargerImage(q);
+  if (o.startScreen) addStartScreen(q);
+  if (o.fetcher) addQuestionFetcher(q);
+  if (o.pauseMenu) pauseMenu(e, canvas, controllerNode);
+  if (!o.interstitialUnit.empty()) interstitialGate(e, o.interstitialUnit, {&gameOver, &victory});
+  portraitLayout(e, canvas);
+
+  if (o.questions) c.questions = o.questions;
+  if (o.configure) o.configure(c);
+  connectPlayerCount(q);
   return c;
 }
 

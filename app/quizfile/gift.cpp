@@ -99,9 +99,9 @@ std::vector<Choice> choicesOf(std::string_view part, size_t offset) {
       const size_t close = body.find('%', 1);
       if (close != std::string_view::npos) {
         const std::string number(body.substr(1, close - 1));
-        char* end = nullptr;
-        c.weight = std::strtod(number.c_str(), &end);
-        c.weighted = !number.empty() && *end == '\0';
+        char* stop = nullptr;
+        c.weight = std::strtod(number.c_str(), &stop);
+        c.weighted = !number.empty() && *stop == '\0';
         if (c.weighted) c.right = c.weight == 100;
         body.remove_prefix(close + 1);
       }
@@ -180,9 +180,9 @@ struct Reader {
       std::string feedback;
       if (const size_t h = findUnescaped(part, "#"); h != std::string_view::npos) {
         // "{T#when wrong#when right}": the second is the one a right answer sees.
-        std::string_view rest = part.substr(h + 1);
-        const size_t h2 = findUnescaped(rest, "#");
-        feedback = textOf(h2 == std::string_view::npos ? rest : rest.substr(h2 + 1));
+        std::string_view feedbacks = part.substr(h + 1);
+        const size_t h2 = findUnescaped(feedbacks, "#");
+        feedback = textOf(h2 == std::string_view::npos ? feedbacks : feedbacks.substr(h2 + 1));
       }
       q->followup = !general.empty() ? general : feedback;
       result.questions.push_back(std::move(q));

@@ -55,6 +55,13 @@ int touchingPoint(const btPersistentManifold& m) {
   return best;
 }
 
+// Whether any point of a manifold counts as touching.
+bool touching(const btPersistentManifold& m) {
+  for (int j = 0; j < m.getNumContacts(); ++j)
+    if (m.getContactPoint(j).getDistance() < kTouching) return true;
+  return false;
+}
+
 }  // namespace
 
 bool Physics::Impl::sameTouchingAsLastStep() {
@@ -63,7 +70,7 @@ bool Physics::Impl::sameTouchingAsLastStep() {
   size_t k = 0;
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (touchingPoint(*m) < 0) continue;
+    if (!touching(*m)) continue;
     if (k == lastTouching.size() || lastTouching[k].first != m->getBody0() || lastTouching[k].second != m->getBody1())
       return false;
     ++k;

@@ -43,10 +43,10 @@ Snapshot::Snapshot(std::vector<RankedRecord> descending, DescendingTag) {
 const Snapshot::Ranked::Whole& Snapshot::Ranked::whole() const {
   std::call_once(made_, [this] {
     whole_.value = CloudValue::object();
-    auto& records = whole_.value.get_ref<CloudValue::object_t&>();
-    whole_.order.reserve(this->records.size());
-    for (auto r = this->records.rbegin(); r != this->records.rend(); ++r) {
-      records.emplace(r->key, r->value());  // a key twice would still be one record
+    auto& byKey = whole_.value.get_ref<CloudValue::object_t&>();
+    whole_.order.reserve(records.size());
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+      byKey.emplace(r->key, r->value());  // a key twice would still be one record
       whole_.order.push_back(r->key);
     }
   });
