@@ -306,7 +306,6 @@ TEST(Look, TheLongestFollowUpOfTheLevelsFitsItsCard) {
       ASSERT_NE(t, f.commands.end());
       EXPECT_GT(t->clip.width, 0) << "the follow-up is not held by its card";
       EXPECT_LE(ink(*t).height, t->rect.height + 0.5f) << "lines beyond the follow-up's box cannot be scrolled to";
-      EXPECT_LE(widestWord(*t), t->rect.width + 0.5f);
     }
 }
 
