@@ -80,11 +80,12 @@ void TextFit::fit() {
   UIRect* boxRect = grows ? grows->get<UIRect>() : nullptr;
   UIRect* own = node().get<UIRect>();
   if (!text || !boxRect || !own) return;
+  const glm::vec2 boxSize = boxRect->size();
   // A size set by someone else (the builder, a portrait placement) is the new least.
-  if (glm::any(glm::greaterThan(glm::abs(boxRect->size() - fitted_), glm::vec2(0.01f)))) least = boxRect->size();
+  if (glm::any(glm::greaterThan(glm::abs(boxSize - fitted_), glm::vec2(0.01f)))) least = boxSize;
   const float px = text->fontSize * engine().service<UIScreen>().textScale;
   // What of the box is not the text's (its edges, a picture beside it), kept as the box grows.
-  const glm::vec2 around = (grows == &node() ? glm::vec2(0) : boxRect->size() - own->size()) + padding;
+  const glm::vec2 around = (grows == &node() ? glm::vec2(0) : boxSize - own->size()) + padding;
   glm::vec2 size = least;
   if (widen || oneLine)
     size.x = std::max(
@@ -93,8 +94,12 @@ void TextFit::fit() {
   const float inner = std::max(1.0f, size.x - around.x);
   const int lines = text->text.empty() ? 1 : estimatedLines(text->text, px, text->bold, inner);
   size.y = std::max(size.y, float(lines) * lineHeight(px) + around.y);
-  if (glm::any(glm::greaterThan(glm::abs(size - boxRect->size()), glm::vec2(0.01f)))) boxRect->setSize(size);
-  fitted_ = boxRect->size();
+  if (glm::any(glm::greaterThan(glm::abs(size - boxSize), glm::vec2(0.01f)))) {
+    boxRect->setSize(size);
+    fitted_ = boxRect->size();
+  } else {
+    fitted_ = boxSize;
+  }
 }
 
 void TextFit::describe(Describe<TextFit>& d) {
