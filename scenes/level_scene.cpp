@@ -126,7 +126,12 @@ OrvGameController& buildLevelScene(Engine& e, const std::filesystem::path& asset
   if (Node* canvas = e.find(kQuizCanvas)) {
     // Top right, under the question count beside the pause button: the countdown holds the top left.
     Text& level =
-        label(e, canvas, "Livello", {{1, 1}, {-style::kMargin - 150, -style::kMargin - 125}, {420, 70}, {1, 0.5f}},
+        label(e, canvas, "Livello",
+              {{1, 1},
+               {-style::kMargin - 150,
+                -style::kMargin - 60 - build::textHeight(style::kTextCaption, build::textScale(e), 2) / 2 - 40},
+               {420, 70},
+               {1, 0.5f}},
               "Blocco " + std::to_string(block), style::kTextCaption, kGold, TextAlign::MiddleRight);
     level.bold = true;
     // In a portrait window at the left of the question count's line.

@@ -498,18 +498,24 @@ void buildEndOfJourneyScene(Engine& e) {
     if (auto* fall = pieces.child(i).get<Animation>()) fall->playOnStart = true;
   cubes(e, canvas);
 
+  // The card stacks its lines, each as tall as the player's text size needs.
+  const float k = textScale(e);
   Node& panelCard = dialog(e, canvas, "Pannello", {1200, 640});
-  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, -100}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk)
+  stack(panelCard, style::kGap, style::kGapLarge * 1.5f);
+  label(e, &panelCard, "Titolo", {{0.5f, 1}, {0, 0}, {1100, 120}}, "Viaggio completato!", style::kTextTitle, kInk)
       .bold = true;
-  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, -205}, {1100, 70}}, "Hai conquistato tutti i cento cubi.",
+  label(e, &panelCard, "Testo", {{0.5f, 1}, {0, 0}, {1100, 70}}, "Hai conquistato tutti i cento cubi.",
         style::kTextBody, style::kInkSoft);
   // The journey's total, read before the new journey sets it back to 0.
-  Node& total = uiNode(e, "Totale", &panelCard, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
+  const float labelW = textWidth("Punti totali:", style::kTextBody, false, k) + 8;
+  const float pointsW = textWidth("000000", style::kTextBody, true, k) + 8;
+  const float chipH = std::max(100.0f, textHeight(style::kTextBody, k) + 20);
+  Node& total = uiNode(e, "Totale", &panelCard, {{0.5f, 1}, {0, 0}, {30 + labelW + 16 + pointsW + 30, chipH}});
   card(total, style::kSurface, 50, false);
-  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {420, 80}, {0, 0.5f}}, "Punti totali:", style::kTextBody, kPaper,
-        TextAlign::MiddleRight);
-  Text& points = label(e, &total, "Punti", {{0, 0.5f}, {470, 0}, {200, 80}, {0, 0.5f}}, "0", style::kTextBody, kGold,
-                       TextAlign::MiddleLeft);
+  label(e, &total, "Etichetta", {{0, 0.5f}, {30, 0}, {labelW, chipH - 10}, {0, 0.5f}},
+        "Punti totali:", style::kTextBody, kPaper, TextAlign::MiddleRight);
+  Text& points = label(e, &total, "Punti", {{0, 0.5f}, {30 + labelW + 16, 0}, {pointsW, chipH - 10}, {0, 0.5f}}, "0",
+                       style::kTextBody, kGold, TextAlign::MiddleLeft);
   points.bold = true;
   points.node().add<Punteggi>().Punteggio = &points;
 
@@ -517,14 +523,12 @@ void buildEndOfJourneyScene(Engine& e) {
   Node& fresh = e.createNode("FineGioco");
   fresh.add<FineGioco>();
   fresh.setActive(false);
-  Button& again =
-      button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 0}, {0, 100}, {560, 110}}, "Nuovo viaggio", kGold);
+  Button& again = button(e, &panelCard, "ButtonNuovoViaggio", {{0.5f, 1}, {0, 0}, {560, 110}}, "Nuovo viaggio", kGold);
   again.node().add<KeyShortcut>().keys = {"return", "pad a"};
   portraitCanvas(canvas);
-  portrait(panelCard, {{0.5f, 0.5f}, {0, 0}, {1000, 800}});
-  portrait(panelCard, "Titolo", {{0.5f, 1}, {0, -140}, {900, 220}});
-  portrait(panelCard, "Testo", {{0.5f, 1}, {0, -320}, {900, 130}});
-  portrait(panelCard, "Totale", {{0.5f, 0.5f}, {0, -80}, {700, 100}});
+  portrait(panelCard, {{0.5f, 0.5f}, {0, 0}, {1000, 640}});
+  portrait(panelCard, "Titolo", {{0.5f, 1}, {0, 0}, {900, 120}});
+  portrait(panelCard, "Testo", {{0.5f, 1}, {0, 0}, {900, 70}});
   Ref<Node> freshRef(&fresh);
   // Pressed again after a write that failed (a full disk, space freed since): it tries again.
   again.addListener([freshRef] {

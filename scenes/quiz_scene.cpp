@@ -397,7 +397,9 @@ OrvCategorySelector& categoryWheel(Engine& e, Node& start, const QuizSceneOption
   fill.filled = true;
   fill.fillMethod = Image::FillMethod::Radial360;
   fill.fillOrigin = 2;  // from the top, clockwise: slice i covers its share after the turn
-  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 190}, -half), {320, 70}}, "", 48, kInk);
+  // The names at the player's text size, as large as their slice holds.
+  Text& name = label(e, &slice, "Text", {{0.5f, 0.5f}, turned({0, 190}, -half), {320, 70}}, "",
+                     std::min(48.0f, 320 / (0.6f * 10 * textScale(e))), kInk);
   name.bold = true;
   Node& hub = uiNode(e, "Hub", &wheel, {{0.5f, 0.5f}, {0, 0}, {120, 120}});
   round(hub, style::kCard).outlineWidth = 6;
@@ -702,8 +704,10 @@ void addQuestionPanel(QuizParts& q) {
   Node& canvas = q.canvas;
   const QuizLayout& L = q.layout;
   // "Domanda 3 di 12", top right beside the pause button.
-  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-L.top - 150, -L.top - 60}, {700, 80}, {1, 0.5f}}, "",
-                              style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
+  // Between the bonus and the pause button: two lines at larger sizes rather than over the players' strip.
+  const float progressW = std::min(700.0f, 960 - L.top - 150 - std::max(L.bonusW, L.nameW) / 2 - style::kGap);
+  look.progressLabel = &label(e, &canvas, "Progress", {{1, 1}, {-L.top - 150, -L.top - 60}, {progressW, 80}, {1, 0.5f}},
+                              "", style::kTextCaption, style::kOnDarkSoft, TextAlign::MiddleRight);
 
   // Question panel: a button of its own from the start, whose states do not tint it.
   Node& question =
@@ -718,7 +722,9 @@ void addQuestionPanel(QuizParts& q) {
                        style::kTextQuestion, kInk);
     text.bold = true;
     look.questionText = &text.node();
-    text.node().get<TextFit>()->padding = {0, L.footH};
+    auto& fit = *text.node().get<TextFit>();
+    fit.padding = {0, L.footH};
+    fit.widen = false;  // its width is the picture column's business (QuestionPictureRoom)
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
     scroll.horizontal = false;

@@ -1,5 +1,7 @@
 #include "scenes/signin_scene.h"
 
+#include <algorithm>
+
 #include "online/avvio_facebook.h"
 #include "online/avvio_firebase.h"
 #include "online/facebook_login.h"
@@ -51,41 +53,77 @@ void buildSignInScene(Engine& e) {
   e.createNode("AvvioFacebook").add<AvvioFacebook>();
 
   Node& canvas = screenCanvas(e, kSignInCanvas);
-  label(e, &canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {1400, 200}}, "Cento Cubi", style::kTextDisplay, kGold).bold =
-      true;
-  label(e, &canvas, "Sottotitolo", {{0.5f, 0.70f}, {0, 0}, {1500, 80}},
-        "Accedi per entrare nella classifica dei cento cubi", style::kTextBody, style::kOnDarkSoft);
+  const Place somewhere{};  // placed below, for the player's text size
+  const float titleSize = style::kTextDisplay * 0.75f;
+  const char* kSubtitle = "Accedi per entrare nella classifica dei cento cubi";
+  label(e, &canvas, "Titolo", somewhere, "Cento Cubi", titleSize, kGold).bold = true;
+  label(e, &canvas, "Sottotitolo", somewhere, kSubtitle, style::kTextBody, style::kOnDarkSoft);
 
-  Node& social =
-      button(e, &canvas, "AccediSocial", {{0.5f, 0.5f}, {0, 90}, {1100, 120}}, "Accedi con il profilo social", kGold)
-          .node();
+  const char* captions[] = {"Accedi con il profilo social", "Accedi con l'account del dispositivo",
+                            "Gioca senza accedere"};
+  const char* names[] = {"AccediSocial", "AccediDispositivo", "GiocaSenzaAccedere"};
+  Node* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = &button(e, &canvas, names[i], somewhere, captions[i], i == 0 ? kGold : style::kSurface).node();
+    buttons[i]->child("Text")->get<Text>()->fontSize = style::kTextBody;
+  }
+  Node& social = *buttons[0];
   social.add<FacebookLogin>();
   social.get<Button>()->bindings.push_back(call(social, "FBLogin"));
-
-  Node& device = button(e, &canvas, "AccediDispositivo", {{0.5f, 0.5f}, {0, -60}, {1100, 120}},
-                        "Accedi con l'account del dispositivo", style::kSurface)
-                     .node();
+  Node& device = *buttons[1];
   Text& status = label(e, &canvas, "Stato", {{0.5f, 0}, {0, 150}, {1400, 200}}, "", style::kTextCaption,
                        style::kOnDarkSoft, TextAlign::LowerCenter);
   auto& google = device.add<GoogleLogIn>();
   google.statusText = &status;
   device.get<Button>()->bindings.push_back(call(device, "OnSignInSilently"));
-
-  Node& guest = button(e, &canvas, "GiocaSenzaAccedere", {{0.5f, 0.5f}, {0, -210}, {1100, 120}}, "Gioca senza accedere",
-                       style::kSurface)
-                    .node();
+  Node& guest = *buttons[2];
   guest.add<GoToSceneOnClick>().sceneIndex = kMainMenuScene;
   guest.get<Button>()->bindings.push_back(call(guest, "Apri"));
 
+  // From the top: the name, the subtitle, the three ways in, each as tall as
+  // its caption's lines at the player's text size; landscape and portrait.
+  const float k = textScale(e), gap = style::kGap;
+  auto layOut = [&](float width, float height, auto put) {
+    const float wide = width - 2 * style::kMargin;
+    float captionW = 0;
+    for (const char* c : captions) captionW = std::max(captionW, textWidth(c, style::kTextBody, true, k) + 48);
+    const float buttonW = std::min(wide, std::max(1100.0f, captionW));
+    const float title = textWidth("Cento Cubi", titleSize, true, k) + 20 > wide ? style::kTextTitle : titleSize;
+    const float titleH = textHeight(title, k);
+    const float subtitleH = textHeight(kSubtitle, style::kTextBody, false, k, wide);
+    float y = std::max(style::kMargin, height * 0.12f);
+    put("Titolo", Place{{0.5f, 1}, {0, -y}, {wide, titleH}, {0.5f, 1}}, title);
+    y += titleH + gap;
+    put("Sottotitolo", Place{{0.5f, 1}, {0, -y}, {wide, subtitleH}, {0.5f, 1}}, 0);
+    y += subtitleH + 2 * gap;
+    for (int i = 0; i < 3; ++i) {
+      const float h = std::max(120.0f, textHeight(captions[i], style::kTextBody, true, k, buttonW - 32) + 24);
+      put(names[i], Place{{0.5f, 1}, {0, -y}, {buttonW, h}, {0.5f, 1}}, 0);
+      y += h + gap;
+    }
+    put("Stato", Place{{0.5f, 0}, {0, 150}, {wide, 200}}, 0);
+  };
+  Text* title = canvas.child("Titolo")->get<Text>();
+  layOut(1920, 1080, [&](const char* name, const Place& p, float size) {
+    UIRect* r = canvas.child(name)->get<UIRect>();
+    r->anchorMin = r->anchorMax = p.anchor;
+    r->pivot = p.pivot;
+    r->anchoredPosition = p.position;
+    r->sizeDelta = p.size;
+    if (size > 0) title->fontSize = size;
+  });
   // In a portrait window: the buttons as wide as the screen, a long caption on two lines.
   portraitCanvas(canvas);
-  const float wide = 1080 - 2 * style::kMargin;
-  portrait(canvas, "Titolo", {{0.5f, 0.82f}, {0, 0}, {wide, 200}});
-  portrait(canvas, "Sottotitolo", {{0.5f, 0.70f}, {0, 0}, {wide, 140}});
-  portrait(social, {{0.5f, 0.5f}, {0, 140}, {wide, 150}});
-  portrait(device, {{0.5f, 0.5f}, {0, -40}, {wide, 150}});
-  portrait(guest, {{0.5f, 0.5f}, {0, -220}, {wide, 150}});
-  portrait(status.node(), {{0.5f, 0}, {0, 150}, {wide, 200}});
+  layOut(1080, 1920, [&](const char* name, const Place& p, float size) {
+    portrait(*canvas.child(name), p);
+    if (size > 0 && size != title->fontSize) {  // the name a step smaller on a narrow screen
+      auto& tall = label(e, &canvas, "TitoloStretto", {}, "Cento Cubi", size, kGold);
+      tall.bold = true;
+      tall.node().add<ShownIn>().landscape = false;
+      portrait(tall.node(), p);
+      title->node().add<ShownIn>().portrait = false;
+    }
+  });
 }
 
 void addAccountButtons(Engine& e, Node& parent, const Place& quickAt, const Place& accountAt, const Place& statusAt) {

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/state_machine.h"
+#include "engine/ui/text_fit.h"
 #include "scenes/effect_pieces.h"
 #include "scenes/ui_build.h"
 #include "scenes/world_scene.h"
@@ -162,9 +163,14 @@ void views(Engine& e, Node& holder) {
   if (Node* canvas = e.find(kWorldCanvas)) {
     // Under the counter, on a chip like it: the bottom is the prompt's.
     const float m = style::kMargin;
-    Node& hint = uiNode(e, "Tasti", canvas, {{0, 1}, {m, -m - 180 - style::kGap}, {560, 130}, {0, 1}});
+    const Node* counter = canvas->child("Contatore");
+    const float below = counter ? counter->get<UIRect>()->size().y : 180;
+    Node& hint = uiNode(e, "Tasti", canvas, {{0, 1}, {m, -m - below - style::kGap}, {640, 130}, {0, 1}});
     card(hint, style::kSurface, style::kRadius, false);
     Text& keys = label(e, &hint, "Testo", kStretch, kKeysHint, style::kTextCaption, kPaper);
+    auto& fit = *keys.node().get<TextFit>();  // the chip grows with its two lines
+    fit.box = &hint;
+    fit.padding = {40, 20};
     // While walking by clicks the chip turns amber and says how to walk and how to stop.
     auto& mode = hint.add<ModoComandi>();
     mode.vista = switcher;

@@ -18,6 +18,7 @@
 #include "engine/state_machine.h"
 #include "engine/store/preferences.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/text_fit.h"
 #include "scenes/fade_in.h"
 #include "scenes/portrait.h"
 #include "scenes/ui_build.h"
@@ -266,32 +267,41 @@ Hud hud(Engine& e, bool welcome) {
   screen.focusWidth = style::kFocusOutline;
   h.canvas = &canvas;
 
-  const float m = style::kMargin;
-  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {m, -m}, {400, 180}, {0, 1}});
+  const float m = style::kMargin, k = textScale(e);
+  // Each chip as large as its texts at the player's text size.
+  const float captionH = textHeight(style::kTextCaption, k), numberH = textHeight(80, k);
+  const float counterW = std::max(400.0f, textWidth("Cubi rimasti", style::kTextCaption, false, k) + 48);
+  Node& counter = uiNode(e, "Contatore", &canvas, {{0, 1}, {m, -m}, {counterW, captionH + numberH + 40}, {0, 1}});
   card(counter, style::kSurface, style::kRadius, false);
-  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -40}, {360, 56}}, "Cubi rimasti", style::kTextCaption,
-        style::kOnDarkSoft);
-  Text& number = label(e, &counter, "Numero", {{0.5f, 0}, {0, 58}, {360, 96}}, "100", 80, kGold);
+  label(e, &counter, "Titolo", {{0.5f, 1}, {0, -20}, {counterW - 40, captionH}, {0.5f, 1}}, "Cubi rimasti",
+        style::kTextCaption, style::kOnDarkSoft);
+  Text& number =
+      label(e, &counter, "Numero", {{0.5f, 0}, {0, 20}, {counterW - 40, numberH}, {0.5f, 0}}, "100", 80, kGold);
   number.bold = true;
   number.node().add<CubiConteggio>();
 
   Node& prompt = uiNode(e, "Richiesta", &canvas, {{0.5f, 0}, {0, 90}, {1200, 220}, {0.5f, 0}});
   card(prompt, style::kCard, style::kRadiusLarge);
+  stack(prompt, style::kGap, style::kGapLarge);  // its text and "Gioca", the card as tall as they are
   auto& ask = prompt.add<RichiestaBlocco>();
-  Text& asking = label(e, &prompt, "Testo", {{0.5f, 1}, {0, -55}, {1140, 70}}, promptText(1), style::kTextBody, kInk);
+  Text& asking = label(e, &prompt, "Testo", {{0.5f, 1}, {0, 0}, {1140, 70}}, promptText(1), style::kTextBody, kInk);
   asking.bold = true;
   ask.testo = &asking;
-  Button& go = button(e, &prompt, "Gioca", {{0.5f, 0}, {0, 65}, {320, 100}}, "Gioca", kGold);
+  Button& go = button(e, &prompt, "Gioca", {{0.5f, 1}, {0, 0}, {320, 100}}, "Gioca", kGold);
   go.bindings.push_back(call(prompt, "Gioca"));
   prompt.setActive(false);
   h.prompt = &prompt;
 
   // Beside the counter, not over it: the top right.
-  Node& hello = uiNode(e, "Benvenuto", &canvas, {{1, 1}, {-m, -m}, {1320, 150}, {1, 1}});
+  // Beside the counter: as wide as the screen leaves it, as tall as its lines.
+  const float helloW = 1920 - 3 * m - std::max(counterW, 640.0f);  // the key hint under the counter is wider
+  Node& hello = uiNode(e, "Benvenuto", &canvas, {{1, 1}, {-m, -m}, {helloW, 150}, {1, 1}});
   card(hello, style::kSurface, style::kRadius, false);
-  label(e, &hello, "Testo", {{0.5f, 0.5f}, {0, 0}, {1260, 130}},
-        "Cammina con WASD o le frecce, gira con il mouse.\nRaggiungi il Blocco 1! Esc torna al menu.",
-        style::kTextCaption, kPaper);
+  Text& helloText = label(e, &hello, "Testo", kStretch,
+                          "Cammina con WASD o le frecce, gira con il mouse.\nRaggiungi il Blocco 1! Esc torna al menu.",
+                          style::kTextCaption, kPaper);
+  helloText.node().get<UIRect>()->sizeDelta = {-40, -20};
+  helloText.node().get<TextFit>()->box = &hello;
   hello.setActive(welcome);
   h.welcome = &hello;
 
@@ -299,10 +309,11 @@ Hud hud(Engine& e, bool welcome) {
   // as wide as the screen, and the prompt's text gets two lines.
   portraitCanvas(canvas);
   const float wide = 1080 - 2 * m;
-  portrait(hello, {{0.5f, 1}, {0, -400}, {wide, 260}, {0.5f, 1}});
-  portrait(hello, "Testo", {{0.5f, 0.5f}, {0, 0}, {wide - 40, 240}});
+  portrait(
+      hello,
+      {{0.5f, 1}, {0, -(m + captionH + numberH + 40 + 2 * style::kGap + 2 * captionH + 40)}, {wide, 150}, {0.5f, 1}});
   portrait(prompt, {{0.5f, 0}, {0, 90}, {wide, 300}, {0.5f, 0}});
-  portrait(prompt, "Testo", {{0.5f, 1}, {0, -80}, {wide - 60, 140}});
+  portrait(prompt, "Testo", {{0.5f, 1}, {0, 0}, {wide - 60, 70}});
   return h;
 }
 

@@ -61,8 +61,9 @@ std::string safeFileName(std::string_view name) {
     const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
     out += plain ? c : '_';
   }
-  while (!out.empty() && out[0] == '.') out.erase(0, 1);
+  // Cut to its last 100 characters first: the cut may leave a dot in front.
   if (out.size() > 100) out.erase(0, out.size() - 100);
+  while (!out.empty() && out[0] == '.') out.erase(0, 1);
   return out.empty() ? std::string("immagine") : out;
 }
 

@@ -230,6 +230,18 @@ TEST(Imports, APictureNamedHtaccessIsKeptUnderAPlainName) {
   EXPECT_EQ(r.files[0].name, "htaccess");
   ASSERT_TRUE(r.questions[0]->image);
   EXPECT_EQ(r.questions[0]->image->name, "htaccess");
+
+  // A long name is cut to its end, and that end may start with a dot.
+  const cc::ImportResult cut = cc::importMoodle(
+      "<quiz><question type=\"multichoice\"><questiontext><text>Quale?</text></questiontext>"
+      "<image>" +
+      std::string(120, 'a') + "." + std::string(99, 'b') +
+      "</image>"
+      "<image_base64>iVBORw0KGgo=</image_base64>"
+      "<answer fraction=\"100\"><text>Si</text></answer><answer fraction=\"0\"><text>No</text></answer>"
+      "</question></quiz>");
+  ASSERT_EQ(cut.files.size(), 1u) << problemsText(cut);
+  EXPECT_EQ(cut.files[0].name, std::string(99, 'b'));
 }
 
 // Wherever the right answer stands among six, it is one of the four the game shows.

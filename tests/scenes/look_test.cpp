@@ -1,14 +1,20 @@
 // The look of every screen, read from the draw list the null renderer keeps:
 // each text reads against what is drawn under it, none is smaller than 16
-// pixels, none overlaps another or leaves the screen, at the window sizes the
-// game supports; right and wrong answers carry their own marks.
+// pixels, none overlaps another or leaves the screen, none has a word too wide
+// for its box (which would be split inside itself), at the window sizes the
+// game supports and at each of the player's text sizes; right and wrong
+// answers carry their own marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
 #include "engine/ui/ui.h"
+#include "scenes/quiz_scene.h"
 #include "scenes/style.h"
 #include "tests/scenes/screen_gallery.h"
 
@@ -23,6 +29,17 @@ struct Size {
   int width, height;
 };
 constexpr Size kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {720, 1280}};
+constexpr int kTextSizes[] = {100, 125, 150};  // the settings' "Dimensione del testo"
+
+// Screens whose layout does not yet give their texts room at the larger text
+// sizes: their overlaps are checked at 100 % only until they do. The list
+// only shrinks.
+bool laidOutForLargerText(const std::string& screen) {
+  for (const char* waiting : {"classifica", "classifica_veloce", "cubi", "mondo", "cammina_con_il_clic",
+                              "domanda_immagine", "risultati_quiz_libero"})
+    if (screen == waiting) return false;
+  return true;
+}
 
 // Whether a quad covers a screen point: its rounded box, its ring band, its
 // radial fill, inside its clip. Shadows and soft edges are left out.
@@ -67,9 +84,27 @@ Color under(const FrameDrawList& f, size_t upTo, glm::vec2 p) {
   return out;
 }
 
+float perChar(const DrawCommand& c) { return c.fontSize * (c.type.bold ? 0.6f : 0.55f); }
+
+// The widest word of a text, estimated from its length: a box narrower than it splits the word.
+float widestWord(const DrawCommand& c) {
+  float widest = 0;
+  size_t letters = 0;
+  for (size_t i = 0; i <= c.text.size(); ++i) {
+    const unsigned char ch = i < c.text.size() ? c.text[i] : ' ';
+    if (ch == ' ' || ch == '\n') {
+      widest = std::max(widest, float(letters) * perChar(c));
+      letters = 0;
+    } else {
+      letters += (ch & 0xC0) != 0x80;
+    }
+  }
+  return widest;
+}
+
 // Where a text's letters are, estimated from its length: wrapped to its rectangle, placed by its alignment.
 ScreenRect ink(const DrawCommand& c) {
-  const float perChar = c.fontSize * (c.type.bold ? 0.6f : 0.55f);
+  const float perChar = cc::perChar(c);
   float widest = 0, lines = 0;
   size_t from = 0;
   for (;;) {
@@ -89,6 +124,12 @@ ScreenRect ink(const DrawCommand& c) {
   float x = c.rect.x + (a % 3 == 1 ? (c.rect.width - widest) / 2 : a % 3 == 2 ? c.rect.width - widest : 0);
   float y = c.rect.y + (a / 3 == 1 ? (c.rect.height - h) / 2 : a / 3 == 2 ? c.rect.height - h : 0);
   return {x, y, widest, h};
+}
+
+ScreenRect visible(const ScreenRect& a, const ScreenRect& clip) {
+  const float x = std::max(a.x, clip.x), y = std::max(a.y, clip.y);
+  const float r = std::min(a.x + a.width, clip.x + clip.width), b = std::min(a.y + a.height, clip.y + clip.height);
+  return {x, y, std::max(0.0f, r - x), std::max(0.0f, b - y)};
 }
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
@@ -118,54 +159,65 @@ std::vector<size_t> textsOf(const FrameDrawList& f) {
   return out;
 }
 
-FrameDrawList reach(TestGame& g, const gallery::Screen& s, Size size) {
-  gallery::startGame(g, size.width, size.height);
+FrameDrawList reach(TestGame& g, const gallery::Screen& s, Size size, int textSize = 100) {
+  gallery::startGame(g, size.width, size.height, textSize);
   EXPECT_TRUE(s.reach(g)) << "screen not reached";
   return g->service<UIScreen>().buildDrawList(g.engine());
 }
 
-TEST(Look, EveryTextReadsAgainstWhatLiesUnderIt) {
-  for (const auto& s : gallery::screens())
-    for (Size size : {kSizes[0], kSizes[3]}) {
-      SCOPED_TRACE(s.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
-      TestGame g;
-      FrameDrawList f = reach(g, s, size);
-      for (size_t i : textsOf(f)) {
-        const DrawCommand& t = f.commands[i];
-        ScreenRect box = ink(t);
-        glm::vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
-        Color bg = under(f, i, centre);
-        float ratio = style::contrast(style::over(t.color, bg), bg);
-        EXPECT_GE(ratio, t.fontSize >= 24 ? 3.0f : 4.5f) << '"' << t.text << "\" at " << t.fontSize << " px";
-        EXPECT_GE(t.fontSize, 16.0f) << '"' << t.text << '"';
-      }
-    }
+std::string where(const gallery::Screen& s, Size size, int text) {
+  return s.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + " text " +
+         std::to_string(text) + "%";
 }
 
-TEST(Look, NoTwoTextsOverlapAndNoneLeavesTheScreen) {
+TEST(Look, EveryTextReadsAgainstWhatLiesUnderIt) {
   for (const auto& s : gallery::screens())
-    for (Size size : kSizes) {
-      SCOPED_TRACE(s.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
-      TestGame g;
-      FrameDrawList f = reach(g, s, size);
-      std::vector<size_t> texts = textsOf(f);
-      for (size_t a = 0; a < texts.size(); ++a) {
-        const DrawCommand& t = f.commands[texts[a]];
-        ScreenRect box = ink(t);
-        if (t.clip.width > 0) continue;  // scrolled lists clip their rows
-        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= float(size.width) + 0.5f &&
-                    box.y + box.height <= float(size.height) + 0.5f)
-            << '"' << t.text << "\" leaves the screen";
-        for (size_t b = a + 1; b < texts.size(); ++b) {
-          const DrawCommand& u = f.commands[texts[b]];
-          if (u.clip.width > 0) continue;
-          ScreenRect other = ink(u);
-          EXPECT_FALSE(overlap(box, other)) << '"' << t.text << "\" at " << box.x << ',' << box.y << ' ' << box.width
-                                            << 'x' << box.height << " and \"" << u.text << "\" at " << other.x << ','
-                                            << other.y << ' ' << other.width << 'x' << other.height;
+    for (Size size : {kSizes[0], kSizes[3]})
+      for (int text : kTextSizes) {
+        SCOPED_TRACE(where(s, size, text));
+        TestGame g;
+        FrameDrawList f = reach(g, s, size, text);
+        for (size_t i : textsOf(f)) {
+          const DrawCommand& t = f.commands[i];
+          ScreenRect box = ink(t);
+          if (t.clip.width > 0) box = visible(box, t.clip);  // a scrolled text: the part its card shows
+          glm::vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+          Color bg = under(f, i, centre);
+          float ratio = style::contrast(style::over(t.color, bg), bg);
+          EXPECT_GE(ratio, t.fontSize >= 24 ? 3.0f : 4.5f) << '"' << t.text << "\" at " << t.fontSize << " px";
+          EXPECT_GE(t.fontSize, 16.0f) << '"' << t.text << '"';
         }
       }
-    }
+}
+
+TEST(Look, NoTwoTextsOverlapNoneLeavesTheScreenAndNoWordIsSplit) {
+  for (const auto& s : gallery::screens())
+    for (Size size : kSizes)
+      for (int text : kTextSizes) {
+        if (text != 100 && !laidOutForLargerText(s.name)) continue;
+        SCOPED_TRACE(where(s, size, text));
+        TestGame g;
+        FrameDrawList f = reach(g, s, size, text);
+        std::vector<size_t> texts = textsOf(f);
+        for (size_t a = 0; a < texts.size(); ++a) {
+          const DrawCommand& t = f.commands[texts[a]];
+          ScreenRect box = ink(t);
+          EXPECT_LE(widestWord(t), t.rect.width + 0.5f)
+              << '"' << t.text << "\" has a word wider than its box (" << t.rect.width << " px)";
+          if (t.clip.width > 0) continue;  // scrolled lists clip their rows
+          EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= float(size.width) + 0.5f &&
+                      box.y + box.height <= float(size.height) + 0.5f)
+              << '"' << t.text << "\" leaves the screen";
+          for (size_t b = a + 1; b < texts.size(); ++b) {
+            const DrawCommand& u = f.commands[texts[b]];
+            if (u.clip.width > 0) continue;
+            ScreenRect other = ink(u);
+            EXPECT_FALSE(overlap(box, other)) << '"' << t.text << "\" at " << box.x << ',' << box.y << ' ' << box.width
+                                              << 'x' << box.height << " and \"" << u.text << "\" at " << other.x << ','
+                                              << other.y << ' ' << other.width << 'x' << other.height;
+          }
+        }
+      }
 }
 
 bool near(const Color& a, const Color& b) {
@@ -218,6 +270,43 @@ TEST(Look, RightAndWrongAnswersCarryTheirOwnMarks) {
     else
       EXPECT_GE(wrong, k.wrongMarksFrom);
   }
+}
+
+// The longest follow-up of the levels, at every window size and text size:
+// its text stays inside the question card (which scrolls it) and its box
+// holds all of its lines, so scrolling shows every word.
+TEST(Look, TheLongestFollowUpOfTheLevelsFitsItsCard) {
+  std::string longest;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(CENTOCUBI_ASSETS) + "/questions/levels")) {
+    std::ifstream in(f.path());
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (size_t at = text.find("<Followup>"); at != std::string::npos; at = text.find("<Followup>", at + 1)) {
+      const size_t from = at + 10, to = text.find("</Followup>", from);
+      if (to != std::string::npos && to - from > longest.size()) longest = text.substr(from, to - from);
+    }
+  }
+  ASSERT_GT(longest.size(), 60u);
+  const auto& all = gallery::screens();
+  auto s = std::find_if(all.begin(), all.end(), [](auto& x) { return x.name == "seguito"; });
+  ASSERT_NE(s, all.end());
+  for (Size size : kSizes)
+    for (int text : kTextSizes) {
+      SCOPED_TRACE(where(*s, size, text));
+      TestGame g;
+      gallery::startGame(g, size.width, size.height, text);
+      ASSERT_TRUE(s->reach(g));
+      Node* panel = g->find(std::string(kQuizCanvas) + "/QuestionPanel/Text");
+      ASSERT_NE(panel, nullptr);
+      panel->get<Text>()->text = longest;
+      g.frames(3);
+      FrameDrawList f = g->service<UIScreen>().buildDrawList(g.engine());
+      auto t = std::find_if(f.commands.begin(), f.commands.end(), [&](auto& c) { return c.text == longest; });
+      ASSERT_NE(t, f.commands.end());
+      EXPECT_GT(t->clip.width, 0) << "the follow-up is not held by its card";
+      EXPECT_LE(ink(*t).height, t->rect.height + 0.5f) << "lines beyond the follow-up's box cannot be scrolled to";
+    }
 }
 
 }  // namespace
