@@ -440,7 +440,9 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   panelNode.get<Image>()->color = style::kSkyBottom;
   auto& pause = panelNode.add<OrvPause>();
   pause.pauseOnStart = false;  // the button pauses, every time it is pressed
-  dialog(e, panelNode, "Panel", {960, 780});
+  // "Ricomincia" and "Menu" side by side, each as wide as the longer caption at the player's text size.
+  const float pairW = std::max(390.0f, textWidth("Ricomincia", style::kTextButton, true, textScale(e)) + 48);
+  dialog(e, panelNode, "Panel", {std::max(960.0f, 2 * pairW + style::kGap + 2 * style::kGapLarge), 780});
   label(e, &panelNode, "Title", {{0.5f, 0.5f}, {0, 275}, {800, 120}}, "Pausa", style::kTextTitle, kInk).bold = true;
   Ref<Node> panelRef(&panelNode);
   Ref<OrvPause> pauseRef(&pause);
@@ -455,7 +457,8 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   toggle.soundObjectTag = "Sound";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
   settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -115, 600);
-  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-205, -265}, {390, 110}}, "Ricomincia", style::kSurface)
+  button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-(pairW + style::kGap) / 2, -265}, {pairW, 110}}, "Ricomincia",
+         style::kSurface)
       .bindings.push_back(call(controller, "Restart"));
   // Leaving throws the run away: the menu button asks first, on a panel of its own over the pause.
   Node& confirm = overlay(e, kConfirmExitCanvas, 31);
@@ -474,7 +477,8 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
       .bindings.push_back(call(controller, "MainMenu"));
   confirm.setActive(false);
   Ref<Node> stayRef(&stay.node());
-  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {205, -265}, {390, 110}}, "Menu", style::kSurface);
+  Button& menu = button(e, &panelNode, "ButtonMenu", {{0.5f, 0.5f}, {(pairW + style::kGap) / 2, -265}, {pairW, 110}},
+                        "Menu", style::kSurface);
   Ref<Node> menuRef(&menu.node());
   menu.addListener([confirmRef, stayRef] {
     if (!confirmRef) return;
@@ -547,8 +551,15 @@ void portraitLayout(Engine& e, Node& quiz) {
     portrait(*pause, "ButtonResume", {{0.5f, 0.5f}, {0, 220}, {800, 130}});
     portrait(*pause, "ButtonSound", {{0.5f, 0.5f}, {0, 60}, {800, 130}});
     portrait(*pause, "ButtonSettings", {{0.5f, 0.5f}, {0, -100}, {800, 130}});
-    portrait(*pause, "ButtonRestart", {{0.5f, 0.5f}, {-205, -330}, {390, 130}});
-    portrait(*pause, "ButtonMenu", {{0.5f, 0.5f}, {205, -330}, {390, 130}});
+    // Side by side when both fit the panel, else one above the other.
+    const float pairW = std::max(390.0f, textWidth("Ricomincia", style::kTextButton, true, textScale(e)) + 48);
+    const bool side = 2 * pairW + style::kGap <= 900;
+    portrait(*pause, "ButtonRestart",
+             {{0.5f, 0.5f}, {side ? -(pairW + style::kGap) / 2 : 0, -330}, {side ? pairW : 800, 130}});
+    portrait(
+        *pause, "ButtonMenu",
+        {{0.5f, 0.5f}, {side ? (pairW + style::kGap) / 2 : 0, side ? -330.0f : -480.0f}, {side ? pairW : 800, 130}});
+    if (!side) portrait(*pause, "Panel", {{0.5f, 0.5f}, {0, -75}, {1000, 1190}});
   }
   if (Node* confirm = rootNamed(e, kConfirmExitCanvas)) {
     portraitCanvas(*confirm);
