@@ -48,7 +48,8 @@ void QuestionPictureRoom::onLateFrame() {
       o.width = now.width;
     }
     const float left = showing ? std::max(o.x, col.x + col.width + gap) : o.x;
-    now.width = std::max(0.0f, o.x + o.width - left);
+    const float right = std::min(o.x + o.width, (1 - card->pivot.x) * size.x - clearRight);
+    now.width = std::max(0.0f, right - left);
     now.x = left;
     if (now != r->localRect()) r->setLocalRect(now);
     const Rect put = r->localRect();
@@ -65,7 +66,8 @@ void QuestionPictureRoom::describe(Describe<QuestionPictureRoom>& d) {
       .field("padding", &QuestionPictureRoom::padding)
       .field("gap", &QuestionPictureRoom::gap)
       .field("widest", &QuestionPictureRoom::widest)
-      .field("aspect", &QuestionPictureRoom::aspect);
+      .field("aspect", &QuestionPictureRoom::aspect)
+      .field("clearRight", &QuestionPictureRoom::clearRight);
 }
 
 }  // namespace cc

@@ -3,7 +3,8 @@
 // covering each other: the picture fills a column at the card's left, as
 // tall as the card, and while it shows, the texts on the card (the question,
 // the time-up line) keep to the room right of it; without a picture they
-// take their own width again. The picture is laid out by its anchors, so a
+// take their own width again. A button at the card's right ("Avanti")
+// keeps them clear of it the same way. The picture is laid out by its anchors, so a
 // close-up that moves its edge offsets still shrinks back to the column.
 // Main thread only.
 
@@ -22,6 +23,7 @@ class QuestionPictureRoom : public Component {
   float gap = 32;                   // between the picture and the texts
   float widest = 0.3f;              // the picture's column at most this share of the card
   float aspect = 1.5f;              // the column no wider than this times its height (a flag's shape)
+  float clearRight = 0;             // canvas units at the card's right kept free of the texts (a button there)
 
   void onLateFrame() override;
   static void describe(Describe<QuestionPictureRoom>& d);

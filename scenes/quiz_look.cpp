@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "quiz/category.h"
 #include "quiz/ui_text.h"
+#include "scenes/question_picture.h"
 #include "scenes/style.h"
 
 namespace cc {
@@ -76,9 +77,25 @@ void QuizLook::followContinue() {
   Button* panel = c.questionObject ? c.questionObject->get<Button>() : nullptr;
   const bool waiting = !c.askingQuestion && !c.isGameOver && panel && panel->enabled() && panel->listenerCount() > 0;
   if (next->activeSelf() != waiting) next->setActive(waiting);
+  giveTheTextItsRoom(waiting);
   if (waiting && !wasWaiting_)
     if (EventSystem* es = EventSystem::current(engine())) es->setSelected(next);
   wasWaiting_ = waiting;
+}
+
+// While a follow-up waits, "Avanti" takes the card's right: the texts keep
+// left of it, and the follow-up has the card's height unless the time-up line
+// holds the foot.
+void QuizLook::giveTheTextItsRoom(bool waiting) {
+  OrvGameController& c = *controller;
+  UIRect* text = questionText ? questionText->get<UIRect>() : nullptr;
+  const UIRect* card = c.questionObject ? c.questionObject->get<UIRect>() : nullptr;
+  if (!text || !card || card->size().y <= 0) return;
+  if (auto* room = c.questionObject->get<QuestionPictureRoom>()) room->clearRight = waiting ? continueRoom : 0;
+  const bool timeUp = timeUpLabel && timeUpLabel->node().activeSelf();
+  const float height = card->size().y - (timeUp ? footRoom : 0);
+  if (height != heightGiven_) text->setSize({text->size().x, height});
+  heightGiven_ = height;
 }
 
 // A picture on the question panel takes its left part: in a wide window the

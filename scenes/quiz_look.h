@@ -33,6 +33,8 @@ class QuizLook : public Component {
   Ref<Text> victoryAnswers;
   Ref<Text> timeUpLabel;    // "Tempo scaduto" with the right answer, after a time-up
   Ref<Node> questionText;   // moves over to leave the question's picture its room
+  float footRoom = 0;       // the card's foot, kept clear of the text while the time-up line shows
+  float continueRoom = 0;   // the card's right, kept clear of the texts while "Avanti" shows
   Ref<Node> confetti;       // pieces that fall on the victory screen
   Ref<Node> victoryScreen;  // the victory screen built with the quiz, before the controller is given it
   SoundClip tick;
@@ -49,9 +51,11 @@ class QuizLook : public Component {
   void showTimeUp(bool closedNow);
   void followContinue();
   void besideThePicture();
+  void giveTheTextItsRoom(bool waiting);
   bool wasAsking_ = false;
   bool wasWaiting_ = false;
   bool shifted_ = false;
+  float heightGiven_ = -1;
   glm::vec2 textAt_{0.0f}, textSize_{0.0f};  // the question text's own place, while shifted
   std::vector<std::string> scoreTexts_;
   std::vector<int> heartsShown_;

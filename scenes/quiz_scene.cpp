@@ -735,7 +735,10 @@ void addQuestionPanel(QuizParts& q) {
     look.questionText = &text.node();
     auto& fit = *text.node().get<TextFit>();
     fit.padding = {0, L.footH};
-    fit.widen = false;  // its width is the picture column's business (QuestionPictureRoom)
+    fit.shrinkTo = style::kTextCaption;  // a long question gets smaller before it has to scroll
+    fit.widen = false;                   // its width is the picture column's business (QuestionPictureRoom)
+    look.footRoom = L.footH;
+    look.continueRoom = 40 + L.nextW + style::kGap;
     auto& scroll = question.add<ScrollView>();
     scroll.content = &text.node();
     scroll.horizontal = false;

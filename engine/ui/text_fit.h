@@ -27,12 +27,19 @@ class TextFit : public Component {
   glm::vec2 padding{0, 0};  // canvas units kept free beside and over the text, across the box
   bool widen = true;        // a word wider than the box widens it
   bool oneLine = false;     // widens it to the whole text (a caption kept on one line)
+  // Above 0: a text with more lines than its box's least height holds gets
+  // smaller first, down to this size as drawn (canvas units, at the player's
+  // text size); past that the box grows and the text starts at its top, so a
+  // scroll reaches every line.
+  float shrinkTo = 0;
   void fit();
   void onLateFrame() override { fit(); }
   static void describe(Describe<TextFit>& d);
 
  private:
-  glm::vec2 fitted_{-1, -1};  // the size this last gave the box
+  glm::vec2 fitted_{-1, -1};             // the size this last gave the box
+  float ownSize_ = 0, shrunkSize_ = -1;  // the text's font size as given, and as this last set it
+  TextAlign ownAlign_ = TextAlign::UpperLeft, setAlign_ = TextAlign::UpperLeft;
 };
 
 }  // namespace cc

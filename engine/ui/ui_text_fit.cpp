@@ -75,7 +75,7 @@ int estimatedLines(std::string_view text, float px, bool bold, float width) {
 }
 
 void TextFit::fit() {
-  const Text* text = node().get<Text>();
+  Text* text = node().get<Text>();
   Node* grows = box ? box.get() : &node();
   UIRect* boxRect = grows ? grows->get<UIRect>() : nullptr;
   UIRect* own = node().get<UIRect>();
@@ -83,22 +83,40 @@ void TextFit::fit() {
   const glm::vec2 boxSize = boxRect->size();
   // A size set by someone else (the builder, a portrait placement) is the new least.
   if (glm::any(glm::greaterThan(glm::abs(boxSize - fitted_), glm::vec2(0.01f)))) least = boxSize;
-  const float px = text->fontSize * engine().service<UIScreen>().textScale;
+  if (text->fontSize != shrunkSize_) ownSize_ = text->fontSize;
+  if (text->alignment != setAlign_) ownAlign_ = text->alignment;
+  const float scale = engine().service<UIScreen>().textScale;
+  float px = ownSize_ * scale;
   // What of the box is not the text's (its edges, a picture beside it), kept as the box grows.
-  const glm::vec2 around = (grows == &node() ? glm::vec2(0) : boxSize - own->size()) + padding;
+  const glm::vec2 edges = grows == &node() ? glm::vec2(0) : boxSize - own->size();
+  const glm::vec2 around = edges + padding;
   glm::vec2 size = least;
   if (widen || oneLine)
     size.x = std::max(
         size.x,
         (oneLine ? estimatedTextWidth(text->text, px, text->bold) : widestWord(text->text, px, text->bold)) + around.x);
   const float inner = std::max(1.0f, size.x - around.x);
-  const int lines = text->text.empty() ? 1 : estimatedLines(text->text, px, text->bold, inner);
-  size.y = std::max(size.y, float(lines) * lineHeight(px) + around.y);
+  auto linesAt = [&](float at) { return text->text.empty() ? 1 : estimatedLines(text->text, at, text->bold, inner); };
+  // The least height holds the text as it is drawn; the padding is room kept only once the box grows.
+  const float room = least.y - edges.y;
+  bool tall = false;
+  const bool shrinks = shrinkTo > 0;
+  if (shrinks) {
+    const float smallest = std::min(px, shrinkTo), step = std::max(0.5f, (px - smallest) / 20);
+    while (px > smallest && float(linesAt(px)) * lineHeight(px) > room) px = std::max(smallest, px - step);
+    tall = float(linesAt(px)) * lineHeight(px) > room;
+  }
+  if (!shrinks || tall) size.y = std::max(size.y, float(linesAt(px)) * lineHeight(px) + around.y);
   if (glm::any(glm::greaterThan(glm::abs(size - boxSize), glm::vec2(0.01f)))) {
     boxRect->setSize(size);
     fitted_ = boxRect->size();
   } else {
     fitted_ = boxSize;
+  }
+  if (shrinks) {
+    text->fontSize = shrunkSize_ = px / scale;
+    // Horizontal part kept; a text taller than its room starts at the top.
+    text->alignment = setAlign_ = tall ? TextAlign(int(ownAlign_) % 3) : ownAlign_;
   }
 }
 
@@ -109,6 +127,7 @@ void TextFit::describe(Describe<TextFit>& d) {
       .field("padding", &TextFit::padding)
       .field("widen", &TextFit::widen)
       .field("oneLine", &TextFit::oneLine)
+      .field("shrinkTo", &TextFit::shrinkTo)
       .method("fit", &TextFit::fit);
 }
 

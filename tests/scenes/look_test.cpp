@@ -35,8 +35,8 @@ constexpr int kTextSizes[] = {100, 125, 150};  // the settings' "Dimensione del 
 // sizes: their overlaps are checked at 100 % only until they do. The list
 // only shrinks.
 bool laidOutForLargerText(const std::string& screen) {
-  for (const char* waiting : {"classifica", "classifica_veloce", "cubi", "mondo", "cammina_con_il_clic",
-                              "domanda_immagine", "risultati_quiz_libero"})
+  for (const char* waiting :
+       {"classifica", "classifica_veloce", "cubi", "mondo", "cammina_con_il_clic", "risultati_quiz_libero"})
     if (screen == waiting) return false;
   return true;
 }
