@@ -58,7 +58,7 @@ class UIRect : public Component {
   // This rectangle in its parent's local space (origin at the parent's pivot), and in canvas space.
   Rect localRect() const;
   Rect canvasRect() const;
-  glm::vec2 size() const { return {localRect().width, localRect().height}; }
+  glm::vec2 size() const;
   void setSize(glm::vec2 size);  // keeps anchors and pivot: changes sizeDelta
   // Places the rectangle at r (parent's local space), keeping anchors and pivot.
   void setLocalRect(Rect r);

@@ -18,6 +18,14 @@ std::vector<UIRect*> laidOutChildren(const Node& n) {
   return out;
 }
 
+// A child's size inside its parent's own rectangle, known to the caller: the
+// same as asking the child, without finding the parent's place again.
+glm::vec2 sizeIn(const UIRect& child, const Rect& parentOwn) {
+  if (child.get<Canvas>()) return child.size();
+  Rect r = ui::rectInParent(child, parentOwn);
+  return {r.width, r.height};
+}
+
 // Resizes the node's own rectangle where it is given (a NaN keeps that side).
 void resizeOwn(Node& n, float width, float height) {
   UIRect* r = n.get<UIRect>();
@@ -88,9 +96,10 @@ void LinearLayout::layout() {
   auto children = laidOutChildren(node());
   bool vertical = direction == Direction::Vertical;
   if (resizeToFit) {
+    const Rect before = ui::placementOf(node()).own;
     float length = vertical ? padding.z + padding.w : padding.x + padding.y, across = 0;
     for (size_t i = 0; i < children.size(); ++i) {
-      glm::vec2 s = children[i]->size();
+      glm::vec2 s = sizeIn(*children[i], before);
       length += (vertical ? s.y : s.x) + (i > 0 ? spacing : 0.0f);
       across = std::max(across, vertical ? s.x : s.y);
     }
@@ -102,7 +111,7 @@ void LinearLayout::layout() {
   float innerW = own.width - padding.x - padding.y, innerH = own.height - padding.z - padding.w;
   float at = vertical ? top : left;
   for (UIRect* c : children) {
-    glm::vec2 s = c->size();
+    glm::vec2 s = sizeIn(*c, own);
     Rect r;
     if (vertical) {
       float w = controlChildSize ? innerW : s.x;

@@ -96,9 +96,24 @@ uint32_t ComponentKinds::classify(const Component& c) {
   return k;
 }
 
+namespace {
+Placement placedFrom(const Node& start, const Node& n) {
+  if (&n == &start) return rootPlacement(n);
+  return childPlacement(placedFrom(start, *n.parent()), n);
+}
+}  // namespace
+
 Placement placementOf(const Node& node) {
-  if (!node.parent() || isRootCanvas(node)) return rootPlacement(node);
-  return childPlacement(placementOf(*node.parent()), node);
+  // The outermost canvas above (or the top), found in one climb: asking each
+  // node on the way down whether it is the outermost costs the square of the
+  // depth, and layouts ask this every frame.
+  const Node* start = &node;
+  const Node* canvas = nullptr;
+  for (const Node* n = &node; n; n = n->parent()) {
+    if (n->get<Canvas>()) canvas = n;
+    start = n;
+  }
+  return placedFrom(canvas ? *canvas : *start, node);
 }
 
 }  // namespace ui
@@ -127,6 +142,11 @@ Rect parentOwnRect(const Node& n) {
   return {0, 0, s.x, s.y};
 }
 }  // namespace
+
+glm::vec2 UIRect::size() const {
+  Rect r = localRect();
+  return {r.width, r.height};
+}
 
 Rect UIRect::localRect() const {
   if (ui::isRootCanvas(node())) return ui::rootPlacement(node()).own;

@@ -80,14 +80,16 @@ void TextFit::fit() {
   UIRect* boxRect = grows ? grows->get<UIRect>() : nullptr;
   UIRect* own = node().get<UIRect>();
   if (!text || !boxRect || !own) return;
+  const glm::vec2 boxSize = boxRect->size();
   // A size set by someone else (the builder, a portrait placement) is the new least.
-  if (glm::any(glm::greaterThan(glm::abs(boxRect->size() - fitted_), glm::vec2(0.01f)))) least = boxRect->size();
+  if (glm::any(glm::greaterThan(glm::abs(boxSize - fitted_), glm::vec2(0.01f)))) least = boxSize;
   if (text->fontSize != shrunkSize_) ownSize_ = text->fontSize;
   if (text->alignment != setAlign_) ownAlign_ = text->alignment;
   const float scale = engine().service<UIScreen>().textScale;
   float px = ownSize_ * scale;
   // What of the box is not the text's (its edges, a picture beside it), kept as the box grows.
-  const glm::vec2 around = (grows == &node() ? glm::vec2(0) : boxRect->size() - own->size()) + padding;
+  const glm::vec2 edges = grows == &node() ? glm::vec2(0) : boxSize - own->size();
+  const glm::vec2 around = edges + padding;
   glm::vec2 size = least;
   if (widen || oneLine)
     size.x = std::max(
@@ -96,7 +98,7 @@ void TextFit::fit() {
   const float inner = std::max(1.0f, size.x - around.x);
   auto linesAt = [&](float at) { return text->text.empty() ? 1 : estimatedLines(text->text, at, text->bold, inner); };
   // The least height holds the text as it is drawn; the padding is room kept only once the box grows.
-  const float room = least.y - (grows == &node() ? 0 : boxRect->size().y - own->size().y);
+  const float room = least.y - edges.y;
   bool tall = false;
   const bool shrinks = shrinkTo > 0;
   if (shrinks) {
@@ -105,8 +107,12 @@ void TextFit::fit() {
     tall = float(linesAt(px)) * lineHeight(px) > room;
   }
   if (!shrinks || tall) size.y = std::max(size.y, float(linesAt(px)) * lineHeight(px) + around.y);
-  if (glm::any(glm::greaterThan(glm::abs(size - boxRect->size()), glm::vec2(0.01f)))) boxRect->setSize(size);
-  fitted_ = boxRect->size();
+  if (glm::any(glm::greaterThan(glm::abs(size - boxSize), glm::vec2(0.01f)))) {
+    boxRect->setSize(size);
+    fitted_ = boxRect->size();
+  } else {
+    fitted_ = boxSize;
+  }
   if (shrinks) {
     text->fontSize = shrunkSize_ = px / scale;
     // Horizontal part kept; a text taller than its room starts at the top.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/text_fit.h"
 #include "ui_test_scene.h"
 
 namespace cc::testing {
@@ -103,6 +104,89 @@ TEST(LinearLayout, StacksChildrenAlongItsDirection) {
   EXPECT_EQ(local(b).x, 4 + 290 + 5);  // widths from the vertical pass stay
   EXPECT_EQ(local(b).y, -10 - 30);
   EXPECT_EQ(r.size().x, 4 + 290 * 3 + 5 * 2 + 6);
+}
+
+// A card across the top of a pixel canvas stacking two fitted labels: what a
+// layout found once must be found anew after each thing it depends on changes.
+struct FittedCard {
+  TestGame g;
+  Engine& e = g.engine();
+  Node& canvas = makeCanvas(e);
+  Node& card = e.createNode("Card", &canvas);
+  LinearLayout& layout = card.add<LinearLayout>();
+  std::vector<Node*> labels;
+
+  FittedCard() {
+    g->service<UIScreen>().size = {1000, 800};
+    canvas.get<Canvas>()->scaleWithScreen = false;
+    auto& r = card.add<UIRect>();
+    r.anchorMin = {0, 1};
+    r.anchorMax = r.pivot = {1, 1};
+    r.sizeDelta = {-20, 0};  // 10 px free on each side
+    layout.controlChildSize = true;
+    layout.resizeToFit = true;
+    label(card, "Titolo");
+    label(card, "uno due tre");
+  }
+  Node& label(Node& parent, std::string text) {
+    Node& n = makeRect(e, parent, "Label" + std::to_string(labels.size()), {0, 0}, {100, 10});
+    auto& t = n.add<Text>();
+    t.text = std::move(text);
+    t.fontSize = 20;
+    n.add<TextFit>();
+    labels.push_back(&n);
+    return n;
+  }
+  void settle() { g.frames(3); }
+  glm::vec2 size(const Node& n) const { return n.get<UIRect>()->size(); }
+  float linesHigh(const Node& n) const {
+    const float px = 20 * e.service<UIScreen>().textScale;
+    return float(estimatedLines(n.get<Text>()->text, px, false, size(n).x)) * lineHeight(px);
+  }
+};
+
+TEST(LayoutFollowsChanges, TextTextSizeWindowAndTreeEachLayOutAnew) {
+  FittedCard s;
+  s.settle();
+  Node& second = *s.labels[1];
+  ASSERT_EQ(s.size(second), glm::vec2(980, lineHeight(20)));
+  ASSERT_EQ(s.size(s.card).y, 2 * lineHeight(20));
+  const auto bottomOf = [&](const Node& n) { return n.get<UIRect>()->canvasRect().y; };
+
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += "parola ";
+  second.get<Text>()->text = longText;
+  s.settle();
+  const float tall = s.linesHigh(second);
+  EXPECT_GT(tall, 2 * lineHeight(20));
+  EXPECT_EQ(s.size(second).y, tall);
+  EXPECT_EQ(s.size(s.card).y, lineHeight(20) + tall);
+
+  s.e.service<UIScreen>().textScale = 1.5f;
+  s.settle();
+  EXPECT_GT(s.size(second).y, tall);
+  EXPECT_EQ(s.size(second).y, s.linesHigh(second));
+  EXPECT_EQ(s.size(s.card).y, s.size(*s.labels[0]).y + s.size(second).y);
+
+  const float before = s.size(second).y;
+  s.e.service<UIScreen>().size = {400, 800};  // a narrower window wraps into more lines
+  s.settle();
+  EXPECT_EQ(s.size(second).x, 380);
+  EXPECT_GT(s.size(second).y, before);
+  EXPECT_EQ(s.size(second).y, s.linesHigh(second));
+  EXPECT_EQ(s.size(s.card).y, s.size(*s.labels[0]).y + s.size(second).y);
+
+  Node& added = s.label(s.card, "in fondo");
+  s.settle();
+  EXPECT_EQ(s.size(added), glm::vec2(380, lineHeight(30)));
+  EXPECT_EQ(bottomOf(added), 800 - s.size(s.card).y);
+  EXPECT_EQ(s.size(s.card).y, s.size(*s.labels[0]).y + s.size(second).y + lineHeight(30));
+
+  const float withAll = s.size(s.card).y;
+  second.setParent(&s.canvas);  // moved out of the card: the card closes up
+  s.settle();
+  EXPECT_EQ(s.size(s.card).y, withAll - s.size(second).y);
+  EXPECT_EQ(bottomOf(added), 800 - s.size(s.card).y);
 }
 
 }  // namespace
