@@ -14,6 +14,8 @@ void OrvToggleSound::describe(Describe<OrvToggleSound>& d) {
       .field("currentState", &OrvToggleSound::currentState)
       .field("volumeOn", &OrvToggleSound::volumeOn)
       .field("volumeOff", &OrvToggleSound::volumeOff)
+      .field("captionOn", &OrvToggleSound::captionOn)
+      .field("captionOff", &OrvToggleSound::captionOff)
       .method("ToggleSound", &OrvToggleSound::ToggleSound)
       .method("SetSound", &OrvToggleSound::SetSound)
       .method("StartSound", &OrvToggleSound::StartSound);
@@ -35,7 +37,10 @@ void OrvToggleSound::onCreate() {
 void OrvToggleSound::SetSound() {
   findSoundObject();
   engine().service<Preferences>().setFloat(playerPref, currentState);
-  if (auto* image = get<Image>()) image->color.a = currentState == volumeOn ? 1.0f : 0.5f;
+  const bool on = currentState == volumeOn;
+  if (auto* image = get<Image>()) image->color.a = on ? 1.0f : 0.5f;
+  if (Node* caption = node().find("Text"); caption && !(on ? captionOn : captionOff).empty())
+    if (auto* text = caption->get<Text>()) text->text = on ? captionOn : captionOff;
   if (soundObject)
     if (auto* audio = soundObject->get<AudioSource>()) audio->volume = currentState;
 }

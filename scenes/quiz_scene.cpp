@@ -455,6 +455,8 @@ void pauseMenu(Engine& e, Node& canvas, Node& controller) {
   Button& sound = button(e, &panelNode, "ButtonSound", {{0.5f, 0.5f}, {0, 10}, {600, 110}}, "Suoni", style::kSurface);
   auto& toggle = sound.node().add<OrvToggleSound>();
   toggle.soundObjectTag = "Sound";
+  toggle.captionOn = "Suoni: sì";
+  toggle.captionOff = "Suoni: no";
   sound.bindings.push_back(call(sound.node(), "ToggleSound"));
   settingsButton(e, panelNode, settingsScreen(e), "ButtonSettings", 0, -115, 600);
   button(e, &panelNode, "ButtonRestart", {{0.5f, 0.5f}, {-(pairW + style::kGap) / 2, -265}, {pairW, 110}}, "Ricomincia",

@@ -7,38 +7,40 @@ namespace cc::server {
 
 namespace {
 
-// The game's colours: night blue, paper, gold, the frame blue. Every text on
-// its background keeps a contrast of 4.5:1 or more.
+// The game's palette and type: the evening sky behind, cream cards with plum
+// ink, amber for what can be pressed. Every text on its background keeps a
+// contrast of 4.5:1 or more.
 constexpr const char* kStyle = R"css(
 *{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%}
-body{margin:0;background:#121C3D;color:#F5F2E6;font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
-a{color:#FFC733}
-a:focus-visible,input:focus-visible,button:focus-visible{outline:3px solid #FFC733;outline-offset:2px}
+body{margin:0;min-height:100vh;background:#1B1035 linear-gradient(#3A1E5C,#1B1035) fixed;color:#FFF8EC;font:16px/1.45 Inter,"DejaVu Sans",system-ui,sans-serif}
+a{color:#FFB938}
+a:focus-visible,input:focus-visible,button:focus-visible{outline:3px solid #FFFFFF;outline-offset:2px}
 header,main{max-width:46rem;margin:0 auto;padding:0 1rem}
 header{padding-top:1.25rem}
-h1{margin:0;font-size:1.9rem;color:#FFC733}
+h1{margin:0;font-size:1.9rem;font-weight:800;color:#FFB938}
 h1 a{color:inherit;text-decoration:none}
-header p{margin:.2rem 0 1rem;color:#D9E6FF}
+header p{margin:.2rem 0 1rem;color:#D9CCEB}
 h2{font-size:1.25rem;margin:1.5rem 0 .5rem}
 form{margin:0 0 1.25rem}
 label{display:block;margin-bottom:.35rem;font-weight:600}
 .cerca{display:flex;gap:.5rem}
-input{flex:1;min-width:0;font:inherit;padding:.55rem .7rem;border:2px solid #D9E6FF;border-radius:.4rem;background:#F5F2E6;color:#1A1A24}
-button{font:inherit;font-weight:700;padding:.55rem 1rem;border:0;border-radius:.4rem;background:#FFC733;color:#1A1A24;cursor:pointer}
-table{width:100%;border-collapse:collapse;table-layout:fixed;margin-bottom:1.5rem}
-caption{text-align:left;font-weight:700;font-size:1.15rem;padding:.25rem 0 .5rem}
+input{flex:1;min-width:0;font:inherit;padding:.55rem .7rem;border:2px solid #E9DCC6;border-radius:.75rem;background:#FFF8EC;color:#2A1E3A}
+button{font:inherit;font-weight:700;padding:.55rem 1.1rem;border:0;border-radius:.75rem;background:linear-gradient(#FFB938,#F29A1F);color:#2A1E3A;cursor:pointer}
+table{width:100%;border-collapse:separate;border-spacing:0;table-layout:fixed;margin-bottom:1.5rem;background:#FFF8EC;color:#2A1E3A;border-radius:1rem;overflow:hidden;box-shadow:0 .3rem 1rem rgba(10,5,20,.45)}
+table a{color:#4B2A7B;font-weight:600}
+caption{text-align:left;font-weight:700;font-size:1.15rem;padding:.25rem 0 .5rem;color:#FFF8EC}
 th,td{padding:.5rem .45rem;text-align:left;vertical-align:top}
-thead th{background:#333D61;color:#FFC733;font-size:.85rem;text-transform:uppercase;letter-spacing:.03em}
-tbody tr:nth-child(even){background:#1B2650}
+thead th{background:#4B2A7B;color:#FFF8EC;font-size:.85rem;text-transform:uppercase;letter-spacing:.03em}
+tbody tr:nth-child(even){background:#F3E8D6}
 tbody th{font-weight:500;overflow-wrap:anywhere}
-tr.trovato{outline:2px solid #FFC733;outline-offset:-2px}
+tr.trovato{background:#FFE3A8 !important;outline:3px solid #F29A1F;outline-offset:-3px}
 .posto{width:4.2rem}
 .num{width:6.5rem;text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
 .quiz{width:4.6rem}
-.avviso{background:#333D61;padding:.6rem .8rem;border-radius:.4rem}
-dl{display:grid;grid-template-columns:max-content 1fr;gap:.4rem 1.2rem;font-size:1.1rem}
-dt{color:#D9E6FF}dd{margin:0;font-weight:700;font-variant-numeric:tabular-nums}
+.avviso{background:#4B2A7B;padding:.6rem .8rem;border-radius:.75rem}
+dl{display:grid;grid-template-columns:max-content 1fr;gap:.4rem 1.2rem;font-size:1.1rem;background:#FFF8EC;color:#2A1E3A;padding:1rem 1.2rem;border-radius:1rem}
+dt{color:#5B4B6E}dd{margin:0;font-weight:700;font-variant-numeric:tabular-nums}
 .nome{overflow-wrap:anywhere}
 @media (max-width:30rem){body{font-size:15px}th,td{padding:.45rem .3rem}.posto{width:3.9rem}.num{width:5.2rem}.quiz{width:3.4rem}thead th{font-size:.75rem}}
 )css";
@@ -55,6 +57,12 @@ constexpr const char* kFoot = "</main>\n</body>\n</html>\n";
 std::string playerLink(const RankedPlayer& p) {
   std::string name = p.name.empty() ? "(senza nome)" : p.name;
   return "<a href=\"/giocatore/" + escapeHtml(percentEncoded(p.id)) + "\">" + escapeHtml(name) + "</a>";
+}
+
+std::string bestCaption(size_t count) {
+  if (count == 1) return "Il migliore";
+  if (count == 100) return "I cento migliori";
+  return "I migliori " + std::to_string(count);
 }
 
 std::string placeText(const RankedPlayer& p) { return p.place > 0 ? groupedNumber(p.place) : "&mdash;"; }
@@ -176,7 +184,7 @@ std::string leaderboardHtml(const std::vector<RankedPlayer>& best, const std::op
   if (best.empty())
     out += "<p class=\"avviso\">La classifica \u00e8 ancora vuota.</p>\n";
   else
-    out += table(best.size() == 100 ? "I cento migliori" : "I migliori " + std::to_string(best.size()), best, marked);
+    out += table(bestCaption(best.size()), best, marked);
   return out + kFoot;
 }
 

@@ -60,6 +60,11 @@ glm::vec2 anchorOf(AdPosition p) {
 
 std::string wholeSeconds(double s) { return std::to_string(int(std::ceil(s - 1e-9))); }
 
+// A locked ad counts down to its close button, a video to its end.
+std::string countdownText(double s, bool lockClose) {
+  return (lockClose ? "Puoi chiudere tra " : "Termina tra ") + wholeSeconds(s) + " s";
+}
+
 }  // namespace
 
 AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callbacks callbacks) {
@@ -70,26 +75,43 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
   canvas.portraitResolution = {1080, 1920};  // its title and corners fit a portrait screen as they are
   stretch(root);
 
+  // A dim veil over the game, and the ad on a card in the middle, so the
+  // player sees at once that this is an ad, whose it is and how to leave it.
+  Node& veil = engine.createNode("Velo", &root);
+  stretch(veil);
+  veil.add<Image>().color = {0.07f, 0.04f, 0.13f, 0.88f};  // the game's scrim
+
   // The ad itself: a press on it leaves for the advertiser's page.
   Node& body = engine.createNode("Sfondo", &root);
-  stretch(body);
-  body.add<Image>().color = {0.06f, 0.06f, 0.1f, 1};
+  place(body, {0.5f, 0.5f}, {0, 0}, {960, 600});
+  Image& card = body.add<Image>();
+  card.color = {1, 0.973f, 0.925f, 1};  // the game's cream cards with plum ink
+  card.cornerRadius = 36;
   Button& bodyButton = body.add<Button>();
+  const Color ink{0.165f, 0.118f, 0.227f, 1};
+  const Color inkSoft{0.357f, 0.294f, 0.431f, 1};
 
-  addText(place(engine.createNode("Titolo", &root), {0.5f, 1}, {0, -48}, {900, 120}).node(), "Pubblicità", 72,
-          TextAlign::UpperCenter);
-  Text& countdown = addText(place(engine.createNode("Conto", &root), {0, 1}, {48, -48}, {240, 100}).node(),
-                            wholeSeconds(seconds), 56, TextAlign::UpperLeft);
+  addText(place(engine.createNode("Titolo", &root), {0.5f, 0.5f}, {0, 200}, {640, 110}).node(), "Pubblicità", 72,
+          TextAlign::MiddleCenter)
+      .color = ink;
+  addText(place(engine.createNode("Rete", &root), {0.5f, 0.5f}, {0, 30}, {860, 160}).node(),
+          std::string(kStandInNetworkName) + "\nAnnuncio finto, nessun dato esce", 40, TextAlign::MiddleCenter)
+      .color = inkSoft;
+  Text& countdown = addText(place(engine.createNode("Conto", &root), {0.5f, 0.5f}, {0, -180}, {860, 100}).node(),
+                            countdownText(seconds, lockClose), 52, TextAlign::MiddleCenter);
+  countdown.color = ink;
 
   Node& closeNode = engine.createNode("Chiudi", &root);
-  place(closeNode, {1, 1}, {-48, -48}, {120, 120});
+  place(closeNode, {0.5f, 0.5f}, {480 - 80, 300 - 80}, {104, 104});
   Image& closeFace = closeNode.add<Image>();
-  closeFace.color = {0.9f, 0.9f, 0.9f, 1};  // opaque: the cross reads on it over any ad
+  closeFace.color = {0.294f, 0.165f, 0.482f, 1};  // the game's raised purple: white cross on it
   closeFace.cornerRadius = 1e6f;
   Button& close = closeNode.add<Button>();
   Node& cross = engine.createNode("Testo", &closeNode);
   stretch(cross);
-  addText(cross, "X", 64, TextAlign::MiddleCenter).color = Color::black();
+  Text& crossText = addText(cross, "X", 56, TextAlign::MiddleCenter);
+  crossText.color = Color::white();
+  crossText.bold = true;
 
   AdOverlay& o = root.add<AdOverlay>();
   o.callbacks_ = std::move(callbacks);
@@ -137,7 +159,7 @@ void AdOverlay::onFrame() {
   if (ended_) return;
   remaining_ -= engine().time().realDelta();
   if (remaining_ > 1e-9) {
-    if (countdown_) countdown_->text = wholeSeconds(remaining_);
+    if (countdown_) countdown_->text = countdownText(remaining_, lockClose_);
     return;
   }
   finishCountdown();
@@ -146,7 +168,7 @@ void AdOverlay::onFrame() {
 void AdOverlay::finishCountdown() {
   ended_ = true;
   remaining_ = 0;
-  if (countdown_) countdown_->text.clear();
+  if (countdown_) countdown_->text = "Puoi chiudere l'annuncio";
   if (close_) close_->interactable = true;
   if (callbacks_.ended) callbacks_.ended();
 }

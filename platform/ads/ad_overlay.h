@@ -1,11 +1,13 @@
 #pragma once
 // What the stand-in ad network puts on screen: the full-screen overlay of a
-// shown interstitial or video ("Pubblicità", a countdown, a close button) and
+// shown interstitial or video (a card with "Pubblicità", the network's name, a
+// countdown and a close button, over a dimmed game) and
 // a banner strip. Both are UI nodes that survive scene loads, drawn above the
 // game's canvases. The overlay counts down in real time, so a paused game
 // does not stop an ad. Main thread only.
 
 #include <functional>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/node.h"
@@ -15,6 +17,9 @@ namespace cc {
 
 class Button;
 class Text;
+
+// Who the stand-in network says it is, on every ad it shows.
+inline constexpr std::string_view kStandInNetworkName = "Rete pubblicitaria di prova";
 
 // Canvas sort order of ads: above every canvas of the game.
 inline constexpr int kAdSortOrder = 30000;

@@ -109,15 +109,57 @@ TEST(AdNetwork, InterstitialCoversTheScreenUntilItsCloseIsPressed) {
   EXPECT_FALSE(ad->isLoaded()) << "an ad shows once";
 
   game.seconds(1.5);
-  EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, "2");
+  EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, "Puoi chiudere tra 2 s");
   EXPECT_FALSE(pressOverlay(game.engine())) << "close works only after the countdown";
   game.seconds(1.6);
-  EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, "");
+  EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, "Puoi chiudere l'annuncio");
   ASSERT_TRUE(pressOverlay(game.engine()));
   EXPECT_EQ(rec.seen.back(), "opening") << "closed arrives in a later frame";
   game.frames(1);
   EXPECT_EQ(rec.seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
   EXPECT_EQ(overlayOf(game.engine()), nullptr);
+}
+
+// Both kinds of full-screen ad are a card naming the network, counting down,
+// and its close button goes on exactly as the end of the ad does.
+TEST(AdNetwork, FullScreenAdIsACardNamingTheNetworkWithACountdownAndAClose) {
+  struct Case {
+    bool video;
+    const char* atStart;
+    const char* afterTwoSeconds;
+  };
+  for (const Case& c : {Case{false, "Puoi chiudere tra 3 s", "Puoi chiudere tra 1 s"},
+                        Case{true, "Termina tra 10 s", "Termina tra 8 s"}}) {
+    SCOPED_TRACE(c.video ? "video" : "interstitial");
+    TestGame game;
+    AdSdk& sdk = useAdNetwork(game.engine());
+    std::shared_ptr<InterstitialAd> interstitial = c.video ? nullptr : sdk.createInterstitial("unit");
+    AdEvents& events = c.video ? static_cast<AdEvents&>(sdk.rewardedVideo().events) : interstitial->events;
+    Recorder rec;
+    rec.watch(events);
+    if (c.video) {
+      sdk.rewardedVideo().load(AdRequest{}, "video-unit");
+      game.seconds(1);
+      sdk.rewardedVideo().show();
+    } else {
+      interstitial->load(AdRequest{});
+      game.seconds(1);
+      interstitial->show();
+    }
+    Node* overlay = overlayOf(game.engine());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->find("Rete")->get<Text>()->text.find(kStandInNetworkName), std::string::npos);
+    EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, c.atStart);
+    ASSERT_NE(overlay->find("Sfondo")->get<Image>(), nullptr);
+    EXPECT_LT(overlay->find("Velo")->get<Image>()->color.a, 1.0f) << "the game shows dimmed behind the card";
+    game.seconds(2);
+    EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, c.afterTwoSeconds);
+    game.seconds(9);
+    ASSERT_TRUE(pressOverlay(game.engine()));
+    game.frames(1);
+    EXPECT_EQ(overlayOf(game.engine()), nullptr);
+    EXPECT_EQ(rec.seen.back(), "closed");
+  }
 }
 
 TEST(AdNetwork, OverlaySurvivesASceneLoadAndIgnoresTheTimeScale) {

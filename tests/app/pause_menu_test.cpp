@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/store/preferences.h"
 #include "engine/testing/test_game.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_navigation.h"
@@ -26,7 +27,9 @@ QuestionList oneQuestion() {
 struct KeyboardQuiz {
   testing::TestGame g;
   OrvGameController* c = nullptr;
-  KeyboardQuiz() {
+  // A negative volume leaves the preference store empty, as on a first start.
+  explicit KeyboardQuiz(float storedVolume = -1) {
+    if (storedVolume >= 0) g->service<Preferences>().setFloat("SoundVolume", storedVolume);
     g->service<UINavigation>();
     g->scenes().add("CS_StartMenu", [](Engine& e) { e.createNode("MenuMarker"); });
     g.loadScene("quiz", [](Engine& e) {
@@ -95,6 +98,30 @@ TEST(KeyboardQuiz, DigitsChooseAnswersButNotWhilePaused) {
   q.g.frames(120);
   EXPECT_GT(q.c->players.at(0).scoreCount, 0) << "the second answer, the right one, as the digit says";
   EXPECT_EQ(q.c->players.at(0).lives, 3);
+}
+
+TEST(KeyboardQuiz, SoundButtonSaysItsStateAndPressingFlipsIt) {
+  struct Case {
+    float storedVolume;
+    const char* shown;
+    const char* afterPress;
+  };
+  for (const Case& c : {Case{-1, "Suoni: sì", "Suoni: no"}, Case{1, "Suoni: sì", "Suoni: no"},
+                        Case{0, "Suoni: no", "Suoni: sì"}, Case{0.4f, "Suoni: no", "Suoni: sì"}}) {
+    SCOPED_TRACE(c.storedVolume);
+    KeyboardQuiz q(c.storedVolume);
+    ASSERT_TRUE(q.g.until([&] { return q.c->askingQuestion; }, 600));
+    q.press("escape");
+    const std::string path = under(kPauseCanvas, "ButtonSound");
+    Text* caption = q.g->find(path + "/Text")->get<Text>();
+    EXPECT_EQ(caption->text, c.shown);
+    ASSERT_TRUE(tapPath(q.g.engine(), path));
+    q.g.frames(1);
+    EXPECT_EQ(caption->text, c.afterPress);
+    ASSERT_TRUE(tapPath(q.g.engine(), path));
+    q.g.frames(1);
+    EXPECT_EQ(caption->text, c.shown) << "a second press turns it back";
+  }
 }
 
 }  // namespace

@@ -29,6 +29,24 @@ TEST(WebPageText, NumbersAreGroupedAndTextsEscaped) {
   EXPECT_EQ(server::percentEncoded("a b/\u00e8?&"), "a%20b%2F%C3%A8%3F%26");
 }
 
+TEST(WebPageText, TheBestTableIsCaptionedInItalianForItsCount) {
+  struct {
+    size_t players;
+    const char* caption;
+  } cases[] = {{1, "<caption>Il migliore</caption>"},
+               {2, "<caption>I migliori 2</caption>"},
+               {3, "<caption>I migliori 3</caption>"},
+               {99, "<caption>I migliori 99</caption>"},
+               {100, "<caption>I cento migliori</caption>"}};
+  for (auto& c : cases) {
+    std::vector<server::RankedPlayer> best(c.players);
+    for (size_t i = 0; i < best.size(); ++i) best[i] = {"id" + std::to_string(i), "Gioc", int64_t(i + 1), 10, 1};
+    const std::string page = server::leaderboardHtml(best, std::nullopt);
+    EXPECT_NE(page.find(c.caption), std::string::npos) << c.players;
+    EXPECT_EQ(page.find("I migliori 1<"), std::string::npos) << c.players;
+  }
+}
+
 TEST(PageCache, KeepsAPageForItsTimeAndMakesItAnewOnceWhileOthersGetTheOldOne) {
   TestWallClock clock;
   server::PageCache cache(clock.clock(), 1);
