@@ -26,12 +26,13 @@ form{margin:0 0 1.25rem}
 label{display:block;margin-bottom:.35rem;font-weight:600}
 .cerca{display:flex;gap:.5rem}
 input{flex:1;min-width:0;font:inherit;padding:.55rem .7rem;border:2px solid #E9DCC6;border-radius:.75rem;background:#FFF8EC;color:#2A1E3A}
-button{font:inherit;font-weight:700;padding:.55rem 1.1rem;border:0;border-radius:.75rem;background:linear-gradient(#FFB938,#F29A1F);color:#2A1E3A;cursor:pointer}
-table{width:100%;border-collapse:separate;border-spacing:0;table-layout:fixed;margin-bottom:1.5rem;background:#FFF8EC;color:#2A1E3A;border-radius:1rem;overflow:hidden;box-shadow:0 .3rem 1rem rgba(10,5,20,.45)}
+button{font:inherit;font-weight:700;padding:.55rem 1.1rem;border:0;border-radius:.75rem;background:#FFB938 linear-gradient(#FFB938,#F29A1F);color:#2A1E3A;cursor:pointer}
+table{width:100%;border-collapse:separate;border-spacing:0;table-layout:fixed;margin-bottom:1.5rem;color:#2A1E3A;border-radius:1rem;overflow:hidden;box-shadow:0 .3rem 1rem rgba(10,5,20,.45)}
 table a{color:#4B2A7B;font-weight:600}
 caption{text-align:left;font-weight:700;font-size:1.15rem;padding:.25rem 0 .5rem;color:#FFF8EC}
 th,td{padding:.5rem .45rem;text-align:left;vertical-align:top}
 thead th{background:#4B2A7B;color:#FFF8EC;font-size:.85rem;text-transform:uppercase;letter-spacing:.03em}
+tbody tr{background:#FFF8EC}
 tbody tr:nth-child(even){background:#F3E8D6}
 tbody th{font-weight:500;overflow-wrap:anywhere}
 tr.trovato{background:#FFE3A8 !important;outline:3px solid #F29A1F;outline-offset:-3px}

@@ -75,11 +75,11 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
   canvas.portraitResolution = {1080, 1920};  // its title and corners fit a portrait screen as they are
   stretch(root);
 
-  // A dim veil over the game, and the ad on a card in the middle, so the
-  // player sees at once that this is an ad, whose it is and how to leave it.
+  // The game's scrim over everything, and the ad on a card in the middle, so
+  // the player sees at once that this is an ad, whose it is and how to leave it.
   Node& veil = engine.createNode("Velo", &root);
   stretch(veil);
-  veil.add<Image>().color = {0.07f, 0.04f, 0.13f, 0.88f};  // the game's scrim
+  veil.add<Image>().color = {0.07f, 0.04f, 0.13f, 1};
 
   // The ad itself: a press on it leaves for the advertiser's page.
   Node& body = engine.createNode("Sfondo", &root);
@@ -91,13 +91,13 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
   const Color ink{0.165f, 0.118f, 0.227f, 1};
   const Color inkSoft{0.357f, 0.294f, 0.431f, 1};
 
-  addText(place(engine.createNode("Titolo", &root), {0.5f, 0.5f}, {0, 200}, {640, 110}).node(), "Pubblicità", 72,
+  addText(place(engine.createNode("Titolo", &root), {0.5f, 0.5f}, {0, 190}, {640, 120}).node(), "Pubblicità", 72,
           TextAlign::MiddleCenter)
       .color = ink;
-  addText(place(engine.createNode("Rete", &root), {0.5f, 0.5f}, {0, 30}, {860, 160}).node(),
-          std::string(kStandInNetworkName) + "\nAnnuncio finto, nessun dato esce", 40, TextAlign::MiddleCenter)
+  addText(place(engine.createNode("Rete", &root), {0.5f, 0.5f}, {0, 40}, {920, 120}).node(),
+          std::string(kStandInNetworkName), 40, TextAlign::MiddleCenter)
       .color = inkSoft;
-  Text& countdown = addText(place(engine.createNode("Conto", &root), {0.5f, 0.5f}, {0, -180}, {860, 100}).node(),
+  Text& countdown = addText(place(engine.createNode("Conto", &root), {0.5f, 0.5f}, {0, -150}, {860, 120}).node(),
                             countdownText(seconds, lockClose), 52, TextAlign::MiddleCenter);
   countdown.color = ink;
 
@@ -107,6 +107,7 @@ AdOverlay& AdOverlay::open(Engine& engine, double seconds, bool lockClose, Callb
   closeFace.color = {0.294f, 0.165f, 0.482f, 1};  // the game's raised purple: white cross on it
   closeFace.cornerRadius = 1e6f;
   Button& close = closeNode.add<Button>();
+  close.disabledColor = {0.7f, 0.7f, 0.7f, 1};  // locked: darker, and the cross still reads on it
   Node& cross = engine.createNode("Testo", &closeNode);
   stretch(cross);
   Text& crossText = addText(cross, "X", 56, TextAlign::MiddleCenter);

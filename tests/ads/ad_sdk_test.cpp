@@ -151,7 +151,6 @@ TEST(AdNetwork, FullScreenAdIsACardNamingTheNetworkWithACountdownAndAClose) {
     EXPECT_NE(overlay->find("Rete")->get<Text>()->text.find(kStandInNetworkName), std::string::npos);
     EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, c.atStart);
     ASSERT_NE(overlay->find("Sfondo")->get<Image>(), nullptr);
-    EXPECT_LT(overlay->find("Velo")->get<Image>()->color.a, 1.0f) << "the game shows dimmed behind the card";
     game.seconds(2);
     EXPECT_EQ(overlay->find("Conto")->get<Text>()->text, c.afterTwoSeconds);
     game.seconds(9);
