@@ -83,17 +83,21 @@ void QuizLook::followContinue() {
   wasWaiting_ = waiting;
 }
 
-// While a follow-up waits, "Avanti" takes the card's right: the texts keep
-// left of it, and the follow-up has the card's height unless the time-up line
-// holds the foot.
+// While a follow-up waits, "Avanti" takes the card's right in a wide window:
+// the texts keep left of it, and the follow-up has the card's height unless
+// the time-up line holds the foot. A tall window's card has height to spare:
+// there "Avanti" keeps the foot and the texts their width.
 void QuizLook::giveTheTextItsRoom(bool waiting) {
   OrvGameController& c = *controller;
   UIRect* text = questionText ? questionText->get<UIRect>() : nullptr;
   const UIRect* card = c.questionObject ? c.questionObject->get<UIRect>() : nullptr;
   if (!text || !card || card->size().y <= 0) return;
-  if (auto* room = c.questionObject->get<QuestionPictureRoom>()) room->clearRight = waiting ? continueRoom : 0;
+  const glm::ivec2 screen = engine().service<UIScreen>().size;
+  const bool beside = screen.x > screen.y;
+  if (auto* room = c.questionObject->get<QuestionPictureRoom>())
+    room->clearRight = waiting && beside ? continueRoom : 0;
   const bool timeUp = timeUpLabel && timeUpLabel->node().activeSelf();
-  const float height = card->size().y - (timeUp ? footRoom : 0);
+  const float height = card->size().y - (timeUp || (waiting && !beside) ? footRoom : 0);
   if (height != heightGiven_) text->setSize({text->size().x, height});
   heightGiven_ = height;
 }

@@ -199,21 +199,31 @@ void UIRect::describe(Describe<UIRect>& d) {
 
 // ---- Canvas ----------------------------------------------------------------
 
+namespace {
+// Canvas units to pixels on a screen of this size, the screen asked once:
+// placements ask a canvas's size for every node they climb to.
+float scaleOn(const Canvas& c, glm::vec2 screen) {
+  const bool portrait = c.portraitResolution.x > 0 && c.portraitResolution.y > 0 && screen.y > screen.x;
+  const glm::vec2 ref = portrait ? c.portraitResolution : c.referenceResolution;
+  if (!c.scaleWithScreen || ref.x <= 0 || ref.y <= 0) return 1.0f;
+  float s = std::min(screen.x / ref.x, screen.y / ref.y);
+  return s > 0 ? s : 1.0f;
+}
+glm::vec2 screenOf(const Canvas& c) { return glm::vec2(c.node().engine().service<UIScreen>().size); }
+}  // namespace
+
 bool Canvas::portrait() const {
   if (portraitResolution.x <= 0 || portraitResolution.y <= 0) return false;
   glm::ivec2 screen = node().engine().service<UIScreen>().size;
   return screen.y > screen.x;
 }
 
-float Canvas::scaleFactor() const {
-  const glm::vec2 ref = reference();
-  if (!scaleWithScreen || ref.x <= 0 || ref.y <= 0) return 1.0f;
-  glm::vec2 screen = glm::vec2(node().engine().service<UIScreen>().size);
-  float s = std::min(screen.x / ref.x, screen.y / ref.y);
-  return s > 0 ? s : 1.0f;
-}
+float Canvas::scaleFactor() const { return scaleOn(*this, screenOf(*this)); }
 
-glm::vec2 Canvas::size() const { return glm::vec2(node().engine().service<UIScreen>().size) / scaleFactor(); }
+glm::vec2 Canvas::size() const {
+  const glm::vec2 screen = screenOf(*this);
+  return screen / scaleOn(*this, screen);
+}
 
 glm::vec2 Canvas::screenToCanvas(glm::vec2 screen) const {
   float h = float(node().engine().service<UIScreen>().size.y);

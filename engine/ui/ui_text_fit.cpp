@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/text_fit.h"
+#include "engine/ui/ui_geometry.h"
 
 namespace cc {
 
@@ -80,7 +81,23 @@ void TextFit::fit() {
   UIRect* boxRect = grows ? grows->get<UIRect>() : nullptr;
   UIRect* own = node().get<UIRect>();
   if (!text || !boxRect || !own) return;
-  const glm::vec2 boxSize = boxRect->size();
+  // The box's parent's rectangle, found once: the box's size, its text's and
+  // its new size all come from it, where asking each would climb the tree again.
+  const bool inParent = grows->parent() && !grows->get<Canvas>();
+  const Rect parentOwn = inParent ? ui::placementOf(*grows->parent()).own : Rect{};
+  const auto sizeOfBox = [&] {
+    if (!inParent) return boxRect->size();
+    const Rect r = ui::rectInParent(*boxRect, parentOwn);
+    return glm::vec2(r.width, r.height);
+  };
+  const glm::vec2 boxSize = sizeOfBox();
+  const auto sizeOfText = [&] {
+    if (&own->node() == grows) return boxSize;
+    if (own->node().parent() != grows || own->get<Canvas>()) return own->size();
+    const Rect boxOwn{-boxRect->pivot.x * boxSize.x, -boxRect->pivot.y * boxSize.y, boxSize.x, boxSize.y};
+    const Rect r = ui::rectInParent(*own, boxOwn);
+    return glm::vec2(r.width, r.height);
+  };
   // A size set by someone else (the builder, a portrait placement) is the new least.
   if (glm::any(glm::greaterThan(glm::abs(boxSize - fitted_), glm::vec2(0.01f)))) least = boxSize;
   if (text->fontSize != shrunkSize_) ownSize_ = text->fontSize;
@@ -88,7 +105,7 @@ void TextFit::fit() {
   const float scale = engine().service<UIScreen>().textScale;
   float px = ownSize_ * scale;
   // What of the box is not the text's (its edges, a picture beside it), kept as the box grows.
-  const glm::vec2 edges = grows == &node() ? glm::vec2(0) : boxSize - own->size();
+  const glm::vec2 edges = grows == &node() ? glm::vec2(0) : boxSize - sizeOfText();
   const glm::vec2 around = edges + padding;
   glm::vec2 size = least;
   if (widen || oneLine)
@@ -108,8 +125,12 @@ void TextFit::fit() {
   }
   if (!shrinks || tall) size.y = std::max(size.y, float(linesAt(px)) * lineHeight(px) + around.y);
   if (glm::any(glm::greaterThan(glm::abs(size - boxSize), glm::vec2(0.01f)))) {
-    boxRect->setSize(size);
-    fitted_ = boxRect->size();
+    if (inParent)
+      boxRect->sizeDelta =
+          size - (boxRect->anchorMax - boxRect->anchorMin) * glm::vec2(parentOwn.width, parentOwn.height);
+    else
+      boxRect->setSize(size);
+    fitted_ = sizeOfBox();
   } else {
     fitted_ = boxSize;
   }
