@@ -62,10 +62,12 @@ TEST(QuestionCardLook, TheQuestionShowsWholeInItsCardClearOfAvantiAndTheProgress
   struct Case {
     const char* screen;
     const char* text;  // written over the card's text; null keeps the screen's own
+    bool answered;     // the right answer clicked first: its follow-up beside the picture
   };
   const Case cases[] = {
       {"domanda", nullptr},
       {"domanda_immagine", nullptr},  // beside a picture
+      {"domanda_immagine", "Il Tricolore fu adottato per la prima volta a Reggio Emilia nel 1797.", true},
       {"domanda_immagine",
        "Quale scienziato bolognese scoprì nel 1661 i vasi capillari, osservando al microscopio il "
        "polmone di una rana?"},
@@ -91,6 +93,15 @@ TEST(QuestionCardLook, TheQuestionShowsWholeInItsCardClearOfAvantiAndTheProgress
         Node* card = g->find(std::string(kQuizCanvas) + "/QuestionPanel");
         ASSERT_NE(card, nullptr);
         Text* text = card->child("Text")->get<Text>();
+        if (k.answered) {
+          Node* answers = g->find(std::string(kQuizCanvas) + "/Answers");
+          ASSERT_NE(answers, nullptr);
+          for (size_t i = 0; i < answers->childCount(); ++i) {
+            Node& slot = answers->child(i);
+            if (Node* t = slot.child("Text"); t && t->get<Text>()->text == "L'Italia") slot.get<Button>()->click();
+          }
+          ASSERT_TRUE(g.until([&] { return card->child("ButtonContinue")->activeInHierarchy(); }, 600));
+        }
         if (k.text) text->text = k.text;
         g.frames(3);
         const FrameDrawList f = g->service<UIScreen>().buildDrawList(g.engine());
