@@ -143,8 +143,8 @@ void hud(Engine& e) {
   Node& top = uiNode(e, "Titolo", &canvas, {{0, 1}, {m, -m}, {1000, 220}, {0, 1}});
   card(top, style::kSurface, style::kRadius, false);
   label(e, &top, "Nome", {{0.5f, 1}, {0, -55}, {940, 80}}, "Cubi", style::kTextTitle * 0.66f, kGold).bold = true;
-  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 70}, {940, 120}},
-        "Clic o frecce: la sfera ci va.\nTasto destro: la vista.", style::kTextCaption, kPaper);
+  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 70}, {940, 120}}, "Clic o frecce: la sfera ci va.\nTasto destro: la vista.",
+        style::kTextCaption, kPaper);
   Button& back = button(e, &canvas, "ButtonMenu", {{1, 1}, {-m, -m}, {300, 110}, {1, 1}}, "Menu", style::kSurface);
   auto& load = back.node().add<OrvLoadLevel>();
   load.levelName = scenes::kMenuName;
