@@ -22,6 +22,7 @@
 #include "engine/ui/ui_raycaster.h"
 #include "scenes/effect_pieces.h"
 #include "scenes/portrait.h"
+#include "scenes/roll_with_keys.h"
 #include "scenes/ui_build.h"
 #include "world/build_list.h"
 
@@ -101,12 +102,13 @@ void ball(Engine& e) {
   n.add<Collider>(Collider::sphere(1.3f));
   n.add<RigidBody>().kind = RigidBody::Kind::Kinematic;
   n.add<ClickToMoveRTS>();
+  n.add<RollWithKeys>().reach = kYard / 2 - 1.8f;  // the wall's half thickness and the ball's radius
 }
 
 void viewAndPointer(Engine& e) {
   Node& rig = e.createNode("Carrello");
   rig.transform.position = {0, 15, 17};
-  rig.add<CameraMovement>();
+  rig.add<CameraMovement>().keyboardSpeed = 0;  // the keys roll the ball; the view moves by the pointer
   Node& camera = e.createNode("Telecamera", &rig);
   camera.transform.rotation = glm::angleAxis(glm::radians(-42.0f), glm::vec3(1, 0, 0));
   camera.add<Camera>().fieldOfView = 55;
@@ -141,8 +143,8 @@ void hud(Engine& e) {
   Node& top = uiNode(e, "Titolo", &canvas, {{0, 1}, {m, -m}, {1000, 220}, {0, 1}});
   card(top, style::kSurface, style::kRadius, false);
   label(e, &top, "Nome", {{0.5f, 1}, {0, -55}, {940, 80}}, "Cubi", style::kTextTitle * 0.66f, kGold).bold = true;
-  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 70}, {940, 120}},
-        "Clic sul pavimento: la sfera ci va.\nTasto destro e frecce: la vista.", style::kTextCaption, kPaper);
+  label(e, &top, "Aiuto", {{0.5f, 0}, {0, 70}, {940, 120}}, "Clic o frecce: la sfera ci va.\nTasto destro: la vista.",
+        style::kTextCaption, kPaper);
   Button& back = button(e, &canvas, "ButtonMenu", {{1, 1}, {-m, -m}, {300, 110}, {1, 1}}, "Menu", style::kSurface);
   auto& load = back.node().add<OrvLoadLevel>();
   load.levelName = scenes::kMenuName;

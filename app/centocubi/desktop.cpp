@@ -1,11 +1,11 @@
 #include "app/centocubi/desktop.h"
 
 #include "app/centocubi/desktop_controllers.h"
+#include "app/centocubi/desktop_keys.h"
 #include "app/centocubi/sdl_display.h"
 
 #include <SDL2/SDL.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,13 +49,6 @@ glm::vec2 toPixels(SDL_Window* w, int x, int y) {
   SDL_GetWindowSize(w, &ww, &wh);
   SDL_GL_GetDrawableSize(w, &dw, &dh);
   return {float(x) * float(dw) / float(std::max(1, ww)), float(y) * float(dh) / float(std::max(1, wh))};
-}
-
-// SDL's key names in the engine's spelling: "Left Shift" -> "left shift".
-std::string keyName(SDL_Keycode key) {
-  std::string n = SDL_GetKeyName(key);
-  for (char& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return n;
 }
 
 }  // namespace
@@ -186,18 +179,8 @@ int runDesktop(const DesktopOptions& o, const GameSetup& setup) {
           if (es && phase == TouchPhase::Ended) es->pointerUp(p);
           break;
         }
-        case SDL_KEYUP:
-          input.push(InputEvent::keyUp(keyName(ev.key.keysym.sym)));
-          break;
-        case SDL_TEXTINPUT:
-          input.push(InputEvent::text(ev.text.text));
-          break;
-        case SDL_KEYDOWN:
-          // Repeats too: a held backspace deletes on; Input counts only the first as a press.
-          input.push(InputEvent::keyDown(keyName(ev.key.keysym.sym)));
-          break;
         default:
-          controllers.handle(ev, input);
+          if (!handleKeyEvent(ev, input)) controllers.handle(ev, input);
           break;
       }
     }

@@ -19,6 +19,8 @@ class SdlControllers {
   SdlControllers(const SdlControllers&) = delete;  // owns the subsystem and the open controllers
   SdlControllers& operator=(const SdlControllers&) = delete;
 
+  // SDL's game-controller subsystem started.
+  bool ok() const { return ok_; }
   // Handles a controller event; false when `event` is none.
   bool handle(const SDL_Event& event, EventQueue& input);
 

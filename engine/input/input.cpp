@@ -132,6 +132,7 @@ void Input::setMultiTouch(bool on) {
 
 void Input::update() {
   down_.clear();
+  shiftedDown_.clear();
   up_.clear();
   typed_.clear();
   pointerDelta_ = wheel_ = glm::vec2(0.0f);
@@ -173,11 +174,14 @@ bool Input::pressedAgain(const InputEvent& e) const {
 void Input::apply(InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
-    case Kind::KeyDown:
+    case Kind::KeyDown: {
       controllerInUse_ = e.key.starts_with("pad ");
-      if (!e.key.starts_with("mouse ")) typed_.push_back({{}, e.key});
+      const bool shift = e.shift || contains(held_, "left shift") || contains(held_, "right shift");
+      if (!e.key.starts_with("mouse ")) typed_.push_back({{}, e.key, shift});
+      if (shift) shiftedDown_.insert(e.key);
       if (held_.insert(e.key).second) down_.insert(std::move(e.key));  // a held key's repeats are not presses
       break;
+    }
     case Kind::KeyUp:
       if (held_.erase(e.key) > 0) up_.insert(std::move(e.key));
       break;

@@ -87,6 +87,8 @@ class Input {
   bool key(std::string_view name) const { return contains(held_, name); }
   bool keyDown(std::string_view name) const { return contains(down_, name); }
   bool keyUp(std::string_view name) const { return contains(up_, name); }
+  // Pressed this frame with Shift held at that moment (Shift+Tab moves back).
+  bool keyDownShifted(std::string_view name) const { return contains(shiftedDown_, name); }
   bool anyKey() const { return !held_.empty(); }
   // A controller stick or trigger by name (input_source.h); 0 when it never moved.
   float stick(std::string_view name) const;
@@ -100,6 +102,7 @@ class Input {
   struct Typed {
     std::string text;
     std::string key;
+    bool shift = false;  // key: Shift was held as it went down
   };
   const std::vector<Typed>& typed() const { return typed_; }
   // Hands the frame's typed input to one taker (the focused text field), so a
@@ -145,7 +148,7 @@ class Input {
   std::unique_ptr<InputSource> source_;
   std::map<std::string, Axis, std::less<>> axes_;
   mutable std::set<std::string, std::less<>> unknownLogged_;
-  KeySet held_, down_, up_;
+  KeySet held_, down_, up_, shiftedDown_;
   glm::vec2 pointer_{0.0f}, pointerDelta_{0.0f}, wheel_{0.0f};
   std::map<std::string, float, std::less<>> sticks_;
   std::vector<Touch> touches_;

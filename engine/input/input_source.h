@@ -31,8 +31,15 @@ struct InputEvent {
   glm::vec2 delta{0.0f};                 // PointerMove: motion in pixels (also in relative mode); Wheel: scroll
   int touchId = 0;                       // Touch
   TouchPhase phase = TouchPhase::Began;  // Touch: Began, Moved, Ended or Canceled
+  // KeyDown: Shift was held as the key went down, by the key event's own account (a quick
+  // Shift+Tab chord can be down and up again before the frame reads the keys held).
+  bool shift = false;
 
-  static InputEvent keyDown(std::string key) { return {Kind::KeyDown, std::move(key)}; }
+  static InputEvent keyDown(std::string key, bool shift = false) {
+    InputEvent e{Kind::KeyDown, std::move(key)};
+    e.shift = shift;
+    return e;
+  }
   static InputEvent keyUp(std::string key) { return {Kind::KeyUp, std::move(key)}; }
   // Text the keyboard typed (after layout, dead keys and input methods), UTF-8.
   static InputEvent text(std::string utf8) { return {Kind::Text, std::move(utf8)}; }

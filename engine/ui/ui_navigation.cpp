@@ -70,7 +70,7 @@ void UINavigation::update() {
   // itself (a text field moves on in the order of the form).
   const bool textKeys = typing && typing->takesTextKeys();
 
-  if (!textKeys && in.keyDown("tab")) move({in.key("left shift") || in.key("right shift") ? -1 : 1, 0});
+  if (!textKeys && in.keyDown("tab")) move({in.keyDownShifted("tab") ? -1 : 1, 0});
 
   // Arrows, the d-pad or the left stick: one move when pressed, repeated while held.
   // Down this frame counts too: a tap quicker than a frame is never seen held.

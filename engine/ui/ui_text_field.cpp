@@ -125,13 +125,12 @@ void TextField::handleKey(const std::string& key, bool shift) {
 void TextField::onFrame() {
   if (!focused() || !isInteractable()) return;
   Input& input = engine().service<Input>();
-  bool shift = input.key("left shift") || input.key("right shift");
   for (const Input::Typed& t : input.takeTyped()) {
     if (!focused()) break;  // Tab or Enter moved on: the rest is not ours
     if (!t.text.empty())
       insert(t.text);
     else
-      handleKey(t.key, shift);
+      handleKey(t.key, t.shift);
   }
 }
 

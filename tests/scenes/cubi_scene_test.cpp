@@ -31,6 +31,49 @@ TEST(CubiScene, TheFountainKeepsItsCubesAndThePantryRunsOut) {
   EXPECT_FALSE(game.log().contains(LogLevel::Warning, "Pool with tag"));
 }
 
+// The keys and the stick roll the ball (and leave the view where it is); the yard's walls hold it.
+TEST(CubiScene, TheArrowsWasdAndTheStickRollTheBall) {
+  const struct {
+    const char* key;  // held for a second; or a stick leaned all the way
+    bool stick;
+    glm::vec3 way;
+  } cases[] = {
+      {"right", false, {1, 0, 0}}, {"a", false, {-1, 0, 0}},        {"up", false, {0, 0, -1}},
+      {"s", false, {0, 0, 1}},     {"pad left x", true, {1, 0, 0}}, {"pad left y", true, {0, 0, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    testing::TestGame game;
+    Engine& e = game.engine();
+    game.loadScene(kCubiSceneName, buildCubiScene);
+    game.frames(5, 0.02);
+    Node* ball = e.find(kCubiBall);
+    Node* view = e.find("Carrello");
+    ASSERT_TRUE(ball && view);
+    const glm::vec3 start = ball->worldPosition(), viewStart = view->worldPosition();
+    ScriptedInput& input = e.service<Input>().script();
+    if (c.stick)
+      input.stick(c.key, 1.0f);
+    else
+      input.keyDown(c.key);
+    game.frames(25, 0.02);
+    const glm::vec3 moved = ball->worldPosition() - start;
+    EXPECT_GT(glm::dot(moved, c.way), 1.0f);
+    EXPECT_NEAR(glm::length(moved - c.way * glm::dot(moved, c.way)), 0.0f, 1e-3f);
+    EXPECT_EQ(view->worldPosition(), viewStart);
+    game.frames(500, 0.02);  // on into the wall: it stays in the yard
+    EXPECT_LT(std::abs(glm::dot(ball->worldPosition(), c.way)), 7.5f);
+    // Let go: it stays where the keys left it, a click's old walk does not pull it back.
+    const glm::vec3 left = ball->worldPosition();
+    if (c.stick)
+      input.stick(c.key, 0.0f);
+    else
+      input.keyUp(c.key);
+    game.frames(50, 0.02);
+    EXPECT_NEAR(glm::length(ball->worldPosition() - left), 0.0f, 0.5f);
+  }
+}
+
 TEST(CubiScene, TheBallGoesWhereTheFloorIsClickedAndSwallowsCubes) {
   testing::TestGame game;
   Engine& e = game.engine();
