@@ -31,6 +31,7 @@ table{width:100%;border-collapse:separate;border-spacing:0;table-layout:fixed;ma
 table a{color:#4B2A7B;font-weight:600}
 caption{text-align:left;font-weight:700;font-size:1.15rem;padding:.25rem 0 .5rem;color:#FFF8EC}
 th,td{padding:.5rem .45rem;text-align:left;vertical-align:top}
+thead th:first-child{border-top-left-radius:1rem}thead th:last-child{border-top-right-radius:1rem}
 thead th{background:#4B2A7B;color:#FFF8EC;font-size:.85rem;text-transform:uppercase;letter-spacing:.03em}
 tbody tr{background:#FFF8EC}
 tbody tr:nth-child(even){background:#F3E8D6}
