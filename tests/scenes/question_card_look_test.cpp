@@ -61,8 +61,8 @@ const DrawCommand* drawnText(const FrameDrawList& f, const std::string& text) {
 TEST(QuestionCardLook, TheQuestionShowsWholeInItsCardClearOfAvantiAndTheProgressClearOfTheBonus) {
   struct Case {
     const char* screen;
-    const char* text;  // written over the card's text; null keeps the screen's own
-    bool answered;     // the right answer clicked first: its follow-up beside the picture
+    const char* text;       // written over the card's text; null keeps the screen's own
+    bool answered = false;  // the right answer clicked first: its follow-up beside the picture
   };
   const Case cases[] = {
       {"domanda", nullptr},
