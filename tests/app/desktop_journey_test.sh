@@ -12,8 +12,8 @@ Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Under LeakSanitizer, SDL and the GL driver it loads and unloads leave blocks
-# behind at exit with no frame of the game in their stacks; the journey is what is tested here.
+# Under LeakSanitizer, SDL (its audio and video) and the GL driver it loads and
+# unloads leave blocks of their own behind at exit; the journey is what is tested here.
 DISPLAY=$display SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   timeout 150 "$game" --journey --journey-blocks 1 --seed 3 \
   --data-dir "$work/data" >"$work/log" 2>&1
