@@ -11,6 +11,7 @@
 
 #include "engine/media/decode.h"
 #include "engine/read_file.h"
+#include "engine/store/json_nesting.h"
 
 namespace cc {
 
@@ -99,29 +100,6 @@ bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std:
   }
   r.pictures[index] = p.value;
   return true;
-}
-
-// The deepest nesting of arrays and objects in a JSON text (strings skipped), stopping past `limit`.
-int nesting(std::string_view json, int limit) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 // The JSON of a .glb: its first chunk, when the header says so; else the whole.
@@ -492,7 +470,7 @@ GltfModel readGltf(std::string_view bytes, bool binary, const std::filesystem::p
     return out;
   };
   if (bytes.size() > kLargestModelFile) return refuse("larger than a model may be");
-  if (nesting(jsonOf(bytes, binary), kGltfMaxNesting) > kGltfMaxNesting) return refuse("nested too deep");
+  if (!jsonNestingWithin(jsonOf(bytes, binary), kGltfMaxNesting)) return refuse("nested too deep");
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
   Reading reading{folder.empty() ? std::string() : folder.string(), {}, &model, {}, {}};
